@@ -1,0 +1,15 @@
+#pragma once
+// What the mission-setup menu hands to the battle; the battle only reads it.
+#include <string>
+
+namespace battle {
+
+struct BattleSettings {
+    std::string missionName;  // one of the six mission type texts of the menu
+    int scenarioIndex = 2;    // 1-4
+    float sunBearing = 45;    // degrees, 45 x sun position (45-360)
+    float hullStrength = 400; // 200-800
+    float ammunition = 800;   // 10000, 800, 2000 or 5000
+};
+
+}  // namespace battle

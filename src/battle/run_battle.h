@@ -1,0 +1,19 @@
+#pragma once
+// One battle: set-up, the frame loop, the end tests, the enemy's return fire, one ending.
+#include "battle/battle_settings.h"
+#include "battle/battle_state.h"
+
+namespace battle {
+
+enum class BattleEnd { None, Sunk, Captured, MissionComplete };
+
+// Plays one battle; returns after its ending with the graphics screen still set.
+void runBattle(const BattleSettings& settings);
+
+// The three end tests of a frame, in order: sunk, captured, mission complete.
+BattleEnd checkBattleEnd(const BattleState& state);
+
+// Armed targets (shape exactly 1) in line with the own ship hit it and show a muzzle flash.
+void enemyReturnFire(BattleState& state);
+
+}  // namespace battle

@@ -1,0 +1,17 @@
+#pragma once
+// Code page 437 and Unicode.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Unicode code point of a code page 437 character (0-31 as the glyphs they show: ☺ ... ↑ ↓ → ←).
+char32_t cp437ToUnicode(std::uint8_t code);
+// Code page 437 byte for a code point, or '?' when it has none.
+std::uint8_t unicodeToCp437(char32_t codePoint);
+// Whole texts.
+std::string utf8ToCp437(std::string_view utf8);
+std::string cp437ToUtf8(std::string_view cp437);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// Two ways of reading the keyboard: queued key texts, and the latest raw scan code.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Never waits. "" when no key waits; one character (code page 437) for an ordinary key;
+// NUL plus the PC extended code for function, cursor, Home/End/PgUp/PgDn/Ins/Del and Alt keys.
+// Every call is one keyboard poll: the host pumps its events and paces polling loops here.
+std::string readKey();
+
+// The byte most recently delivered by the keyboard: make code while down, make + 128 after
+// release. Consumes nothing.
+int readScanCode();
+
+// Host side: deliver input.
+void queueKeyText(std::string_view text);  // one key press as readKey will return it
+void deliverScanCode(int code);            // the newest keyboard event
+void resetKeyboard();                      // empty queue, scan code 0
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// Graphics command strings: the drawing language of every scenery and vessel shape.
+#include <span>
+#include <string_view>
+
+#include "platform/errors.h"
+
+namespace platform {
+
+// The characters from `begin` up to the next segment's begin came from `origin`;
+// an error inside them names that file and line.
+struct ShapeSegment {
+    std::size_t begin = 0;
+    TextOrigin origin;
+};
+
+// Carries out the commands from the last point referenced. Scale, turn and pen colour carry from
+// one call to the next; setGraphicsMode resets scale and turn. A bad command ends the program
+// with "Illegal function call", naming the segment's origin when there is one.
+void drawShape(std::string_view commands, std::span<const ShapeSegment> segments = {});
+
+// Resets the pen's scale, turn and carried fractions (called by setGraphicsMode).
+void resetShapePen();
+
+}  // namespace platform
