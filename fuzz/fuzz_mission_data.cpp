@@ -1,0 +1,44 @@
+// Arbitrary contents for the four mission data files (one input split at the byte 0x1E),
+// loaded as a battle does, followed by one battle frame drawn from what loaded.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "battle/battle_settings.h"
+#include "battle/battle_state.h"
+#include "battle/mission_data.h"
+#include "fuzz_support.h"
+#include "fuzz_frame.h"
+
+namespace {
+
+constexpr std::array<const char*, 4> kFiles = {"modos.zel", "opciones.zel", "escenari.zel", "vehic.zel"};
+constexpr std::array<const char*, 6> kMissions = {"Defensa", "Escolta", "Reconocimiento",
+                                                  "Ataque", "Desembarco", "Patrullaje"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < kFiles.size(); ++i) {
+        std::size_t end = i + 1 < kFiles.size() ? input.find('\x1e', start) : std::string_view::npos;
+        if (end == std::string_view::npos) end = input.size();
+        fuzzsupport::writeFile(kFiles[i], input.substr(std::min(start, input.size()),
+                                                       end - std::min(start, input.size())));
+        start = end + 1;
+    }
+    battle::BattleSettings settings;
+    settings.missionName = kMissions[data[0] % kMissions.size()];
+    settings.scenarioIndex = 1 + (data[0] / 8) % 4;
+    fuzzsupport::runIsolated([&] {
+        battle::BattleState state;
+        battle::setInitialValues(state, settings);
+        battle::loadMission(state, settings.missionName);
+        fuzzframe::drawOneFrame(state, data[0]);
+    });
+    return 0;
+}

@@ -1,0 +1,42 @@
+#include "fuzz_support.h"
+
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/headless_host.h"
+#include "platform/host.h"
+
+namespace fuzzsupport {
+
+void runIsolated(const std::function<void()>& body) {
+    static std::unique_ptr<platform::HeadlessHost> host;
+    host = std::make_unique<platform::HeadlessHost>(std::vector<platform::ScriptCommand>{}, 0.0);
+    platform::installHost(host.get());
+    platform::resetPlatform();
+    try {
+        body();
+    } catch (const platform::RuntimeError&) {
+    } catch (const platform::ProgramExit&) {
+    }
+    platform::closeAllFiles();
+}
+
+const std::filesystem::path& scratchDirectory() {
+    static const std::filesystem::path dir = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "marvolantica-fuzz-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        std::filesystem::current_path(pattern);
+        return std::filesystem::path(pattern);
+    }();
+    return dir;
+}
+
+void writeFile(const std::string& name, std::string_view contents) {
+    std::ofstream out(scratchDirectory() / name, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+}
+
+}  // namespace fuzzsupport

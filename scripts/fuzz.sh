@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer on)
+# and runs each one for a while on a corpus seeded from our data files and test fixtures.
+#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]    default: 60 seconds, every target
+#   scripts/fuzz.sh --smoke                             CI: the seeds and the stored findings, briefly
+# A platform error is an ordinary outcome for a fuzz input; a crash, a sanitizer report, an
+# input that runs longer than a second or needs more than 256 MB is a finding, written to
+# build-fuzz/findings/<target>/. Add each finding to fuzz/regressions/<target>/ once fixed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+smoke=0
+seconds=60
+if [ "${1:-}" = "--smoke" ]; then smoke=1; seconds=10; shift; fi
+if [[ "${1:-}" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_shape_strings fuzz_text_files fuzz_mission_data)
+
+scripts/deps.sh fuzz
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMARVOLANTICA_FUZZ=ON -DMARVOLANTICA_SANITIZE=address,undefined -DMARVOLANTICA_WERROR=ON \
+  -DMARVOLANTICA_WINDOW=OFF -DMARVOLANTICA_TESTS=OFF -DMARVOLANTICA_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
+
+# Seeds are made afresh from the data and fixtures each run; only findings are kept in the tree.
+seed() {
+  local target=$1 dir=$2
+  rm -rf "$dir"; mkdir -p "$dir"
+  local n=0
+  case "$target" in
+    fuzz_shape_strings)
+      for f in data/vehic.zel data/escenari.zel; do
+        [ -f "$f" ] || continue
+        while IFS= read -r line || [ -n "$line" ]; do
+          n=$((n + 1)); printf '%s' "${line%$'\r'}" > "$dir/line-$n"
+        done < "$f"
+      done
+      ;;
+    fuzz_text_files)
+      for f in data/*.zel tests/battle/fixtures/loader/*/*; do
+        [ -f "$f" ] || continue
+        for mix in '\x00' '\xff' '\x55'; do
+          n=$((n + 1)); { printf "$mix"; head -c 4096 "$f"; } > "$dir/file-$n"
+        done
+      done
+      ;;
+    fuzz_mission_data)
+      for mission in 0 1 2 3 4 5; do
+        [ -f data/modos.zel ] || break
+        n=$((n + 1))
+        { printf "\\x$(printf '%02x' $((mission + 8 * (mission % 4))))"
+          cat data/modos.zel; printf '\x1e'; cat data/opciones.zel; printf '\x1e'
+          cat data/escenari.zel; printf '\x1e'; cat data/vehic.zel; } > "$dir/mission-$n"
+      done
+      ;;
+  esac
+  if [ -d "fuzz/regressions/$target" ]; then cp fuzz/regressions/"$target"/* "$dir"/ 2>/dev/null || true; fi
+}
+
+status=0
+for target in "${targets[@]}"; do
+  corpus="build-fuzz/corpus/$target"
+  findings="build-fuzz/findings/$target"
+  seed "$target" "$corpus"
+  mkdir -p "$findings"
+  echo "== $target: $seconds s"
+  # A fresh directory of its own: the mission target writes its data files into the current one.
+  work=$(mktemp -d)
+  if ! (cd "$work" && "$root/build-fuzz/fuzz/$target" "$root/$corpus" \
+        -max_total_time="$seconds" -timeout=1 -rss_limit_mb=256 -max_len=65536 \
+        -artifact_prefix="$root/$findings/" -print_final_stats=1 2>&1 | tail -n 25); then
+    status=1
+  fi
+  rm -rf "$work"
+done
+if [ "$smoke" = 1 ] && [ $status -ne 0 ]; then echo "fuzz smoke: a target failed" >&2; fi
+exit $status
