@@ -1,10 +1,25 @@
-// Placeholder until the endings land.
+// What the three outcome screens share: the message box and the wait for ESC.
 #include "ending/outcome_screens.h"
+
+#include "ending/message_box.h"
+#include "platform/drawing.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
 
 namespace ending {
 
-void showMissionComplete(battle::BattleState&) {}
-void showCaptured(battle::BattleState&) {}
-void showSunk(battle::BattleState&) {}
+void drawMessageBox(const MessageBox& box) {
+    platform::drawBox(box.x1, box.y1, box.x2, box.y2, 12);
+    for (int i = 0; i < box.lineCount; ++i) {
+        const BoxLine& line = box.lines[static_cast<std::size_t>(i)];
+        platform::locate(line.row, line.column);
+        platform::printText(line.text, true);
+    }
+}
+
+void waitForEscape() {
+    while (platform::readKey() != "\x1b") {
+    }
+}
 
 }  // namespace ending

@@ -1,0 +1,27 @@
+#pragma once
+// The medal ceremony after a completed mission: the award's name, and the medal turning about its
+// vertical axis while it slides across the screen, until ESC.
+#include <string>
+
+namespace ending {
+
+struct CeremonyState {
+    float medalX = 0;      // screen x of the medal's centre line
+    float holdCount = 0;   // steps spent at x 320 since the medal last arrived there
+    float spinAngle = 0;   // degrees
+    float spinFactor = 0;  // horizontal scale of the figure; negative draws it mirrored
+};
+
+// The name printed at the top; empty for a combination no table row lists.
+std::string awardName(int family, int grade);
+
+// One step of the motion: slide (holding a while at 320, wrapping from 680 to 0) and turn.
+void advanceMedal(CeremonyState& ceremony);
+
+// The family's figure centred on medalX, scaled horizontally by spinFactor.
+void drawMedal(int family, int grade, const CeremonyState& ceremony);
+
+// Runs on page 1 with page 0 on display, copying after every step; returns when ESC is read.
+void awardCeremony(int family, int grade);
+
+}  // namespace ending

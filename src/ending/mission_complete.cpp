@@ -1,0 +1,23 @@
+// A mission completed: the message box, then the medal ceremony.
+#include "ending/award_ceremony.h"
+#include "ending/award_selection.h"
+#include "ending/message_box.h"
+#include "ending/outcome_screens.h"
+#include "platform/screen.h"
+
+namespace ending {
+
+void showMissionComplete(battle::BattleState& state) {
+    platform::setGraphicsMode(0, 0);
+    drawMessageBox(kMissionCompleteBox);
+    // Back to the hidden page for the ceremony; the box stays on display meanwhile.
+    platform::setGraphicsMode(1, 0);
+    waitForEscape();
+
+    const Award award = selectAward(state.settings != nullptr ? state.settings->missionName : "");
+    state.awardMedal = award.medal;
+    state.awardGrade = award.grade;
+    awardCeremony(static_cast<int>(state.awardMedal), static_cast<int>(state.awardGrade));
+}
+
+}  // namespace ending
