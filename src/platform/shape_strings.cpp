@@ -1,9 +1,282 @@
-// Placeholder until the command-string interpreter lands.
+// The graphics command-string interpreter behind every scenery and vessel shape.
+//
+// The pen's position and colour are the display's (last point referenced, penColour); the
+// interpreter adds its own scale, turn and the two carried fractions, which outlive a call.
 #include "platform/shape_strings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/drawing.h"
+#include "platform/screen.h"
 
 namespace platform {
 
-void drawShape(std::string_view, std::span<const ShapeSegment>) {}
-void resetShapePen() {}
+namespace {
+
+using Coord = std::int64_t;
+
+constexpr int kNeutralScale = 4;  // S 4: one unit per pixel
+constexpr int kHalf = 128;        // one half in the carried fractions' 1/256 pixel
+// The pen never wanders further than this from the screen: a pixel position beyond it cannot come
+// back on screen within a line of any shape, and it keeps every sum far from overflow.
+constexpr Coord kFarAway = Coord{1} << 30;
+// Lines reaching beyond this box are cut to it before drawing, so the visible part keeps its
+// slope exactly even for a pen a thousand screens away.
+constexpr double kDrawBox = 1 << 20;
+
+struct ShapePen {
+    int scale = kNeutralScale;
+    int angle = 0;  // degrees, counter-clockwise as seen on the screen
+    int fractionX = kHalf;
+    int fractionY = kHalf;
+};
+
+ShapePen pen;
+
+// The pen position lives in the display's last point referenced; these two write it back there.
+Display& displayForPen() { return const_cast<Display&>(display()); }
+
+void setLastPoint(Coord x, Coord y) {
+    Display& d = displayForPen();
+    d.lastX = static_cast<int>(x);
+    d.lastY = static_cast<int>(y);
+}
+
+Coord floorDiv256(Coord value) { return value >= 0 ? value / 256 : -((-value + 255) / 256); }
+
+Coord clampFar(Coord value) { return std::clamp(value, -kFarAway, kFarAway); }
+
+// Liang-Barsky cut of a segment to the square of half-width kDrawBox; false when it misses it.
+bool cutToDrawBox(double& x1, double& y1, double& x2, double& y2) {
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 + kDrawBox, kDrawBox - x1, y1 + kDrawBox, kDrawBox - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const double ox = x1, oy = y1;
+    x1 = ox + t0 * dx;
+    y1 = oy + t0 * dy;
+    x2 = ox + t1 * dx;
+    y2 = oy + t1 * dy;
+    return true;
+}
+
+void drawPenLine(Coord fromX, Coord fromY, Coord toX, Coord toY) {
+    const int colour = display().penColour;
+    double x1 = static_cast<double>(fromX), y1 = static_cast<double>(fromY);
+    double x2 = static_cast<double>(toX), y2 = static_cast<double>(toY);
+    const bool far = std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) > kDrawBox;
+    if (far && !cutToDrawBox(x1, y1, x2, y2)) return;  // nowhere near the screen
+    if (far) {
+        // Cut ends are not whole pixels; round them as the line would have passed them.
+        x1 = std::nearbyint(x1);
+        y1 = std::nearbyint(y1);
+        x2 = std::nearbyint(x2);
+        y2 = std::nearbyint(y2);
+    }
+    drawLine(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+             static_cast<float>(y2), colour);
+}
+
+class Interpreter {
+public:
+    Interpreter(std::string_view text, std::span<const ShapeSegment> segments)
+        : text_(text), segments_(segments), x_(display().lastX), y_(display().lastY) {}
+
+    void run() {
+        for (;;) {
+            skipSeparators();
+            if (pos_ >= text_.size()) return;
+            const std::size_t at = pos_;
+            const char letter = upper(text_[pos_++]);
+            switch (letter) {
+                case 'U': relativeMove(0, -1, countOrOne()); break;
+                case 'D': relativeMove(0, 1, countOrOne()); break;
+                case 'L': relativeMove(-1, 0, countOrOne()); break;
+                case 'R': relativeMove(1, 0, countOrOne()); break;
+                case 'E': relativeMove(1, -1, countOrOne()); break;
+                case 'F': relativeMove(1, 1, countOrOne()); break;
+                case 'G': relativeMove(-1, 1, countOrOne()); break;
+                case 'H': relativeMove(-1, -1, countOrOne()); break;
+                case 'M': moveCommand(); break;
+                case 'B': blank_ = true; break;
+                case 'N': stay_ = true; break;
+                case 'A': pen.angle = 90 * number(0, 3); break;
+                case 'T':
+                    if (peek() != 'A') fail(pos_);
+                    ++pos_;
+                    pen.angle = number(-360, 360);
+                    break;
+                case 'C': displayForPen().penColour = number(0, 15); break;
+                case 'S': pen.scale = number(1, 255); break;
+                case 'P': fillCommand(); break;
+                default: fail(at);  // X included: there is nothing for it to refer to
+            }
+        }
+    }
+
+private:
+    static char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+    static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void skipBlanks() {
+        while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+    }
+    // Between commands a semicolon is as good as a blank.
+    void skipSeparators() {
+        while (pos_ < text_.size() && (isBlank(text_[pos_]) || text_[pos_] == ';')) ++pos_;
+    }
+    // The next character that is not a blank, upper case; 0 at the end of the text.
+    char peek() {
+        skipBlanks();
+        return pos_ < text_.size() ? upper(text_[pos_]) : '\0';
+    }
+    bool numberFollows() {
+        const char c = peek();
+        return c == '+' || c == '-' || isDigit(c);
+    }
+
+    [[noreturn]] void fail(std::size_t at) const {
+        const ShapeSegment* covering = nullptr;
+        for (const ShapeSegment& segment : segments_) {
+            if (segment.begin <= at && (covering == nullptr || segment.begin >= covering->begin))
+                covering = &segment;
+        }
+        illegalFunctionCall(covering != nullptr ? covering->origin : TextOrigin{});
+    }
+
+    // An optional sign and one to five digits, blanks allowed between them.
+    int number(int low, int high, bool* signed_ = nullptr) {
+        const char first = peek();
+        bool negative = false;
+        if (first == '+' || first == '-') {
+            negative = first == '-';
+            ++pos_;
+            if (signed_ != nullptr) *signed_ = true;
+        }
+        int value = 0, digits = 0;
+        for (;;) {
+            const char c = peek();
+            if (!isDigit(c)) break;
+            if (digits == 5) fail(pos_);
+            value = value * 10 + (c - '0');
+            ++digits;
+            ++pos_;
+        }
+        if (digits == 0) fail(pos_);
+        if (negative) value = -value;
+        if (value < low || value > high) fail(pos_ - 1);
+        // A semicolon after a number is only punctuation.
+        if (peek() == ';') ++pos_;
+        return value;
+    }
+
+    int countOrOne() { return numberFollows() ? number(-99999, 99999) : 1; }
+
+    void moveCommand() {
+        bool relative = false;
+        const int x = number(-99999, 99999, &relative);
+        if (peek() != ',') fail(pos_);
+        ++pos_;
+        const int y = number(-99999, 99999);
+        if (relative) {
+            offsetMove(x, y);
+            return;
+        }
+        // Exactly there, and both carried fractions back to one half.
+        finishMove(x, y, kHalf, kHalf);
+    }
+
+    void fillCommand() {
+        const int fill = number(0, 15);
+        if (peek() != ',') fail(pos_);
+        ++pos_;
+        const int border = number(0, 15);
+        floodFill(static_cast<float>(x_), static_cast<float>(y_), fill, border);
+    }
+
+    void relativeMove(int unitX, int unitY, int count) {
+        offsetMove(static_cast<Coord>(unitX) * count, static_cast<Coord>(unitY) * count);
+    }
+
+    // Scaled, then turned with the screen's aspect, in 1/256 pixel. Unturned moves go through
+    // the same carried fractions, so a scale that is no multiple of 4 advances by the exact
+    // average (S 6 with R 1 twice gives 1 then 2 pixels from a fresh half) and an unturned move
+    // after turned ones starts from the fractions they left.
+    void offsetMove(Coord x, Coord y) {
+        Coord dx = 0, dy = 0;  // 1/256 pixel
+        if (pen.angle == 0) {
+            dx = x * pen.scale * 64;
+            dy = y * pen.scale * 64;
+        } else {
+            constexpr double aspect = 187.0 / 256.0;
+            double c = 0, s = 0;
+            switch (((pen.angle % 360) + 360) % 360) {
+                case 0: c = 1; break;
+                case 90: s = 1; break;
+                case 180: c = -1; break;
+                case 270: s = -1; break;
+                default: {
+                    const double radians = pen.angle * (3.14159265358979323846 / 180.0);
+                    c = std::cos(radians);
+                    s = std::sin(radians);
+                }
+            }
+            const double xs = static_cast<double>(x) * pen.scale / 4.0;
+            const double ys = static_cast<double>(y) * pen.scale / 4.0;
+            dx = std::llround((xs * c + ys * s / aspect) * 256.0);
+            dy = std::llround((ys * c - xs * s * aspect) * 256.0);
+        }
+        const Coord totalX = pen.fractionX + dx, totalY = pen.fractionY + dy;
+        const Coord stepX = floorDiv256(totalX), stepY = floorDiv256(totalY);
+        finishMove(x_ + stepX, y_ + stepY, static_cast<int>(totalX - stepX * 256),
+                   static_cast<int>(totalY - stepY * 256));
+    }
+
+    // Draws to (x, y) unless blank, and moves there unless the return prefix keeps the pen
+    // (with its fractions) where it was. Both prefixes are spent by the move.
+    void finishMove(Coord x, Coord y, int fractionX, int fractionY) {
+        x = clampFar(x);
+        y = clampFar(y);
+        if (!blank_) drawPenLine(x_, y_, x, y);
+        if (stay_) {
+            setLastPoint(x_, y_);
+        } else {
+            x_ = x;
+            y_ = y;
+            pen.fractionX = fractionX;
+            pen.fractionY = fractionY;
+            setLastPoint(x_, y_);
+        }
+        blank_ = false;
+        stay_ = false;
+    }
+
+    std::string_view text_;
+    std::span<const ShapeSegment> segments_;
+    std::size_t pos_ = 0;
+    Coord x_, y_;
+    bool blank_ = false, stay_ = false;
+};
+
+}  // namespace
+
+void drawShape(std::string_view commands, std::span<const ShapeSegment> segments) {
+    Interpreter(commands, segments).run();
+}
+
+void resetShapePen() { pen = ShapePen{}; }
 
 }  // namespace platform
