@@ -58,6 +58,9 @@ struct BattleState {
     float hitsTaken = 0;
     float shotsFired = 0;
     float missionProgress = 0;
+    // Vessels sunk so far. Only used to make exactly killsRequired sinkings complete the mission,
+    // which the bare single-precision sum of 200 / killsRequired does not always reach.
+    float sinkings = 0;
     float lockedHealth = 0;
     float damageColor = 0;
     std::int16_t scanCode = 0;

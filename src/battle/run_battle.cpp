@@ -1,11 +1,109 @@
-// Placeholder until the battle lands.
+// The battle's frame loop. Everything is drawn on the hidden page 1 and copied onto page 0 when
+// the frame is complete; the loop itself has no timing, the host paces the page copies.
 #include "battle/run_battle.h"
+
+#include <cmath>
+
+#include "battle/mission_data.h"
+#include "battle/projection.h"
+#include "battle/scene.h"
+#include "bridge/gunnery.h"
+#include "bridge/own_ship.h"
+#include "bridge/radar.h"
+#include "bridge/status_bars.h"
+#include "ending/menu_keys.h"
+#include "ending/outcome_screens.h"
+#include "platform/drawing.h"
+#include "platform/random.h"
+#include "platform/screen.h"
 
 namespace battle {
 
-void runBattle(const BattleSettings&) {}
-BattleEnd checkBattleEnd(const BattleState&) { return BattleEnd::None; }
-void enemyReturnFire(BattleState&) {}
-void setInitialValues(BattleState&, const BattleSettings&) {}
+void setInitialValues(BattleState& state, const BattleSettings& settings) {
+    state = BattleState{};
+    state.settings = &settings;
+    const float bearing[] = {0, 0, 180, 220};
+    const float range[] = {0, 600, 500, 700};
+    const float depth[] = {0, 150, 40, 80};
+    for (int k = 1; k <= 3; ++k) {
+        state.target[k].bearing = bearing[k];
+        state.target[k].range = range[k];
+        state.target[k].depth = depth[k];
+        state.target[k].health = 100;
+        state.target[k].speed = -0.1f;
+    }
+}
+
+void setUpBattle(BattleState& state, const BattleSettings& settings) {
+    platform::setColour(15);
+    setInitialValues(state, settings);
+    loadMission(state, settings.missionName);
+    platform::seedRandomFromClock();
+    platform::setGraphicsMode(1, 0);
+    state.lockedHealth = state.target[1].health;
+}
+
+BattleEnd checkBattleEnd(const BattleState& state) {
+    const BattleSettings& settings = *state.settings;
+    if (!(settings.hullStrength > state.hitsTaken)) return BattleEnd::Sunk;
+    if (!(settings.ammunition >= state.shotsFired)) return BattleEnd::Captured;
+    // The sum is compared exactly, not rounded to single precision first.
+    if (!(static_cast<double>(state.missionProgress) + 150.0 < 350.0)) return BattleEnd::MissionComplete;
+    return BattleEnd::None;
+}
+
+void enemyReturnFire(BattleState& state) {
+    for (int k = 1; k <= 3; ++k) {
+        const Target& target = state.target[k];
+        const float x = std::floor(target.screenX);
+        if (target.shape == 1.0f && target.screenY < state.horizonY && x > state.shipX - 70 &&
+            x < state.shipX + 70) {
+            // Original behaviour: it fires again every frame it stays in the window.
+            state.hitsTaken = state.hitsTaken + 1;
+            platform::drawCircle(target.screenX, target.screenY, 3, 14);
+        }
+    }
+}
+
+BattleEnd runFrame(BattleState& state) {
+    clearSky(state);
+    advanceAndProject(state);
+    // The tests see the counters as the previous frame left them; when one holds, page 0 still
+    // shows that frame.
+    if (const BattleEnd end = checkBattleEnd(state); end != BattleEnd::None) return end;
+    enemyReturnFire(state);
+    drawSun(state);
+    drawScenery(state);
+    drawTargets(state);
+    drawFixedObjects(state);
+    drawRadarContacts(state);
+    drawTargetLock(state);
+    bridge::drawRadarFrame(state);
+    bridge::drawStatusBars(state);
+    bridge::drawSight(state);
+    bridge::drawHorizon(state);
+    bridge::drawOwnShip(state);
+    bridge::clearBelowHorizon(state);
+    bridge::handleControls(state);
+    if (ending::handleMenuKeys(state) == ending::FrameOutcome::Captured) return BattleEnd::Captured;
+    if (std::fabs(state.heading) >= 360.0f) state.heading = 0;
+    platform::copyPage(1, 0);
+    return BattleEnd::None;
+}
+
+void runBattle(const BattleSettings& settings) {
+    BattleState state;
+    setUpBattle(state, settings);
+    BattleEnd end = BattleEnd::None;
+    while (end == BattleEnd::None) end = runFrame(state);
+
+    switch (end) {
+        case BattleEnd::Sunk: ending::showSunk(state); break;
+        case BattleEnd::Captured: ending::showCaptured(state); break;
+        case BattleEnd::MissionComplete: ending::showMissionComplete(state); break;
+        case BattleEnd::None: break;
+    }
+    // The one exit of every ending: the shape tables and texts go with the state.
+}
 
 }  // namespace battle

@@ -10,6 +10,14 @@ enum class BattleEnd { None, Sunk, Captured, MissionComplete };
 // Plays one battle; returns after its ending with the graphics screen still set.
 void runBattle(const BattleSettings& settings);
 
+// The set-up before the first frame: colour, initial values, mission data, random seed,
+// graphics pages (draw on 1, show 0), locked health.
+void setUpBattle(BattleState& state, const BattleSettings& settings);
+
+// One frame, steps 1 to 14. None: the next frame follows; otherwise the ending to run (ESC
+// during the frame gives Captured, and the frame then ends without its loop tail).
+BattleEnd runFrame(BattleState& state);
+
 // The three end tests of a frame, in order: sunk, captured, mission complete.
 BattleEnd checkBattleEnd(const BattleState& state);
 

@@ -1,0 +1,18 @@
+#pragma once
+// The player's side of a frame: the keyboard, the one control action, the gun and its hits.
+#include "battle/battle_state.h"
+
+namespace bridge {
+
+// Make codes of the control keys.
+constexpr int kScanV = 47, kScanB = 48, kScanN = 49, kScanZ = 44, kScanC = 46;
+constexpr int kScanUp = 72, kScanLeft = 75, kScanRight = 77, kScanDown = 80, kScanSpace = 57;
+
+// Reads the key text (kept for the menu keys) and the scan code; applies at most one action.
+void handleControls(battle::BattleState& state);
+// One shot: counts it, draws tracer and flash, damages every vessel under the sight.
+void fireGun(battle::BattleState& state);
+// Vessel k sunk: a new vessel with random motion, full health, and one kill's share of progress.
+void respawnTarget(battle::BattleState& state, int k);
+
+}  // namespace bridge

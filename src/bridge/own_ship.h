@@ -1,0 +1,13 @@
+#pragma once
+// The gun sight, the horizon line, the own ship on it, and the clearing of the sea below.
+#include "battle/battle_state.h"
+
+namespace bridge {
+
+void drawSight(const battle::BattleState& state);
+void drawHorizon(const battle::BattleState& state);
+// Sets the current colour to 7, which the ending texts later print in.
+void drawOwnShip(const battle::BattleState& state);
+void clearBelowHorizon(const battle::BattleState& state);
+
+}  // namespace bridge

@@ -1,0 +1,9 @@
+#pragma once
+// The radar's outline, the view cone that turns with the heading, and the own-ship mark.
+#include "battle/battle_state.h"
+
+namespace bridge {
+
+void drawRadarFrame(const battle::BattleState& state);
+
+}  // namespace bridge
