@@ -1,5 +1,5 @@
 // Arbitrary contents for the four mission data files (one input split at the byte 0x1E),
-// loaded as a battle does, followed by one battle frame drawn from what loaded.
+// set up as a battle does, followed by one battle frame drawn from what loaded.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,9 +8,8 @@
 
 #include "battle/battle_settings.h"
 #include "battle/battle_state.h"
-#include "battle/mission_data.h"
+#include "battle/run_battle.h"
 #include "fuzz_support.h"
-#include "fuzz_frame.h"
 
 namespace {
 
@@ -36,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.scenarioIndex = 1 + (data[0] / 8) % 4;
     fuzzsupport::runIsolated([&] {
         battle::BattleState state;
-        battle::setInitialValues(state, settings);
-        battle::loadMission(state, settings.missionName);
-        fuzzframe::drawOneFrame(state, data[0]);
-    });
+        battle::setUpBattle(state, settings);
+        // Turn the view a little so that inputs differ in what comes into sight.
+        state.heading = static_cast<float>(data[0] % 90) * 4 - 180;
+        (void)battle::runFrame(state);
+    }, true);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include <fstream>
+#include <cstdlib>
 #include <memory>
 #include <unistd.h>
 
@@ -11,9 +12,16 @@
 
 namespace fuzzsupport {
 
-void runIsolated(const std::function<void()>& body) {
+void runIsolated(const std::function<void()>& body, bool keepPolling) {
     static std::unique_ptr<platform::HeadlessHost> host;
-    host = std::make_unique<platform::HeadlessHost>(std::vector<platform::ScriptCommand>{}, 0.0);
+    std::vector<platform::ScriptCommand> script;
+    if (keepPolling) {
+        platform::ScriptCommand wait;
+        wait.kind = platform::ScriptCommand::Kind::Wait;
+        wait.number = 1e15;
+        script.push_back(wait);
+    }
+    host = std::make_unique<platform::HeadlessHost>(std::move(script), 0.0);
     platform::installHost(host.get());
     platform::resetPlatform();
     try {

@@ -11,7 +11,9 @@ namespace fuzzsupport {
 
 // Runs `body` on a freshly reset platform. A platform error or a normal end is an ordinary
 // outcome for a fuzz input; anything else escapes and is reported by the fuzzer.
-void runIsolated(const std::function<void()>& body);
+// With keepPolling the keyboard only ever reads empty, so screens that poll run on; otherwise the
+// first poll ends the program as a script that runs out does.
+void runIsolated(const std::function<void()>& body, bool keepPolling = false);
 
 // A scratch directory for this fuzzing process, made the current directory on first use.
 const std::filesystem::path& scratchDirectory();
