@@ -18,4 +18,10 @@ void drawCircle(float cx, float cy, float radius, int colour, float start, float
 // Fills outwards from (x, y) up to pixels of borderColour (-1: the fill colour). Iterative.
 void floodFill(float x, float y, int fillColour, int borderColour = -1);
 
+// The shape interpreter's pen: it moves the last point referenced and sets the pen colour itself.
+void setLastPoint(int x, int y);
+void setPenColour(int colour);  // 0-15, else "Illegal function call"
+// One pixel of the active page; off the screen it is clipped.
+void setPixel(int x, int y, int colour);
+
 }  // namespace platform

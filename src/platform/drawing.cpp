@@ -1,0 +1,281 @@
+#include "platform/drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/display_internal.h"
+#include "platform/errors.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kMaxX = kScreenWidth - 1;
+constexpr double kMaxY = kScreenHeight - 1;
+// The last point referenced is kept as an int; points beyond this are held at it.
+constexpr double kPointLimit = 1.0e9;
+
+// Nearest integer, halves to even, in double so that no float coordinate overflows.
+double roundCoordinate(float v) {
+    if (!std::isfinite(v)) illegalFunctionCall();
+    return std::nearbyint(static_cast<double>(v));
+}
+
+int pointValue(double v) { return static_cast<int>(std::clamp(v, -kPointLimit, kPointLimit)); }
+
+int resolveColour(int colour) {
+    if (colour < -1 || colour > 15) illegalFunctionCall();
+    return colour == -1 ? mutableDisplay().currentColour : colour;
+}
+
+void finish(int colour, double x, double y) {
+    Display& d = mutableDisplay();
+    d.penColour = colour;
+    d.lastX = pointValue(x);
+    d.lastY = pointValue(y);
+    ++d.generation;
+}
+
+void plot(PagePixels& pixels, double x, double y, int colour) {
+    if (x < 0 || y < 0 || x > kMaxX || y > kMaxY) return;
+    pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] =
+        static_cast<std::uint8_t>(colour);
+}
+
+// A line between integer points: one pixel per step of the longer axis, the other axis rounded.
+// Only the steps whose pixels can land on the screen are walked, so the cost is bounded by the
+// screen whatever the end points; the pixels are the same as those of the unclipped line.
+void rasterLine(PagePixels& pixels, double x1, double y1, double x2, double y2, int colour) {
+    const bool steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
+    // Walk along u (the longer axis); v follows.
+    double u1 = steep ? y1 : x1, v1 = steep ? x1 : y1;
+    double u2 = steep ? y2 : x2, v2 = steep ? x2 : y2;
+    if (u1 > u2) {
+        std::swap(u1, u2);
+        std::swap(v1, v2);
+    }
+    const double uMax = steep ? kMaxY : kMaxX;
+    const double vMax = steep ? kMaxX : kMaxY;
+    double from = std::max(u1, 0.0);
+    double to = std::min(u2, uMax);
+    const double du = u2 - u1;
+    const double dv = v2 - v1;
+    if (du == 0) {
+        plot(pixels, steep ? v1 : u1, steep ? u1 : v1, colour);
+        return;
+    }
+    if (dv != 0) {
+        // Steps where v stays within [-0.5, vMax + 0.5]; one step of slack either way.
+        const double a = u1 + (-0.5 - v1) * du / dv;
+        const double b = u1 + (vMax + 0.5 - v1) * du / dv;
+        from = std::max(from, std::floor(std::min(a, b)) - 1);
+        to = std::min(to, std::ceil(std::max(a, b)) + 1);
+    } else if (v1 < 0 || v1 > vMax) {
+        return;
+    }
+    for (double u = from; u <= to; u += 1) {
+        const double v = std::floor(v1 + (u - u1) * dv / du + 0.5);
+        if (steep)
+            plot(pixels, v, u, colour);
+        else
+            plot(pixels, u, v, colour);
+    }
+}
+
+void spanFill(PagePixels& pixels, double x1, double y1, double x2, double y2, int colour) {
+    const double left = std::max(std::min(x1, x2), 0.0), right = std::min(std::max(x1, x2), kMaxX);
+    const double top = std::max(std::min(y1, y2), 0.0), bottom = std::min(std::max(y1, y2), kMaxY);
+    if (left > right || top > bottom) return;
+    for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y) {
+        auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
+        std::fill(row + static_cast<std::ptrdiff_t>(left), row + static_cast<std::ptrdiff_t>(right) + 1,
+                  static_cast<std::uint8_t>(colour));
+    }
+}
+
+double normaliseAngle(double a) {
+    constexpr double kTurn = 2 * std::numbers::pi;
+    a = std::fmod(a, kTurn);
+    if (a < 0) a += kTurn;
+    return a;
+}
+
+// An ellipse, or the arc of it from `start` to `end` counter-clockwise as seen on the screen.
+// Shallow parts are sampled one pixel per column and steep parts one per row, only over the
+// columns and rows of the screen, so the outline is connected and a huge radius costs no more
+// than a small one.
+void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double ry, int colour, bool arc,
+                   double start, double end) {
+    auto onArc = [&](double dx, double dy) {
+        if (!arc) return true;
+        // Angle of the point on the unit circle the ellipse was stretched from; y grows downwards.
+        const double sy = ry > 0 ? -dy / ry : 0.0;
+        const double sx = rx > 0 ? dx / rx : 0.0;
+        const double t = (sx == 0 && sy == 0) ? 0.0 : normaliseAngle(std::atan2(sy, sx));
+        return start <= end ? (t >= start && t <= end) : (t >= start || t <= end);
+    };
+    auto put = [&](double dx, double dy) {
+        if (onArc(dx, dy)) plot(pixels, cx + dx, cy + dy, colour);
+    };
+    if (rx < 0.5 && ry < 0.5) {
+        put(0, 0);
+        return;
+    }
+    // Nothing to do when the outline lies wholly off the screen: outside the bounding box, or the
+    // whole screen inside the ellipse.
+    if (cx + rx < -1 || cx - rx > kMaxX + 1 || cy + ry < -1 || cy - ry > kMaxY + 1) return;
+    if (rx > 2 && ry > 2) {
+        const double shrink = 2;  // pixels of margin inside the outline
+        auto deepInside = [&](double x, double y) {
+            const double nx = (x - cx) / (rx - shrink), ny = (y - cy) / (ry - shrink);
+            return nx * nx + ny * ny < 1;
+        };
+        if (deepInside(0, 0) && deepInside(kMaxX, 0) && deepInside(0, kMaxY) && deepInside(kMaxX, kMaxY)) return;
+    }
+    const double rx2 = rx * rx, ry2 = ry * ry;
+    // Column samples: x offset dx, y on the outline; kept where the outline is shallow.
+    {
+        const double lo = std::max(-std::floor(rx), -cx), hi = std::min(std::floor(rx), kMaxX - cx);
+        for (double dx = lo; dx <= hi; dx += 1) {
+            const double q = 1 - (dx * dx) / rx2;
+            const double dy = std::nearbyint(ry * std::sqrt(std::max(q, 0.0)));
+            const bool shallow = ry2 * std::fabs(dx) <= rx2 * std::fabs(dy);
+            if (!shallow && ry >= 0.5) continue;  // a flat ellipse is all columns
+            put(dx, dy);
+            if (dy != 0) put(dx, -dy);
+        }
+    }
+    // Row samples: y offset dy, x on the outline; kept where the outline is steep.
+    {
+        const double lo = std::max(-std::floor(ry), -cy), hi = std::min(std::floor(ry), kMaxY - cy);
+        for (double dy = lo; dy <= hi; dy += 1) {
+            const double q = 1 - (dy * dy) / ry2;
+            const double dx = std::nearbyint(rx * std::sqrt(std::max(q, 0.0)));
+            const bool steep = ry2 * std::fabs(dx) > rx2 * std::fabs(dy);
+            if (!steep && rx >= 0.5) continue;  // a thin upright ellipse is all rows
+            put(dx, dy);
+            if (dx != 0) put(-dx, dy);
+        }
+    }
+}
+
+}  // namespace
+
+void setPixel(int x, int y, int colour) {
+    if (colour < 0 || colour > 15) illegalFunctionCall();
+    plot(activePagePixels(), x, y, colour);
+    ++mutableDisplay().generation;
+}
+
+void setLastPoint(int x, int y) {
+    Display& d = mutableDisplay();
+    d.lastX = x;
+    d.lastY = y;
+}
+
+void setPenColour(int colour) {
+    if (colour < 0 || colour > 15) illegalFunctionCall();
+    mutableDisplay().penColour = colour;
+}
+
+void drawLine(float x1, float y1, float x2, float y2, int colour) {
+    const int c = resolveColour(colour);
+    const double ax = roundCoordinate(x1), ay = roundCoordinate(y1);
+    const double bx = roundCoordinate(x2), by = roundCoordinate(y2);
+    rasterLine(activePagePixels(), ax, ay, bx, by, c);
+    finish(c, bx, by);
+}
+
+void drawBox(float x1, float y1, float x2, float y2, int colour) {
+    const int c = resolveColour(colour);
+    const double ax = roundCoordinate(x1), ay = roundCoordinate(y1);
+    const double bx = roundCoordinate(x2), by = roundCoordinate(y2);
+    PagePixels& pixels = activePagePixels();
+    spanFill(pixels, ax, ay, bx, ay, c);
+    spanFill(pixels, ax, by, bx, by, c);
+    spanFill(pixels, ax, ay, ax, by, c);
+    spanFill(pixels, bx, ay, bx, by, c);
+    finish(c, bx, by);
+}
+
+void fillBox(float x1, float y1, float x2, float y2, int colour) {
+    const int c = resolveColour(colour);
+    const double ax = roundCoordinate(x1), ay = roundCoordinate(y1);
+    const double bx = roundCoordinate(x2), by = roundCoordinate(y2);
+    spanFill(activePagePixels(), ax, ay, bx, by, c);
+    finish(c, bx, by);
+}
+
+void drawCircle(float cx, float cy, float radius, int colour) {
+    drawCircle(cx, cy, radius, colour, 0.0f, 0.0f, kDefaultAspect);
+}
+
+void drawCircle(float cx, float cy, float radius, int colour, float start, float end, float aspect) {
+    const int c = resolveColour(colour);
+    const double x = roundCoordinate(cx), y = roundCoordinate(cy);
+    if (!std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end) || !std::isfinite(aspect))
+        illegalFunctionCall();
+    const double r = std::fabs(static_cast<double>(radius));
+    const double a = std::fabs(static_cast<double>(aspect));
+    double rx = r, ry = r * a;
+    if (a > 1) {
+        ry = r;
+        rx = r / a;
+    }
+    // Equal start and end (the full-circle call passes 0 and 0) mean the whole ellipse.
+    const bool arc = start != end;
+    rasterEllipse(activePagePixels(), x, y, rx, ry, c, arc, normaliseAngle(start), normaliseAngle(end));
+    finish(c, x, y);
+}
+
+void floodFill(float x, float y, int fillColour, int borderColour) {
+    const int fill = resolveColour(fillColour);
+    if (borderColour < -1 || borderColour > 15) illegalFunctionCall();
+    const int border = borderColour == -1 ? fill : borderColour;
+    const double sx = roundCoordinate(x), sy = roundCoordinate(y);
+    finish(fill, sx, sy);
+    if (sx < 0 || sy < 0 || sx > kMaxX || sy > kMaxY) return;
+    PagePixels& pixels = activePagePixels();
+    auto at = [&](int px, int py) -> std::uint8_t& {
+        return pixels[static_cast<std::size_t>(py) * kScreenWidth + static_cast<std::size_t>(px)];
+    };
+    const auto borderByte = static_cast<std::uint8_t>(border);
+    const auto fillByte = static_cast<std::uint8_t>(fill);
+    if (at(static_cast<int>(sx), static_cast<int>(sy)) == borderByte) return;
+    // Pixels already filled are remembered, so areas holding the fill colour end too.
+    std::vector<std::uint8_t> done(pixels.size(), 0);
+    std::vector<std::pair<int, int>> seeds;
+    seeds.emplace_back(static_cast<int>(sx), static_cast<int>(sy));
+    auto open = [&](int px, int py) {
+        return at(px, py) != borderByte && !done[static_cast<std::size_t>(py) * kScreenWidth + px];
+    };
+    while (!seeds.empty()) {
+        auto [px, py] = seeds.back();
+        seeds.pop_back();
+        if (!open(px, py)) continue;
+        int left = px, right = px;
+        while (left > 0 && open(left - 1, py)) --left;
+        while (right < kScreenWidth - 1 && open(right + 1, py)) ++right;
+        for (int i = left; i <= right; ++i) {
+            at(i, py) = fillByte;
+            done[static_cast<std::size_t>(py) * kScreenWidth + i] = 1;
+        }
+        for (int ny : {py - 1, py + 1}) {
+            if (ny < 0 || ny >= kScreenHeight) continue;
+            bool inRun = false;
+            for (int i = left; i <= right; ++i) {
+                if (open(i, ny)) {
+                    if (!inRun) seeds.emplace_back(i, ny);
+                    inRun = true;
+                } else {
+                    inRun = false;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace platform

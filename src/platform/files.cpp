@@ -1,0 +1,175 @@
+#include "platform/files.h"
+
+#include <charconv>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace platform {
+
+namespace {
+
+// The open file, read a chunk at a time so that a huge file costs no more memory than a small one.
+struct OpenFile {
+    std::FILE* handle = nullptr;
+    std::string name;
+    std::vector<char> buffer = std::vector<char>(64 * 1024);
+    std::size_t position = 0;
+    std::size_t filled = 0;
+    bool exhausted = false;
+    int line = 1;
+};
+
+OpenFile file;
+
+[[noreturn]] void fail(const std::string& message, int line) { raiseError(message, TextOrigin{file.name, line}); }
+
+// Next byte without taking it, NUL bytes skipped; -1 at the end of the file.
+int peekByte() {
+    for (;;) {
+        while (file.position < file.filled) {
+            const char c = file.buffer[file.position];
+            if (c != '\0') return static_cast<unsigned char>(c);
+            ++file.position;  // NUL bytes are not part of the text
+        }
+        if (file.exhausted || !file.handle) return -1;
+        file.filled = std::fread(file.buffer.data(), 1, file.buffer.size(), file.handle);
+        file.position = 0;
+        if (file.filled == 0) file.exhausted = true;
+    }
+}
+
+void takeByte() { ++file.position; }
+
+bool isBlank(int c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+// Takes a line end at the next byte: CR with the LF right after it, or a lone LF.
+void takeLineEnd() {
+    const int c = peekByte();
+    takeByte();
+    if (c == '\r' && peekByte() == '\n') takeByte();
+    ++file.line;
+}
+
+void requireOpen() {
+    if (!file.handle) raiseError("Bad file number");
+}
+
+// A number as the original wrote them: sign, digits with an optional point, optional exponent
+// with E or D.
+bool parseNumber(std::string field, double& value) {
+    std::size_t i = 0;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < field.size() && std::isdigit(static_cast<unsigned char>(field[i]))) ++i, ++digits;
+    if (i < field.size() && field[i] == '.') {
+        ++i;
+        while (i < field.size() && std::isdigit(static_cast<unsigned char>(field[i]))) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < field.size() && (field[i] == 'E' || field[i] == 'e' || field[i] == 'D' || field[i] == 'd')) {
+        field[i] = 'e';
+        ++i;
+        if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
+        std::size_t exponentDigits = 0;
+        while (i < field.size() && std::isdigit(static_cast<unsigned char>(field[i]))) ++i, ++exponentDigits;
+        if (exponentDigits == 0) return false;
+    }
+    if (i != field.size()) return false;
+    const char* first = field.data();
+    if (*first == '+') ++first;
+    const auto result = std::from_chars(first, field.data() + field.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        value = HUGE_VAL;  // reported as an overflow by the caller
+        return true;
+    }
+    return result.ec == std::errc() && result.ptr == field.data() + field.size();
+}
+
+}  // namespace
+
+void openTextFile(const std::string& name) {
+    closeAllFiles();
+    std::error_code ec;
+    std::FILE* handle = nullptr;
+    if (std::filesystem::is_regular_file(name, ec)) handle = std::fopen(name.c_str(), "rb");
+    if (!handle) raiseError("File not found", TextOrigin{name, 0});
+    file.handle = handle;
+    file.name = name;
+}
+
+std::string readLine() {
+    requireOpen();
+    const int startLine = file.line;
+    if (peekByte() < 0) fail("Input past end of file", startLine);
+    std::string text;
+    for (;;) {
+        const int c = peekByte();
+        if (c < 0) break;
+        if (isLineEnd(c)) {
+            takeLineEnd();
+            return text;
+        }
+        if (text.size() >= kMaxLineLength) fail("Line too long", startLine);
+        text += static_cast<char>(c);
+        takeByte();
+    }
+    ++file.line;  // the last line had no line end
+    return text;
+}
+
+float readNumber() {
+    requireOpen();
+    for (;;) {
+        const int c = peekByte();
+        if (isBlank(c)) {
+            takeByte();
+        } else if (isLineEnd(c)) {
+            takeLineEnd();
+        } else {
+            break;
+        }
+    }
+    const int fieldLine = file.line;
+    if (peekByte() < 0) fail("Input past end of file", fieldLine);
+    std::string field;
+    for (;;) {
+        const int c = peekByte();
+        if (c < 0 || c == ',' || isBlank(c) || isLineEnd(c)) break;
+        if (field.size() >= kMaxLineLength) fail("Line too long", fieldLine);
+        field += static_cast<char>(c);
+        takeByte();
+    }
+    // Take what ended the field: a comma, a line end, or blanks then at most one comma or line end.
+    int c = peekByte();
+    if (isBlank(c)) {
+        while (isBlank(peekByte())) takeByte();
+        c = peekByte();
+    }
+    if (c == ',')
+        takeByte();
+    else if (isLineEnd(c))
+        takeLineEnd();
+    double value = 0;
+    if (!parseNumber(field, value)) fail("Malformed number", fieldLine);
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) fail("Overflow", fieldLine);
+    return static_cast<float>(value);
+}
+
+void closeAllFiles() {
+    if (file.handle) std::fclose(file.handle);
+    file = OpenFile{};
+}
+
+std::string openFileName() { return file.name; }
+
+int currentLineNumber() { return file.line; }
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#include "platform/random.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "platform/host.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint64_t kStartUpState = 0x4D617276'6F6C616EULL;
+std::uint64_t state = kStartUpState;
+
+// SplitMix64: a counter walked through a strong mixer; small, fast, and good enough for a game.
+std::uint64_t next() {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
+float randomUnit() {
+    // 24 bits fill a float's mantissa exactly, so the result is never rounded up to 1.
+    return static_cast<float>(next() >> 40) * (1.0f / 16777216.0f);
+}
+
+void seedRandomFromClock() {
+    const double seconds = host().secondsSinceMidnight();
+    // The whole value picks the sequence: every bit of it goes into the seed.
+    state = std::bit_cast<std::uint64_t>(seconds + 0.0) ^ kStartUpState;
+    next();
+}
+
+void resetRandom() { state = kStartUpState; }
+
+}  // namespace platform

@@ -1,0 +1,231 @@
+#include "platform/screen.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/display_internal.h"
+#include "platform/errors.h"
+#include "platform/glyphs.h"
+#include "platform/host.h"
+#include "platform/shape_strings.h"
+
+namespace platform {
+
+namespace {
+
+// A cell of a graphics page where nothing was printed: blank and colour 0 (what a text dump shows).
+constexpr TextCell kBlankGraphicsCell{' ', 0, 0};
+
+Display powerOnDisplay() {
+    Display d;
+    for (GraphicsPage& page : d.pages) page.text.fill(kBlankGraphicsCell);
+    return d;
+}
+
+Display g = powerOnDisplay();
+
+void changed() { ++g.generation; }
+
+void checkColour(int colour) {
+    if (colour < 0 || colour > 15) illegalFunctionCall();
+}
+
+void checkPage(int page) {
+    if (page < 0 || page > 1) illegalFunctionCall();
+}
+
+void clearPage(GraphicsPage& page) {
+    page.pixels.fill(0);
+    page.text.fill(kBlankGraphicsCell);
+}
+
+TextCells& activeCells() {
+    return g.mode == ScreenMode::Text ? g.textScreen : g.pages[static_cast<std::size_t>(g.activePage)].text;
+}
+
+void blankTextScreen() {
+    g.textScreen.fill(TextCell{' ', static_cast<std::uint8_t>(g.textForeground),
+                               static_cast<std::uint8_t>(g.textBackground)});
+}
+
+void drawGlyph(PagePixels& pixels, int row, int column, std::uint8_t character, std::uint8_t foreground,
+               std::uint8_t background) {
+    const Glyph& glyph = kGlyphs[character];
+    const int x0 = (column - 1) * kCellWidth;
+    const int y0 = (row - 1) * kCellHeight;
+    for (int r = 0; r < kCellHeight; ++r) {
+        std::uint8_t* line = &pixels[static_cast<std::size_t>((y0 + r) * kScreenWidth + x0)];
+        const std::uint8_t bits = glyph[static_cast<std::size_t>(r)];
+        for (int c = 0; c < kCellWidth; ++c) line[c] = (bits & (0x80 >> c)) ? foreground : background;
+    }
+}
+
+// Moves everything on the screen being written one text row up; the new bottom row is blank.
+void scrollUp() {
+    TextCells& cells = activeCells();
+    std::memmove(&cells[0], &cells[kTextColumns], sizeof(TextCell) * kTextColumns * (kTextRows - 1));
+    TextCell blank = kBlankGraphicsCell;
+    if (g.mode == ScreenMode::Text)
+        blank = TextCell{' ', static_cast<std::uint8_t>(g.textForeground),
+                         static_cast<std::uint8_t>(g.textBackground)};
+    std::fill(cells.end() - kTextColumns, cells.end(), blank);
+    if (g.mode == ScreenMode::Graphics) {
+        PagePixels& pixels = g.pages[static_cast<std::size_t>(g.activePage)].pixels;
+        const std::size_t rowBytes = static_cast<std::size_t>(kScreenWidth) * kCellHeight;
+        std::memmove(&pixels[0], &pixels[rowBytes], pixels.size() - rowBytes);
+        std::fill(pixels.end() - static_cast<std::ptrdiff_t>(rowBytes), pixels.end(), std::uint8_t{0});
+    }
+}
+
+void newLine() {
+    g.cursorColumn = 1;
+    if (g.cursorRow == kTextRows)
+        scrollUp();
+    else
+        ++g.cursorRow;
+}
+
+void putCharacter(std::uint8_t character) {
+    TextCell cell;
+    cell.character = character;
+    if (g.mode == ScreenMode::Text) {
+        cell.foreground = static_cast<std::uint8_t>(g.textForeground);
+        cell.background = static_cast<std::uint8_t>(g.textBackground);
+    } else {
+        // On the graphics screen a character paints its whole cell: glyph on colour 0.
+        cell.foreground = static_cast<std::uint8_t>(g.currentColour);
+        cell.background = 0;
+        drawGlyph(g.pages[static_cast<std::size_t>(g.activePage)].pixels, g.cursorRow, g.cursorColumn,
+                  character, cell.foreground, 0);
+    }
+    activeCells()[static_cast<std::size_t>((g.cursorRow - 1) * kTextColumns + (g.cursorColumn - 1))] = cell;
+}
+
+}  // namespace
+
+const Display& display() { return g; }
+
+void resetDisplay() {
+    const std::uint64_t generation = g.generation;
+    g = powerOnDisplay();
+    g.generation = generation + 1;
+}
+
+void setTextMode() {
+    if (g.mode != ScreenMode::Text) {
+        g.mode = ScreenMode::Text;
+        g.textForeground = 7;
+        g.textBackground = 0;
+        blankTextScreen();
+        g.cursorRow = 1;
+        g.cursorColumn = 1;
+    }
+    changed();
+}
+
+void setGraphicsMode(int activePage, int visiblePage) {
+    checkPage(activePage);
+    checkPage(visiblePage);
+    if (g.mode != ScreenMode::Graphics) {
+        g.mode = ScreenMode::Graphics;
+        for (GraphicsPage& page : g.pages) clearPage(page);
+        g.currentColour = 15;
+        g.penColour = 15;
+        g.lastX = kScreenWidth / 2;
+        g.lastY = kScreenHeight / 2;
+        g.cursorRow = 1;
+        g.cursorColumn = 1;
+    }
+    g.activePage = activePage;
+    g.visiblePage = visiblePage;
+    resetShapePen();
+    changed();
+}
+
+void setGraphicsMode(int activePage) { setGraphicsMode(activePage, activePage); }
+
+void copyPage(int from, int to) {
+    checkPage(from);
+    checkPage(to);
+    if (from != to) g.pages[static_cast<std::size_t>(to)] = g.pages[static_cast<std::size_t>(from)];
+    changed();
+    if (g.mode == ScreenMode::Graphics && to == g.visiblePage) host().frameShown();
+}
+
+void setColour(int foreground) {
+    checkColour(foreground);
+    if (g.mode == ScreenMode::Text)
+        g.textForeground = foreground;
+    else
+        g.currentColour = foreground;
+}
+
+void setColour(int foreground, int background) {
+    checkColour(foreground);
+    checkColour(background);
+    if (g.mode == ScreenMode::Text) {
+        g.textForeground = foreground;
+        g.textBackground = background;
+    } else {
+        // The graphics screen prints on colour 0 whatever the background asked for.
+        g.currentColour = foreground;
+    }
+}
+
+void locate(int row, int column) {
+    if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) illegalFunctionCall();
+    g.cursorRow = row;
+    g.cursorColumn = column;
+}
+
+void printText(std::string_view utf8Text, bool lineEnd) {
+    const std::string text = utf8ToCp437(utf8Text);
+    bool wrappedAtEnd = false;
+    for (char ch : text) {
+        putCharacter(static_cast<std::uint8_t>(ch));
+        wrappedAtEnd = false;
+        if (g.cursorColumn == kTextColumns) {
+            newLine();
+            wrappedAtEnd = true;
+        } else {
+            ++g.cursorColumn;
+        }
+    }
+    // A text that filled the row to column 80 already moved to the next one.
+    if (lineEnd && !wrappedAtEnd) newLine();
+    changed();
+}
+
+void clearScreen() {
+    if (g.mode == ScreenMode::Text)
+        blankTextScreen();
+    else
+        clearPage(g.pages[static_cast<std::size_t>(g.activePage)]);
+    g.cursorRow = 1;
+    g.cursorColumn = 1;
+    changed();
+}
+
+void renderDisplay(PagePixels& out) {
+    if (g.mode == ScreenMode::Graphics) {
+        out = g.pages[static_cast<std::size_t>(g.visiblePage)].pixels;
+        return;
+    }
+    for (int row = 1; row <= kTextRows; ++row)
+        for (int column = 1; column <= kTextColumns; ++column) {
+            const TextCell& cell = g.textScreen[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
+            drawGlyph(out, row, column, cell.character, cell.foreground, cell.background);
+        }
+}
+
+const TextCells& textOnDisplay() {
+    return g.mode == ScreenMode::Text ? g.textScreen : g.pages[static_cast<std::size_t>(g.visiblePage)].text;
+}
+
+// Drawing primitives write pixels through this; it lives here with the rest of the display state.
+PagePixels& activePagePixels() { return g.pages[static_cast<std::size_t>(g.activePage)].pixels; }
+Display& mutableDisplay() { return g; }
+
+}  // namespace platform
