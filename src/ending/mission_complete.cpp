@@ -14,7 +14,7 @@ void showMissionComplete(battle::BattleState& state) {
     platform::setGraphicsMode(1, 0);
     waitForEscape();
 
-    const Award award = selectAward(state.settings != nullptr ? state.settings->missionName : "");
+    const Award award = selectAward(state.settings->missionName);
     state.awardMedal = award.medal;
     state.awardGrade = award.grade;
     awardCeremony(static_cast<int>(state.awardMedal), static_cast<int>(state.awardGrade));
