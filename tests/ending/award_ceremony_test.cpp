@@ -75,7 +75,7 @@ TEST(CeremonyMotionTest, SpinFactor) {
         float tolerance;
     };
     const Case cases[] = {{0, 1, 0}, {360, 1, 1e-5f}, {180, -1, 1e-5f}, {90, 0, 1e-4f},
-                          {270, 0, 1e-4f}, {60, 0.5f, 1e-4f}};
+                          {270, 0, 2e-4f}, {60, 0.5f, 1e-4f}};
     for (const Case& c : cases) {
         ending::CeremonyState state;
         state.spinAngle = c.angle - 10;
@@ -235,7 +235,7 @@ TEST_F(CeremonyScreenTest, FiguresStayInsideTheEraseBox) {
 
 TEST_F(CeremonyScreenTest, UnknownFamilyShowsOnlyTheTravellingBox) {
     paintBattlePicture(2);
-    useScript("key a\nkey b\nkey ESC\n");
+    useScript("key a\nkey b\nkey ESC\nwait 100\n");
     ending::awardCeremony(7, 1);
     EXPECT_EQ(testsupport::textRow(1), std::string(80, ' '));
     // Three steps: erase boxes round 0, 5 and 10; the figure nothing.

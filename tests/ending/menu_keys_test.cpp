@@ -72,7 +72,7 @@ TEST_F(MenuKeysTest, BothCasesOfPPauseAndTheKeyThatEndsThePauseIsTaken) {
     for (const char* key : {"p", "P"}) {
         SCOPED_TRACE(key);
         platform::resetKeyboard();
-        useScript("key p\nkey x\n");
+        useScript("key p\nkey x\nwait 100\n");
         state.keyText = key;
         EXPECT_EQ(ending::handleMenuKeys(state), FrameOutcome::Continue);
         // The "p" that ended the pause is gone; the next frame reads the key after it.
@@ -85,7 +85,7 @@ TEST_F(MenuKeysTest, BothCasesOfPPauseAndTheKeyThatEndsThePauseIsTaken) {
 
 TEST_F(MenuKeysTest, PauseDrawsItsBoxOnThePageOnDisplayInTheCurrentColour) {
     paintBattlePicture(2);
-    useScript("key F1\n");  // an extended key ends the pause too
+    useScript("key F1\nwait 100\n");  // an extended key ends the pause too
     state.keyText = "p";
     ending::handleMenuKeys(state);
 
@@ -101,7 +101,7 @@ TEST_F(MenuKeysTest, PauseDrawsItsBoxOnThePageOnDisplayInTheCurrentColour) {
 
 TEST_F(MenuKeysTest, HelpScreenTextsAndColours) {
     paintBattlePicture(2);
-    useScript("key F1\nkey x\n");  // F1 closes the help screen; it does not open it again
+    useScript("key F1\nkey x\nwait 100\n");  // F1 closes the help screen; it does not open it again
     state.keyText = extended(59);
     EXPECT_EQ(ending::handleMenuKeys(state), FrameOutcome::Continue);
     EXPECT_EQ(platform::readKey(), "x");

@@ -83,7 +83,7 @@ TEST_F(OutcomeScreensTest, MessageBoxesOverTheLastPicture) {
 }
 
 TEST_F(OutcomeScreensTest, WaitForEscapeDropsEveryOtherKey) {
-    useScript("key a\nkey F1\nkey ENTER\nkey ESC\nkey b\n");
+    useScript("key a\nkey F1\nkey ENTER\nkey ESC\nkey b\nwait 100\n");
     ending::waitForEscape();
     EXPECT_EQ(platform::readKey(), "b");
 }
@@ -91,7 +91,7 @@ TEST_F(OutcomeScreensTest, WaitForEscapeDropsEveryOtherKey) {
 TEST_F(OutcomeScreensTest, CapturedTakesThreeEscapes) {
     // After the ESC that gave up: the box, and nothing else until the next ESC.
     paintBattlePicture(2);
-    useScript("key x\n");
+    useScript("key x\nwait 100\n");
     expectStillWaiting([&] { ending::showCaptured(state); });
     EXPECT_EQ(platform::display().visiblePage, 0);
     EXPECT_EQ(pixel(1, 10, 10), 2);
@@ -100,20 +100,20 @@ TEST_F(OutcomeScreensTest, CapturedTakesThreeEscapes) {
     platform::resetDisplay();
     platform::setGraphicsMode(1, 0);
     paintBattlePicture(2);
-    useScript("key ESC\n");
+    useScript("key ESC\nwait 1000\n");
     expectStillWaiting([&] { ending::showCaptured(state); });
     EXPECT_EQ(platform::display().activePage, 1);
     EXPECT_EQ(platform::display().visiblePage, 1);
     EXPECT_EQ(pixel(1, 10, 10), 4);
 
     // Third ESC: back to the battle's exit.
-    useScript("key ESC\nkey ESC\n");
+    useScript("key ESC\nkey ESC\nwait 100\n");
     ending::showCaptured(state);
 }
 
 TEST_F(OutcomeScreensTest, CapturedScene) {
     paintBattlePicture(2);
-    useScript("key ESC\nkey ESC\n");
+    useScript("key ESC\nkey ESC\nwait 100\n");
     ending::showCaptured(state);
 
     struct Spot {
@@ -152,7 +152,7 @@ TEST_F(OutcomeScreensTest, CapturedScene) {
 
 TEST_F(OutcomeScreensTest, SunkScene) {
     paintBattlePicture(2);
-    useScript("key ESC\nkey ESC\n");
+    useScript("key ESC\nkey ESC\nwait 100\n");
     ending::showSunk(state);
     EXPECT_EQ(platform::display().activePage, 0);
     EXPECT_EQ(platform::display().visiblePage, 0);
@@ -172,7 +172,8 @@ TEST_F(OutcomeScreensTest, SunkScene) {
         {"top of the spar", 320, 140, 6},
         {"first boat", 400, 198, 0},
         {"second boat", 460, 198, 0},
-        {"between the boats", 430, 198, 1},
+        {"between the boats, still sky", 430, 198, 8},
+        {"sea", 430, 200, 1},
     };
     for (const Spot& spot : spots) {
         EXPECT_EQ(pixel(0, spot.x, spot.y), spot.colour) << spot.what;
@@ -183,7 +184,7 @@ TEST_F(OutcomeScreensTest, SunkExplosionsFollowTheShip) {
     // Off the screen they are clipped; the screen still runs through to the scene.
     paintBattlePicture(2);
     state.shipX = 2000;
-    useScript("key ESC\nkey ESC\n");
+    useScript("key ESC\nkey ESC\nwait 100\n");
     ending::showSunk(state);
     EXPECT_EQ(pixel(0, 10, 10), 8);
 }
@@ -191,7 +192,7 @@ TEST_F(OutcomeScreensTest, SunkExplosionsFollowTheShip) {
 TEST_F(OutcomeScreensTest, MissionCompleteChoosesTheMedalAndRunsTheCeremony) {
     paintBattlePicture(2);
     settings.missionName = "Defensa";
-    useScript("key ESC\nkey ESC\n");
+    useScript("key ESC\nkey ESC\nwait 100\n");
     ending::showMissionComplete(state);
     EXPECT_EQ(state.awardMedal, 3);
     EXPECT_EQ(state.awardGrade, 2);
@@ -267,7 +268,7 @@ TEST_F(OutcomeScreensTest, GlintBarsAreOnePixelHighAndColourCarriesInTheState) {
     paintBattlePicture(2);
     platform::setGraphicsMode(1, 1);
     state.glintColor = 0;
-    useScript("key x\nkey y\nkey ESC\n");
+    useScript("key x\nkey y\nkey ESC\nwait 100\n");
     ending::animateSeaGlints(state, ending::GlintRules::Sunk);
     int barPixels = 0;
     for (int y = 0; y < 350; ++y) {
