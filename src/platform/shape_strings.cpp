@@ -35,14 +35,8 @@ struct ShapePen {
 
 ShapePen pen;
 
-// The pen position lives in the display's last point referenced; these two write it back there.
-Display& displayForPen() { return const_cast<Display&>(display()); }
-
-void setLastPoint(Coord x, Coord y) {
-    Display& d = displayForPen();
-    d.lastX = static_cast<int>(x);
-    d.lastY = static_cast<int>(y);
-}
+// The pen position lives in the display's last point referenced.
+void movePen(Coord x, Coord y) { setLastPoint(static_cast<int>(x), static_cast<int>(y)); }
 
 Coord floorDiv256(Coord value) { return value >= 0 ? value / 256 : -((-value + 255) / 256); }
 
@@ -118,7 +112,7 @@ public:
                     ++pos_;
                     pen.angle = number(-360, 360);
                     break;
-                case 'C': displayForPen().penColour = number(0, 15); break;
+                case 'C': setPenColour(number(0, 15)); break;
                 case 'S': pen.scale = number(1, 255); break;
                 case 'P': fillCommand(); break;
                 default: fail(at);  // X included: there is nothing for it to refer to
@@ -213,7 +207,7 @@ private:
 
     // Scaled, then turned with the screen's aspect, in 1/256 pixel. Unturned moves go through
     // the same carried fractions, so a scale that is no multiple of 4 advances by the exact
-    // average (S 6 with R 1 twice gives 1 then 2 pixels from a fresh half) and an unturned move
+    // average (S 6 with R 1 twice gives 2 then 1 pixels from a fresh half) and an unturned move
     // after turned ones starts from the fractions they left.
     void offsetMove(Coord x, Coord y) {
         Coord dx = 0, dy = 0;  // 1/256 pixel
@@ -252,13 +246,13 @@ private:
         y = clampFar(y);
         if (!blank_) drawPenLine(x_, y_, x, y);
         if (stay_) {
-            setLastPoint(x_, y_);
+            movePen(x_, y_);
         } else {
             x_ = x;
             y_ = y;
             pen.fractionX = fractionX;
             pen.fractionY = fractionY;
-            setLastPoint(x_, y_);
+            movePen(x_, y_);
         }
         blank_ = false;
         stay_ = false;
