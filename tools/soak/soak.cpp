@@ -1,0 +1,323 @@
+// A long headless soak: plays battle after battle across all six mission types with random held
+// keys, reaches every ending, returns to the menu in between, and checks that memory does not
+// grow from one battle to the next. The input is generated as the game runs (it watches the
+// screen to know where it is) and can be written out as a headless script for replay.
+//
+//   marvolantica-soak [--frames N] [--seed N] [--script-out FILE]   (run in a folder with the data)
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/host.h"
+#include "platform/key_names.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "shell/driver.h"
+
+namespace {
+
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+bool displayShows(const char* cp437Text) {
+    const platform::TextCells& cells = platform::textOnDisplay();
+    std::string all;
+    all.reserve(cells.size());
+    for (const platform::TextCell& cell : cells) all.push_back(static_cast<char>(cell.character));
+    return all.find(cp437Text) != std::string::npos;
+}
+
+// How a battle is meant to end.
+enum class Plan { RandomThenEscape, RunOutOfAmmunition, GetSunk, CompleteMission };
+constexpr int kPlans = 4;
+
+struct Stats {
+    std::uint64_t frames = 0, polls = 0, battles = 0, shots = 0;
+    int sunk = 0, captured = 0, completed = 0;
+    long firstBattleKb = 0, lastBattleKb = 0, peakKb = 0;
+};
+
+class SoakHost : public platform::Host {
+public:
+    SoakHost(std::uint64_t frameBudget, unsigned seed) : budget_(frameBudget), random_(seed) {}
+
+    void poll() override {
+        ++stats.polls;
+        // The break code of a `key` press arrives one poll after its make code.
+        if (pendingBreak_ >= 0) {
+            deliver(pendingBreak_);
+            script_ += "up " + platform::keyNameForScanCode(pendingBreak_ - 128) + "\n";
+            pendingBreak_ = -1;
+        }
+        const bool inFrames = framesAtLastPoll_ != stats.frames;
+        framesAtLastPoll_ = stats.frames;
+        if (platform::display().mode == platform::ScreenMode::Text) {
+            onMenu();
+        } else if (inFrames) {
+            idlePolls_ = 0;
+            onFrame();
+            // The frame reads the scan code right after this poll; space fires.
+            if (inBattle_ && !endingSeen_ && lastDelivered_ == 57) ++stats.shots;
+        } else {
+            onWait();
+        }
+        script_ += "wait 1\n";
+    }
+    void frameShown() override {
+        ++stats.frames;
+        now_ += 1.0 / 24.0;
+    }
+    double now() override { return now_; }
+    void sleepUntil(double time) override {
+        if (time > now_) now_ = time;
+    }
+    double secondsSinceMidnight() override {
+        clock_ = (clock_ + 3607) % 86400;
+        // The reseed follows the poll just written: on replay the clock must be set at that poll.
+        const std::string wait = "wait 1\n";
+        const std::string line = "clock " + std::to_string(clock_) + "\n";
+        if (script_.size() >= wait.size() && script_.compare(script_.size() - wait.size(), wait.size(), wait) == 0) {
+            script_.insert(script_.size() - wait.size(), line);
+        } else {
+            script_ += line;
+        }
+        return clock_;
+    }
+    void startTone(float, double) override {}
+
+    Stats stats;
+    const std::string& script() const { return script_; }
+
+private:
+    void deliver(int code) {
+        platform::deliverScanCode(code);
+        lastDelivered_ = code;
+    }
+    void press(const char* name) {
+        const auto key = platform::lookUpKey(name);
+        platform::queueKeyText(key->text);
+        deliver(key->scanCode);
+        pendingBreak_ = key->scanCode + 128;
+        script_ += std::string("down ") + name + "\n";
+    }
+    void hold(const char* name) {
+        release();
+        const auto key = platform::lookUpKey(name);
+        platform::queueKeyText(key->text);
+        deliver(key->scanCode);
+        held_ = key->scanCode;
+        script_ += std::string("down ") + name + "\n";
+    }
+    void release() {
+        if (held_ < 0) return;
+        deliver(held_ + 128);
+        script_ += "up " + platform::keyNameForScanCode(held_) + "\n";
+        held_ = -1;
+    }
+
+    void onMenu() {
+        if (menuKeys_.empty()) {
+            if (inBattle_) {
+                // Back from a battle: the battle's tables are gone, measure.
+                inBattle_ = false;
+                const long kb = residentKilobytes();
+                if (stats.battles == 1) stats.firstBattleKb = kb;
+                stats.lastBattleKb = kb;
+                if (kb > stats.peakKb) stats.peakKb = kb;
+            }
+            if (stats.frames >= budget_ && stats.battles >= 6 * kPlans) {
+                menuKeys_ = {"s"};
+            } else {
+                planBattle();
+            }
+        }
+        const std::string key = menuKeys_.front();
+        menuKeys_.erase(menuKeys_.begin());
+        press(key.c_str());
+        if (key == "a") {
+            inBattle_ = true;
+            ++stats.battles;
+            battleFrame_ = 0;
+            endingSeen_ = false;
+        }
+    }
+
+    void planBattle() {
+        const std::uint64_t b = stats.battles;
+        plan_ = static_cast<Plan>(b % kPlans);
+        const int mission = static_cast<int>((b / kPlans) % 6);
+        menuKeys_.clear();
+        for (int i = 0; i < mission; ++i) menuKeys_.push_back("m");
+        menuKeys_.push_back("e");  // every scenario comes round
+        for (std::uint64_t i = 0; i < b % 3; ++i) menuKeys_.push_back("e");
+        if (plan_ == Plan::GetSunk) {
+            menuKeys_.insert(menuKeys_.end(), {"c", "c", "c"});  // Madera: 200 hits
+        }
+        menuKeys_.push_back("a");
+        randomFrames_ = 2000 + random_() % 6000;
+    }
+
+    void onFrame() {
+        ++battleFrame_;
+        if (endingSeen_ || battleFrame_ > planEnd()) {
+            // The ceremony, or a plan that did not end its battle: leave with ESC now and then.
+            release();
+            if (battleFrame_ % 40 == 0) press("ESC");
+            return;
+        }
+        switch (plan_) {
+            case Plan::RandomThenEscape:
+                if (battleFrame_ == randomFrames_) {
+                    release();
+                    press("ESC");
+                } else {
+                    playRandomly();
+                }
+                break;
+            case Plan::RunOutOfAmmunition:
+                if (battleFrame_ == 1) hold("SPACE");
+                break;
+            case Plan::GetSunk:
+                // Turn the view at random and never shoot: the armed vessels do the rest.
+                if (battleFrame_ % 30 == 1) {
+                    const int choice = static_cast<int>(random_() % 3);
+                    if (choice == 0) hold("Z");
+                    else if (choice == 1) hold("C");
+                    else release();
+                }
+                break;
+            case Plan::CompleteMission:
+                // Turn until vessel 1 stands at the centre of the view, raise the sight onto it,
+                // take progress to one short of the goal with the hidden key, and sink it.
+                if (battleFrame_ == 1) hold("Z");
+                if (battleFrame_ == 23) release();
+                if (battleFrame_ >= 24 && battleFrame_ <= 26) press("UP");
+                if (battleFrame_ == 27) press("F10");
+                if (battleFrame_ == 28) hold("SPACE");
+                break;
+        }
+    }
+
+    std::uint64_t planEnd() const {
+        switch (plan_) {
+            case Plan::RandomThenEscape: return randomFrames_ + 40;
+            case Plan::RunOutOfAmmunition: return 10000;
+            case Plan::GetSunk: return 40000;
+            case Plan::CompleteMission: return 400;
+        }
+        return 0;
+    }
+
+    void playRandomly() {
+        static const char* const keys[] = {"Z", "C", "V", "B", "N", "UP", "DOWN", "LEFT", "RIGHT", "SPACE"};
+        if (battleFrame_ % 12 != 0) return;
+        const unsigned roll = random_() % 100;
+        if (roll < 70) {
+            hold(keys[random_() % 10]);
+        } else if (roll < 97) {
+            release();
+        } else if (roll < 99) {
+            release();
+            press("p");  // a pause, ended by the wait rule below
+        } else {
+            release();
+            press("F1");
+        }
+    }
+
+    void onWait() {
+        // A screen waiting for a key: the title, a message box, a scene, a pause or the help.
+        if (++idlePolls_ < 30) return;
+        idlePolls_ = 0;
+        if (!endingSeen_) {
+            if (displayShows("hundido")) {
+                ++stats.sunk;
+                endingSeen_ = true;
+            } else if (displayShows("capturado")) {
+                ++stats.captured;
+                endingSeen_ = true;
+            } else if (displayShows("Completada")) {
+                ++stats.completed;
+                endingSeen_ = true;
+            }
+        }
+        press("ESC");
+    }
+
+    std::uint64_t budget_;
+    std::mt19937 random_;
+    double now_ = 0;
+    int clock_ = 0;
+    std::string script_;
+    int pendingBreak_ = -1;
+    int held_ = -1;
+    int lastDelivered_ = 0;
+    std::uint64_t framesAtLastPoll_ = 0;
+    int idlePolls_ = 0;
+    std::vector<std::string> menuKeys_;
+    bool inBattle_ = false;
+    bool endingSeen_ = false;
+    Plan plan_ = Plan::RandomThenEscape;
+    std::uint64_t battleFrame_ = 0;
+    std::uint64_t randomFrames_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t frames = 200000;
+    unsigned seed = 1;
+    std::string scriptOut;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--frames" && i + 1 < argc) {
+            frames = std::stoull(argv[++i]);
+        } else if (arg == "--seed" && i + 1 < argc) {
+            seed = static_cast<unsigned>(std::stoul(argv[++i]));
+        } else if (arg == "--script-out" && i + 1 < argc) {
+            scriptOut = argv[++i];
+        } else {
+            std::cerr << "usage: marvolantica-soak [--frames N] [--seed N] [--script-out FILE]\n";
+            return 2;
+        }
+    }
+    SoakHost host(frames, seed);
+    platform::installHost(&host);
+    platform::resetPlatform();
+    int status = 0;
+    try {
+        shell::runProgram();
+    } catch (const platform::ProgramExit& exit) {
+        status = exit.status;
+    } catch (const platform::RuntimeError& error) {
+        std::cerr << "soak: " << error.report() << "\n";
+        status = 1;
+    }
+    if (!scriptOut.empty()) std::ofstream(scriptOut) << host.script() << "quit\n";
+    const Stats& s = host.stats;
+    std::printf("frames %llu, polls %llu, battles %llu, shots %llu\n",
+                static_cast<unsigned long long>(s.frames), static_cast<unsigned long long>(s.polls),
+                static_cast<unsigned long long>(s.battles), static_cast<unsigned long long>(s.shots));
+    std::printf("endings: sunk %d, captured %d, mission complete %d\n", s.sunk, s.captured, s.completed);
+    std::printf("resident memory after the first battle %ld kB, after the last %ld kB, highest %ld kB\n",
+                s.firstBattleKb, s.lastBattleKb, s.peakKb);
+    bool ok = status == 0 && s.sunk > 0 && s.captured > 0 && s.completed > 0 && s.frames >= frames;
+    if (s.lastBattleKb > s.firstBattleKb) {
+        std::printf("memory grew from the first battle to the last\n");
+        ok = false;
+    }
+    std::printf("%s\n", ok ? "soak passed" : "soak FAILED");
+    return ok ? 0 : 1;
+}
