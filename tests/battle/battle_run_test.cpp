@@ -1,0 +1,126 @@
+// Whole frames of the real loop on the headless host, with a small mission data set.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "battle/run_battle.h"
+#include "support/headless_fixture.h"
+#include "platform/headless_host.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace {
+
+using battle::BattleEnd;
+
+// Screenshots land in the build tree, to be looked at after a run.
+std::string shotPath(const std::string& name) {
+    const std::filesystem::path dir = testsupport::binaryPath("battle-shots");
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+class BattleRun : public testsupport::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        useScript("wait 100000000\n");
+        settings.missionName = "Defensa";
+        settings.hullStrength = 200;
+        settings.ammunition = 800;
+        settings.sunBearing = 135;
+        settings.scenarioIndex = 1;
+    }
+    void setUp() { battle::setUpBattle(state, settings); }
+    // One frame with `scanCode` as the latest keyboard event.
+    BattleEnd frame(int scanCode = 0) {
+        platform::deliverScanCode(scanCode);
+        return battle::runFrame(state);
+    }
+    testsupport::ScopedWorkingDirectory data{testsupport::sourcePath("tests/battle/fixtures/battle")};
+    battle::BattleSettings settings;
+    battle::BattleState state;
+};
+
+TEST_F(BattleRun, SetUpStartsFromTheInitialValues) {
+    setUp();
+    EXPECT_EQ(platform::display().mode, platform::ScreenMode::Graphics);
+    EXPECT_EQ(platform::display().activePage, 1);
+    EXPECT_EQ(platform::display().visiblePage, 0);
+    EXPECT_EQ(state.lockedHealth, 100.0f);
+    EXPECT_EQ(state.killsRequired, 2.0f);
+    EXPECT_EQ(state.target[3].shape, 2.0f);
+    EXPECT_EQ(state.target[2].bearing, 180.0f);
+    EXPECT_EQ(state.target[3].depth, 80.0f);
+    EXPECT_EQ(state.sightY, 130.0f);
+    EXPECT_EQ(frame(), BattleEnd::None);
+    platform::writeScreenshot(shotPath("start.png"));
+}
+
+TEST_F(BattleRun, HeadingWrapsAtAFullTurnEitherWay) {
+    setUp();
+    const std::pair<float, int> cases[] = {{356, 46}, {-356, 44}, {352, 46}};
+    const float expected[] = {0, 0, 356};
+    for (int i = 0; i < 3; ++i) {
+        state.heading = cases[i].first;
+        frame(cases[i].second);
+        EXPECT_EQ(state.heading, expected[i]) << "from " << cases[i].first;
+    }
+}
+
+TEST_F(BattleRun, HoldingFireSinksAVesselAndTheSecondSinkingCompletesTheMission) {
+    setUp();
+    // Target 1 straight ahead at the top of its path (320, 100), under the raised sight.
+    state.target[1].bearing = 270.1f;
+    state.target[1].speed = 0.0f;
+    state.sightY = 100;
+    EXPECT_EQ(frame(57), BattleEnd::None);
+    EXPECT_EQ(frame(57), BattleEnd::None);
+    platform::writeScreenshot(shotPath("firing.png"));
+    EXPECT_EQ(state.target[1].health, 80.0f);
+    // The armed vessel stands in line with the own ship and hits back every frame.
+    EXPECT_EQ(state.hitsTaken, 2.0f);
+    for (int i = 0; i < 8; ++i) frame(57);
+    EXPECT_EQ(state.target[1].health, 100.0f);  // sunk and back elsewhere
+    EXPECT_EQ(state.missionProgress, 100.0f);
+    EXPECT_EQ(state.shotsFired, 10.0f);
+    platform::writeScreenshot(shotPath("sunk-one.png"));
+
+    state.target[2].bearing = 270.0f;
+    state.target[2].speed = 0.0f;
+    state.target[2].depth = 150;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(frame(57), BattleEnd::None);
+    EXPECT_EQ(state.missionProgress, 200.0f);
+    // The end test of the next frame sees it, before anything but the sky is drawn.
+    EXPECT_EQ(frame(), BattleEnd::MissionComplete);
+}
+
+TEST_F(BattleRun, DamageShowsInTheHullGaugeAndTheHitThatReachesTheHullSinks) {
+    settings.scenarioIndex = 3;
+    setUp();
+    state.target[1].bearing = 270.1f;
+    state.target[1].speed = 0.0f;
+    state.hitsTaken = 160;  // red gauge and both smoke levels
+    frame();
+    platform::writeScreenshot(shotPath("damaged.png"));
+    EXPECT_EQ(state.damageColor, 12.0f);
+    state.hitsTaken = 198;
+    EXPECT_EQ(frame(), BattleEnd::None);  // 199 after this frame's return fire
+    EXPECT_EQ(frame(), BattleEnd::None);  // 200
+    EXPECT_EQ(frame(), BattleEnd::Sunk);
+}
+
+TEST_F(BattleRun, ScriptedBattleFromStartToTheCapturedEnding) {
+    const std::string script =
+        "wait 3\n"
+        "down c\nwait 20\nup c\n"
+        "down UP\nwait 2\nup UP\n"
+        "down SPACE\nwait 3\n"
+        "shot " + shotPath("scripted.png") + "\n"
+        "up SPACE\nkey ESC\nwait 3\nkey ESC\nwait 5\nkey ESC\nwait 5\n";
+    useScript(script);
+    battle::runBattle(settings);
+    EXPECT_EQ(platform::display().mode, platform::ScreenMode::Graphics);
+}
+
+}  // namespace
