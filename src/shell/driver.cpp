@@ -1,10 +1,13 @@
-// Placeholder until the program shell lands.
 #include "shell/driver.h"
 
-#include "platform/errors.h"
+#include "shell/title_screen.h"
 
 namespace shell {
 
-void runProgram() { platform::endProgram(); }
+void runProgram(BattleRunner runBattle) {
+    // The title is shown once per run; battles return to the menu, not to the title.
+    runTitleScreen();
+    runMenu(runBattle);
+}
 
 }  // namespace shell

@@ -1,0 +1,13 @@
+#pragma once
+// The title picture: a warship on the horizon under the sun, with glints on the sea until a key.
+
+namespace shell {
+
+// Draws the picture on page 0, streams glints until a key is pressed and discards that key.
+// Leaves the graphics screen set.
+void runTitleScreen();
+
+// Colour of a glint bar at (x, y), given the colour of the bar before it.
+int glintColour(int x, int y, int previousColour);
+
+}  // namespace shell

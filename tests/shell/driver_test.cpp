@@ -1,0 +1,30 @@
+// The order of screens: title once, then the menu.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/screen.h"
+#include "shell/driver.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+std::vector<battle::BattleSettings> battlesPlayed;
+void recordBattle(const battle::BattleSettings& settings) { battlesPlayed.push_back(settings); }
+
+using DriverTest = testsupport::HeadlessTest;
+
+// The key that ends the title is not a menu key: "m" there must not step the mission.
+TEST_F(DriverTest, TitleKeyIsConsumedAndTheMenuFollows) {
+    battlesPlayed.clear();
+    useScript("wait 10\nkey m\nwait 1\nkey a\nwait 1\n");
+    EXPECT_THROW(shell::runProgram(recordBattle), platform::ProgramExit);
+    ASSERT_EQ(battlesPlayed.size(), 1u);
+    EXPECT_EQ(battlesPlayed[0].missionName, "Defensa");
+    // Back on the menu after the battle, not on the title.
+    EXPECT_EQ(platform::display().mode, platform::ScreenMode::Text);
+    EXPECT_NE(testsupport::textRow(4).find("Marvolantica"), std::string::npos);
+}
+
+}  // namespace
