@@ -25,6 +25,9 @@ Display powerOnDisplay() {
 }
 
 Display g = powerOnDisplay();
+// A character went into column 80: the cursor moves on to the next row only when more follows,
+// so that the last cell of row 25 can be written without scrolling the screen.
+bool wrapPending = false;
 
 void changed() { ++g.generation; }
 
@@ -80,6 +83,7 @@ void scrollUp() {
 }
 
 void newLine() {
+    wrapPending = false;
     g.cursorColumn = 1;
     if (g.cursorRow == kTextRows)
         scrollUp();
@@ -110,6 +114,7 @@ const Display& display() { return g; }
 void resetDisplay() {
     const std::uint64_t generation = g.generation;
     g = powerOnDisplay();
+    wrapPending = false;
     g.generation = generation + 1;
 }
 
@@ -121,6 +126,7 @@ void setTextMode() {
         blankTextScreen();
         g.cursorRow = 1;
         g.cursorColumn = 1;
+        wrapPending = false;
     }
     changed();
 }
@@ -137,6 +143,7 @@ void setGraphicsMode(int activePage, int visiblePage) {
         g.lastY = kScreenHeight / 2;
         g.cursorRow = 1;
         g.cursorColumn = 1;
+        wrapPending = false;
     }
     g.activePage = activePage;
     g.visiblePage = visiblePage;
@@ -178,23 +185,21 @@ void locate(int row, int column) {
     if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns) illegalFunctionCall();
     g.cursorRow = row;
     g.cursorColumn = column;
+    wrapPending = false;
 }
 
 void printText(std::string_view utf8Text, bool lineEnd) {
     const std::string text = utf8ToCp437(utf8Text);
-    bool wrappedAtEnd = false;
     for (char ch : text) {
+        if (wrapPending) newLine();
         putCharacter(static_cast<std::uint8_t>(ch));
-        wrappedAtEnd = false;
-        if (g.cursorColumn == kTextColumns) {
-            newLine();
-            wrappedAtEnd = true;
-        } else {
+        if (g.cursorColumn == kTextColumns)
+            wrapPending = true;
+        else
             ++g.cursorColumn;
-        }
     }
-    // A text that filled the row to column 80 already moved to the next one.
-    if (lineEnd && !wrappedAtEnd) newLine();
+    // A text that filled the row to column 80 moves to the next row once, not twice.
+    if (lineEnd) newLine();
     changed();
 }
 
@@ -205,6 +210,7 @@ void clearScreen() {
         clearPage(g.pages[static_cast<std::size_t>(g.activePage)]);
     g.cursorRow = 1;
     g.cursorColumn = 1;
+    wrapPending = false;
     changed();
 }
 
