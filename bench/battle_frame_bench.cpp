@@ -1,0 +1,95 @@
+// How long one battle frame takes on the headless host, against the memory work no frame can
+// avoid: clearing sky and sea of a 640x350 page and copying the page to the one on display.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "battle/run_battle.h"
+#include "platform/drawing.h"
+#include "platform/headless_host.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr int kTurnScanCode = 46;  // C, held: the view turns 4 degrees a frame
+
+const char* const kMissions[] = {"Defensa", "Escolta", "Reconocimiento", "Ataque", "Desembarco", "Patrullaje"};
+
+// Our mission data, data/ of the source tree; the small test set while that is not there.
+std::filesystem::path dataDirectory() {
+    const std::filesystem::path source(MARVOLANTICA_SOURCE_DIR);
+    if (std::filesystem::exists(source / "data" / "modos.zel")) return source / "data";
+    return source / "tests" / "battle" / "fixtures" / "battle";
+}
+
+// A whole frame as runBattle plays it: scene, instruments, keyboard, menu keys, page copy.
+// The view turns all the time, so the figure is the mean over every heading; the script only
+// waits, so no key handling ever blocks.
+void BM_BattleFrame(benchmark::State& bench) {
+    const int scenario = static_cast<int>(bench.range(0));
+    const char* mission = kMissions[bench.range(1)];
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dataDirectory());
+
+    platform::HeadlessHost host(platform::parseScript("wait 4000000000\n"));
+    platform::installHost(&host);
+    platform::resetPlatform();
+    battle::BattleSettings settings;
+    settings.missionName = mission;
+    settings.scenarioIndex = scenario;
+    settings.sunBearing = 135;
+    settings.hullStrength = 800;
+    settings.ammunition = 10000;
+    battle::BattleState state;
+    battle::setUpBattle(state, settings);
+    platform::deliverScanCode(kTurnScanCode);
+
+    for (auto _ : bench) {
+        // Armed vessels in line wear the hull down; keep the battle going.
+        if (battle::runFrame(state) != battle::BattleEnd::None) state.hitsTaken = 0;
+    }
+    bench.SetLabel(std::string(mission) + ", scenario " + std::to_string(scenario) + ", " +
+                   dataDirectory().filename().string());
+    std::filesystem::current_path(previous);
+}
+BENCHMARK(BM_BattleFrame)
+    ->ArgsProduct({{1, 2, 3, 4}, {0}})
+    ->ArgsProduct({{2}, {1, 2, 3, 4, 5}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The floor: byte fills of the sky (rows 0-250) and the sea (rows 251-349) and one page copy.
+void BM_FrameFloor(benchmark::State& bench) {
+    static std::array<std::uint8_t, platform::kScreenWidth * platform::kScreenHeight> drawn{}, shown{};
+    constexpr std::size_t kSky = platform::kScreenWidth * 251;
+    for (auto _ : bench) {
+        std::memset(drawn.data(), 0, kSky);
+        std::memset(drawn.data() + kSky, 0, drawn.size() - kSky);
+        benchmark::ClobberMemory();
+        std::memcpy(shown.data(), drawn.data(), drawn.size());
+        benchmark::DoNotOptimize(shown.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMicrosecond);
+
+// The same work through the platform's own calls, for comparison.
+void BM_FrameFloorPlatform(benchmark::State& bench) {
+    platform::HeadlessHost host(platform::parseScript("wait 4000000000\n"));
+    platform::installHost(&host);
+    platform::resetPlatform();
+    platform::setGraphicsMode(1, 0);
+    for (auto _ : bench) {
+        platform::fillBox(0, 0, 640, 250, 0);
+        platform::fillBox(0, 350, 640, 251, 0);
+        platform::copyPage(1, 0);
+    }
+}
+BENCHMARK(BM_FrameFloorPlatform)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
