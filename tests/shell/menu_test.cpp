@@ -16,7 +16,7 @@ namespace {
 using battle::BattleSettings;
 using testsupport::textRow;
 
-// What the battle was handed and what the screen showed when it was called.
+// What each battle was handed.
 std::vector<BattleSettings> battlesPlayed;
 void recordBattle(const BattleSettings& settings) {
     battlesPlayed.push_back(settings);
@@ -127,7 +127,7 @@ TEST_F(MenuTest, ScreenLayoutTextsAndColours) {
         int foreground, background;
     };
     const Expect pieces[] = {
-        {3, 15, "╔" + std::string() + "══════════════════════════════╗", 15, 0},
+        {3, 15, "╔══════════════════════════════╗", 15, 0},
         {4, 15, "║    ", 15, 0},
         {4, 20, "Marvolantica", 7, 0},
         {4, 46, "║░", 15, 0},
