@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "battle/run_battle.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
@@ -202,6 +201,7 @@ void runMenu(BattleRunner runBattle) {
             platform::clearScreen();
             platform::endProgram();
         } else if (key == "l") {
+            // Not seeded here: before the first battle this follows the generator's start-up sequence.
             for (int row = 10; row <= 15; ++row) blankValue(row, 23);
             menu.scenarioIndex = randomIndex(4);
             menu.missionIndex = randomIndex(6);
