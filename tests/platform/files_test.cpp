@@ -1,0 +1,156 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+class FilesTest : public testsupport::HeadlessTest {
+protected:
+    // Opens `contents` as "datos.zel" in a fresh current directory.
+    void open(const std::string& contents) {
+        dir_.write("datos.zel", contents);
+        platform::openTextFile("datos.zel");
+    }
+    std::string reportOf(void (*read)()) {
+        try {
+            read();
+        } catch (const platform::RuntimeError& e) {
+            return e.report();
+        }
+        return "no error";
+    }
+
+private:
+    testsupport::TempDirectory dir_;
+    testsupport::ScopedWorkingDirectory cwd_{dir_.path()};
+};
+
+TEST_F(FilesTest, LinesEndAtEveryLineEndForm) {
+    struct Case {
+        const char* what;
+        std::string contents;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR", "uno\rdos\r", {"uno", "dos"}},
+        {"CR LF", "uno\r\ndos\r\n", {"uno", "dos"}},
+        {"LF alone", "uno\ndos\n", {"uno", "dos"}},
+        {"no line end at the end", "uno\r\ndos", {"uno", "dos"}},
+        {"LF then CR is two line ends", "uno\n\rdos", {"uno", "", "dos"}},
+        {"CR CR LF", "uno\r\r\ndos", {"uno", "", "dos"}},
+        {"blank lines", "\r\n\r\nx", {"", "", "x"}},
+        {"commas, quotes and blanks stay", " a, \"b\" ,c \r", {" a, \"b\" ,c "}},
+        {"NUL bytes dropped", "u\0no\r\0\ndos\0"s, {"uno", "dos"}},
+    };
+    for (const Case& c : cases) {
+        open(c.contents);
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            EXPECT_EQ(platform::currentLineNumber(), static_cast<int>(i) + 1) << c.what;
+            EXPECT_EQ(platform::readLine(), c.lines[i]) << c.what << ", line " << i + 1;
+        }
+        EXPECT_EQ(reportOf([] { platform::readLine(); }),
+                  "Input past end of file (datos.zel, line " + std::to_string(c.lines.size() + 1) + ")")
+            << c.what;
+    }
+}
+
+TEST_F(FilesTest, NumbersAreFieldsBetweenCommasBlanksAndLineEnds) {
+    struct Case {
+        const char* what;
+        std::string contents;
+        std::vector<float> numbers;
+        std::string restOfLine;  // what readLine returns after the numbers ("" when at the end)
+    } cases[] = {
+        {"commas", "1,2,3\r\n", {1, 2, 3}, ""},
+        {"blanks and line ends", "  1   2\r\n\r\n\t3\n4", {1, 2, 3, 4}, ""},
+        {"blank then comma is one separator", "5 , 6 ,7", {5, 6, 7}, ""},
+        {"BASIC forms", "-2.5,+.5,1E2,3d-1,7.,1e+1", {-2.5f, 0.5f, 100, 0.3f, 7, 10}, ""},
+        {"single precision", "0.1", {0.1f}, ""},
+        {"then a line of text", "10,20\rnombre, con coma\r", {10, 20}, "nombre, con coma"},
+        {"blanks before the line end", "8  \r\ntexto\r\n", {8}, "texto"},
+    };
+    for (const Case& c : cases) {
+        open(c.contents);
+        for (float expected : c.numbers) EXPECT_EQ(platform::readNumber(), expected) << c.what;
+        if (!c.restOfLine.empty()) {
+            EXPECT_EQ(platform::readLine(), c.restOfLine) << c.what;
+        }
+    }
+}
+
+TEST_F(FilesTest, FaultyNumbersAndTheEndAreReportedWithTheirLine) {
+    struct Case {
+        std::string contents;
+        int goodNumbers;
+        std::string report;
+    } cases[] = {
+        {"1,,2", 1, "Malformed number (datos.zel, line 1)"},
+        {"1\r\n2\r\nabc", 2, "Malformed number (datos.zel, line 3)"},
+        {"1e", 0, "Malformed number (datos.zel, line 1)"},
+        {"--1", 0, "Malformed number (datos.zel, line 1)"},
+        {".", 0, "Malformed number (datos.zel, line 1)"},
+        {"1e99", 0, "Overflow (datos.zel, line 1)"},
+        {"1,2\r\n", 2, "Input past end of file (datos.zel, line 2)"},
+        {"  \r\n \t", 0, "Input past end of file (datos.zel, line 2)"},
+        {"", 0, "Input past end of file (datos.zel, line 1)"},
+    };
+    for (const Case& c : cases) {
+        open(c.contents);
+        for (int i = 0; i < c.goodNumbers; ++i) platform::readNumber();
+        EXPECT_EQ(reportOf([] { platform::readNumber(); }), c.report) << c.contents;
+    }
+}
+
+TEST_F(FilesTest, OverlongLinesAreRefused) {
+    const std::string longest(platform::kMaxLineLength, 'x');
+    open(longest + "\r\n" + longest + "y\r\n");
+    EXPECT_EQ(platform::readLine(), longest);
+    EXPECT_EQ(reportOf([] { platform::readLine(); }), "Line too long (datos.zel, line 2)");
+    open(std::string(platform::kMaxLineLength + 1, '7'));
+    EXPECT_EQ(reportOf([] { platform::readNumber(); }), "Line too long (datos.zel, line 1)");
+}
+
+TEST_F(FilesTest, MissingFilesAndDirectoriesAreNotFound) {
+    EXPECT_EQ(reportOf([] { platform::openTextFile("nada.zel"); }), "File not found (nada.zel)");
+    EXPECT_EQ(reportOf([] { platform::openTextFile("."); }), "File not found (.)");
+}
+
+TEST_F(FilesTest, OpeningAnotherFileStartsItFromTheTop) {
+    open("a\rb\r");
+    EXPECT_EQ(platform::readLine(), "a");
+    open("c\r");
+    EXPECT_EQ(platform::openFileName(), "datos.zel");
+    EXPECT_EQ(platform::readLine(), "c");
+    platform::closeAllFiles();
+    EXPECT_EQ(platform::openFileName(), "");
+}
+
+TEST(RuntimeErrorReport, NamesFileAndLineWhereKnown) {
+    struct Case {
+        platform::TextOrigin origin;
+        std::string report;
+    } cases[] = {
+        {{"vehic.zel", 3}, "Illegal function call (vehic.zel, line 3)"},
+        {{"modos.zel", 0}, "Illegal function call (modos.zel)"},
+        {{"", 0}, "Illegal function call"},
+    };
+    for (const Case& c : cases) {
+        try {
+            platform::illegalFunctionCall(c.origin);
+        } catch (const platform::RuntimeError& e) {
+            EXPECT_EQ(e.report(), c.report);
+            EXPECT_EQ(e.message(), "Illegal function call");
+            EXPECT_EQ(std::string(e.what()), c.report);
+        }
+    }
+    EXPECT_THROW(platform::endProgram(), platform::ProgramExit);
+}
+
+}  // namespace
