@@ -91,8 +91,26 @@ TEST_F(BattleRun, HoldingFireSinksAVesselAndTheSecondSinkingCompletesTheMission)
     state.target[2].depth = 150;
     for (int i = 0; i < 10; ++i) EXPECT_EQ(frame(57), BattleEnd::None);
     EXPECT_EQ(state.missionProgress, 200.0f);
-    // The end test of the next frame sees it, before anything but the sky is drawn.
+    // The end test of the next frame sees it, before anything but the sky is drawn: the
+    // picture on display stays the last complete frame.
+    ASSERT_EQ(testsupport::pixel(0, 150, 15), 10);  // hull gauge
     EXPECT_EQ(frame(), BattleEnd::MissionComplete);
+    EXPECT_EQ(testsupport::pixel(1, 150, 15), 0);
+    EXPECT_EQ(testsupport::pixel(0, 150, 15), 10);
+}
+
+TEST_F(BattleRun, TheShotBeyondTheAmmunitionStillSinksButTheBattleEndsCaptured) {
+    setUp();
+    state.killsRequired = 1;
+    state.shotsFired = 800;
+    state.target[1].bearing = 270.1f;
+    state.target[1].speed = 0.0f;
+    state.target[1].health = 10;
+    state.sightY = 100;
+    EXPECT_EQ(frame(57), BattleEnd::None);
+    EXPECT_EQ(state.shotsFired, 801.0f);
+    EXPECT_EQ(state.missionProgress, 200.0f);
+    EXPECT_EQ(frame(), BattleEnd::Captured);
 }
 
 TEST_F(BattleRun, DamageShowsInTheHullGaugeAndTheHitThatReachesTheHullSinks) {
