@@ -166,7 +166,7 @@ private:
             menuKeys_.insert(menuKeys_.end(), {"c", "c", "c"});  // Madera: 200 hits
         }
         menuKeys_.push_back("a");
-        randomFrames_ = 2000 + random_() % 6000;
+        randomFrames_ = 2000 + static_cast<unsigned>(random_() % 6000);
     }
 
     void onFrame() {
@@ -192,7 +192,7 @@ private:
             case Plan::GetSunk:
                 // Turn the view at random and never shoot: the armed vessels do the rest.
                 if (battleFrame_ % 30 == 1) {
-                    const int choice = static_cast<int>(random_() % 3);
+                    const int choice = static_cast<int>(static_cast<unsigned>(random_() % 3));
                     if (choice == 0) hold("Z");
                     else if (choice == 1) hold("C");
                     else release();
@@ -223,9 +223,9 @@ private:
     void playRandomly() {
         static const char* const keys[] = {"Z", "C", "V", "B", "N", "UP", "DOWN", "LEFT", "RIGHT", "SPACE"};
         if (battleFrame_ % 12 != 0) return;
-        const unsigned roll = random_() % 100;
+        const unsigned roll = static_cast<unsigned>(random_() % 100);
         if (roll < 70) {
-            hold(keys[random_() % 10]);
+            hold(keys[static_cast<unsigned>(random_() % 10)]);
         } else if (roll < 97) {
             release();
         } else if (roll < 99) {
