@@ -85,6 +85,9 @@ TEST_F(BattleRun, HoldingFireSinksAVesselAndTheSecondSinkingCompletesTheMission)
     EXPECT_EQ(state.missionProgress, 100.0f);
     EXPECT_EQ(state.shotsFired, 10.0f);
     platform::writeScreenshot(shotPath("sunk-one.png"));
+    frame();  // the gauges show the sinking from the next frame on
+    EXPECT_EQ(state.lockedHealth, 100.0f);
+    platform::writeScreenshot(shotPath("after-sinking.png"));
 
     state.target[2].bearing = 270.0f;
     state.target[2].speed = 0.0f;
