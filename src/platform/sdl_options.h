@@ -1,0 +1,27 @@
+#pragma once
+// The window's command line. Options only change how the game is shown, never its rules.
+// No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct WindowOptions {
+    int scale = 0;            // window of 640*scale x 480*scale; 0 = fit the desktop (1280x960 at most)
+    bool fullscreen = false;  // start in desktop fullscreen
+    int fps = 24;             // frames shown per second in the battle and the credits
+    std::string recordPath;   // write the session as a headless script; empty = don't
+};
+
+constexpr int kMaxWindowScale = 8;
+constexpr int kMinFps = 1;
+constexpr int kMaxFps = 240;
+
+// The arguments after the program name; nullopt for anything unknown, missing or out of range.
+std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args);
+
+// One line of usage, for standard error.
+std::string windowUsage();
+
+}  // namespace platform

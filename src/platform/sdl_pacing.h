@@ -1,0 +1,35 @@
+#pragma once
+// How fast the window lets the game run. The game has no delays of its own (it ran as fast as its
+// machine allowed), so the window paces it: every frame shown goes out at a fixed rate, and loops
+// that only poll the keyboard get a few polls per 1/60 s, so title glints stream in over seconds
+// and no core spins.
+// No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
+#include <cstdint>
+
+namespace platform {
+
+constexpr double kPollSlotSeconds = 1.0 / 60.0;
+constexpr int kPollsPerSlot = 4;  // 240 polls a second in loops that only poll
+
+struct Pacing {
+    double framePeriod = 1.0 / 24.0;
+    double nextFrame = 0;        // when the next frame is due
+    bool frameScheduled = false;
+    double slotStart = 0;        // the poll slot in progress
+    int pollsInSlot = 0;
+    bool slotStarted = false;
+    bool frameJustShown = false;  // the next poll belongs to that frame and does not sleep
+    double presentInterval = 1.0 / 60.0;  // one refresh of the display
+    double lastPresent = 0;
+    bool presented = false;
+};
+
+// A frame was shown at `now`: the time to sleep until before presenting it.
+double paceFrame(Pacing& pacing, double now);
+// A keyboard poll at `now`: the time to sleep until before it goes on (`now` for no sleep).
+double pacePoll(Pacing& pacing, double now);
+// Whether a present at `now` keeps within the display's refresh rate.
+bool presentDue(const Pacing& pacing, double now);
+void notePresent(Pacing& pacing, double now);
+
+}  // namespace platform
