@@ -1,6 +1,8 @@
 // The three outcome screens: boxes, the keys that lead through them, scenes and sea glints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -88,27 +90,57 @@ TEST_F(OutcomeScreensTest, WaitForEscapeDropsEveryOtherKey) {
     EXPECT_EQ(platform::readKey(), "b");
 }
 
-TEST_F(OutcomeScreensTest, CapturedTakesThreeEscapes) {
-    // After the ESC that gave up: the box, and nothing else until the next ESC.
-    paintBattlePicture(2);
-    useScript("key x\nwait 100\n");
-    expectStillWaiting([&] { ending::showCaptured(state); });
-    EXPECT_EQ(platform::display().visiblePage, 0);
-    EXPECT_EQ(pixel(1, 10, 10), 2);
+// Screenshots of every stage land in the build tree, to be looked at after a run.
+std::string shotPath(const std::string& name) {
+    const std::filesystem::path dir = testsupport::binaryPath("ending-shots");
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
 
-    // Second ESC: the scene drawn in view, the sea shimmering.
-    platform::resetDisplay();
-    platform::setGraphicsMode(1, 0);
-    paintBattlePicture(2);
-    useScript("key ESC\nwait 1000\n");
-    expectStillWaiting([&] { ending::showCaptured(state); });
-    EXPECT_EQ(platform::display().activePage, 1);
-    EXPECT_EQ(platform::display().visiblePage, 1);
-    EXPECT_EQ(pixel(1, 10, 10), 4);
-
-    // Third ESC: back to the battle's exit.
-    useScript("key ESC\nkey ESC\nwait 100\n");
-    ending::showCaptured(state);
+TEST_F(OutcomeScreensTest, EachEndingWaitsForEscapeTwice) {
+    struct Stage {
+        int visiblePage;
+        int x, y, colour;  // a pixel on display
+        int row;           // a text row on display, and its start
+        std::string text;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(battle::BattleState&)> screen;
+        Stage box, closing;
+    };
+    const Case cases[] = {
+        {"captured", ending::showCaptured, {0, 198, 135, 12, 11, "                         ¡Tu barco"},
+         {1, 10, 10, 4, 11, std::string(80, ' ')}},
+        {"sunk", ending::showSunk, {0, 200, 135, 12, 11, "                           ¡Tu barco"},
+         {0, 10, 10, 8, 11, "                           ¡Tu barco"}},  // painted over, still the page's text
+        {"mission complete", ending::showMissionComplete, {0, 198, 135, 12, 13, "                                Presiona"},
+         {0, 0, 80, 14, 1, "    Alas de Plata"}},
+    };
+    for (const Case& c : cases) {
+        for (int escapes = 0; escapes <= 2; ++escapes) {
+            SCOPED_TRACE(testing::Message() << c.name << " after " << escapes << " ESC");
+            platform::resetDisplay();
+            platform::setGraphicsMode(1, 0);
+            paintBattlePicture(2);
+            platform::setColour(7);
+            std::string script;
+            for (int i = 0; i < escapes; ++i) script += "key ESC\n";
+            std::string shot = std::string(c.name) + "-" + std::to_string(escapes) + ".png";
+            std::replace(shot.begin(), shot.end(), ' ', '-');
+            useScript(script + "wait 2000\nshot " + shotPath(shot) + "\n");
+            if (escapes == 2) {
+                c.screen(state);  // back to the battle's exit
+                continue;
+            }
+            expectStillWaiting([&] { c.screen(state); });
+            const Stage& stage = escapes == 0 ? c.box : c.closing;
+            const platform::Display& d = platform::display();
+            EXPECT_EQ(d.visiblePage, stage.visiblePage);
+            EXPECT_EQ(pixel(d.visiblePage, stage.x, stage.y), stage.colour);
+            EXPECT_EQ(testsupport::textRow(stage.row).substr(0, stage.text.size()), stage.text);
+        }
+    }
 }
 
 TEST_F(OutcomeScreensTest, CapturedScene) {
