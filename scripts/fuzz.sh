@@ -67,8 +67,10 @@ for target in "${targets[@]}"; do
   echo "== $target: $seconds s"
   # A fresh directory of its own: the mission target writes its data files into the current one.
   work=$(mktemp -d)
-  if ! (cd "$work" && "$root/build-fuzz/fuzz/$target" "$root/$corpus" \
-        -max_total_time="$seconds" -timeout=1 -rss_limit_mb=256 -max_len=65536 \
+  # A small quarantine keeps AddressSanitizer's own bookkeeping out of the memory limit.
+  if ! (cd "$work" && ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=1 \
+        "$root/build-fuzz/fuzz/$target" "$root/$corpus" \
+        -max_total_time="$seconds" -timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 -max_len=65536 \
         -artifact_prefix="$root/$findings/" -print_final_stats=1 2>&1 | tail -n 25); then
     status=1
   fi
