@@ -221,17 +221,37 @@ TEST_F(OutcomeScreensTest, SunkExplosionsFollowTheShip) {
     EXPECT_EQ(pixel(0, 10, 10), 8);
 }
 
-TEST_F(OutcomeScreensTest, MissionCompleteChoosesTheMedalAndRunsTheCeremony) {
-    paintBattlePicture(2);
-    settings.missionName = "Defensa";
-    useScript("key ESC\nkey ESC\nwait 100\n");
-    ending::showMissionComplete(state);
-    EXPECT_EQ(state.awardMedal, 3);
-    EXPECT_EQ(state.awardGrade, 2);
-    EXPECT_EQ(cellsAt(1, 5, "Cruz de la Infantería de Marina, con una banda"),
-              "Cruz de la Infantería de Marina, con una banda");
-    EXPECT_EQ(platform::display().activePage, 1);
-    EXPECT_EQ(platform::display().visiblePage, 0);
+TEST_F(OutcomeScreensTest, MissionCompleteCeremonyForEveryMissionType) {
+    struct Case {
+        const char* mission;
+        float medal, grade;
+        int row, column;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"Patrullaje", 1, 1, 1, 5, "Alas de Plata de la Aviación Naval"},
+        {"Ataque", 2, 2, 2, 1, "Cruz Naval de Guerra, con dos bandas"},
+        {"Desembarco", 2, 1, 2, 1, "Cruz Naval de Guerra"},
+        {"Defensa", 3, 2, 1, 5, "Cruz de la Infantería de Marina, con una banda"},
+        {"Escolta", 3, 1, 1, 5, "Cruz de la Infantería de Marina"},
+        {"Reconocimiento", 1, 2, 1, 5, "Alas de Plata de la Aviación Naval, con una banda"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mission);
+        platform::resetDisplay();
+        platform::setGraphicsMode(1, 0);
+        paintBattlePicture(2);
+        platform::setColour(7);
+        settings.missionName = c.mission;
+        state.awardMedal = state.awardGrade = 0;
+        useScript("key ESC\nkey ESC\nwait 100\n");
+        ending::showMissionComplete(state);
+        EXPECT_EQ(state.awardMedal, c.medal);
+        EXPECT_EQ(state.awardGrade, c.grade);
+        EXPECT_EQ(cellsAt(c.row, c.column, c.name), c.name);
+        EXPECT_EQ(platform::display().activePage, 1);
+        EXPECT_EQ(platform::display().visiblePage, 0);
+    }
 }
 
 TEST(AwardSelectionTest, EveryMissionTypeAndCase) {
