@@ -13,6 +13,7 @@
 #include "ending_fixture.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/tone.h"
 
 namespace {
 
@@ -188,6 +189,8 @@ TEST_F(OutcomeScreensTest, SunkScene) {
     ending::showSunk(state);
     EXPECT_EQ(platform::display().activePage, 0);
     EXPECT_EQ(platform::display().visiblePage, 0);
+    // Twenty tones of two ticks, two of them queued ahead: the last explosion waits for the 18th.
+    EXPECT_NEAR(host().now(), 18 * 2 / platform::kTicksPerSecond, 1e-9);
 
     struct Spot {
         const char* what;
