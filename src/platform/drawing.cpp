@@ -245,12 +245,19 @@ void floodFill(float x, float y, int fillColour, int borderColour) {
     const auto borderByte = static_cast<std::uint8_t>(border);
     const auto fillByte = static_cast<std::uint8_t>(fill);
     if (at(static_cast<int>(sx), static_cast<int>(sy)) == borderByte) return;
-    // Pixels already filled are remembered, so areas holding the fill colour end too.
-    std::vector<std::uint8_t> done(pixels.size(), 0);
-    std::vector<std::pair<int, int>> seeds;
+    // Pixels already filled are remembered, so areas holding the fill colour end too. The marks
+    // are stamped with a fill number, so the shapes' many small fills clear nothing between them.
+    static std::vector<std::uint32_t> done(pixels.size(), 0);
+    static std::uint32_t stamp = 0;
+    if (++stamp == 0) {
+        std::fill(done.begin(), done.end(), 0u);
+        stamp = 1;
+    }
+    static std::vector<std::pair<int, int>> seeds;
+    seeds.clear();
     seeds.emplace_back(static_cast<int>(sx), static_cast<int>(sy));
     auto open = [&](int px, int py) {
-        return at(px, py) != borderByte && !done[static_cast<std::size_t>(py) * kScreenWidth + px];
+        return at(px, py) != borderByte && done[static_cast<std::size_t>(py) * kScreenWidth + px] != stamp;
     };
     while (!seeds.empty()) {
         auto [px, py] = seeds.back();
@@ -261,7 +268,7 @@ void floodFill(float x, float y, int fillColour, int borderColour) {
         while (right < kScreenWidth - 1 && open(right + 1, py)) ++right;
         for (int i = left; i <= right; ++i) {
             at(i, py) = fillByte;
-            done[static_cast<std::size_t>(py) * kScreenWidth + i] = 1;
+            done[static_cast<std::size_t>(py) * kScreenWidth + i] = stamp;
         }
         for (int ny : {py - 1, py + 1}) {
             if (ny < 0 || ny >= kScreenHeight) continue;

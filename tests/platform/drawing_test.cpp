@@ -163,6 +163,16 @@ TEST_F(DrawingTest, OutlinesCloseSoFillsStayInside) {
     }
 }
 
+TEST_F(DrawingTest, EllipsesOfEverySizeAndAspectAreClosed) {
+    for (float aspect : {0.25f, platform::kDefaultAspect, 1.0f, 1.7f, 4.0f})
+        for (float radius = 4; radius < 160; radius *= 1.37f) {
+            platform::fillBox(0, 0, 639, 349, 0);
+            platform::drawCircle(320.4f, 175.6f, radius, 10, 0, 0, aspect);
+            platform::floodFill(320, 176, 2, 10);
+            ASSERT_EQ(pixel(0, 0, 0), 0) << "radius " << radius << " aspect " << aspect;
+        }
+}
+
 TEST_F(DrawingTest, ArcsRunCounterClockwiseOnTheScreen) {
     constexpr float kPi = std::numbers::pi_v<float>;
     struct Case {
