@@ -96,11 +96,20 @@ void spanFill(PagePixels& pixels, double x1, double y1, double x2, double y2, in
     }
 }
 
+constexpr double kTurn = 2 * std::numbers::pi;
+
+// An angle of a point, in [0, 2 pi).
 double normaliseAngle(double a) {
-    constexpr double kTurn = 2 * std::numbers::pi;
     a = std::fmod(a, kTurn);
     if (a < 0) a += kTurn;
     return a;
+}
+
+// An arc end, in [0, 2 pi]: a full turn written in single precision (6.2831855) stays a full turn.
+double normaliseArcEnd(float angle) {
+    const double a = static_cast<double>(angle);
+    if (a >= 0 && a <= kTurn + 1e-6) return std::min(a, kTurn);
+    return normaliseAngle(a);
 }
 
 // An ellipse, or the arc of it from `start` to `end` counter-clockwise as seen on the screen.
@@ -227,7 +236,7 @@ void drawCircle(float cx, float cy, float radius, int colour, float start, float
     }
     // Equal start and end (the full-circle call passes 0 and 0) mean the whole ellipse.
     const bool arc = start != end;
-    rasterEllipse(activePagePixels(), x, y, rx, ry, c, arc, normaliseAngle(start), normaliseAngle(end));
+    rasterEllipse(activePagePixels(), x, y, rx, ry, c, arc, normaliseArcEnd(start), normaliseArcEnd(end));
     finish(c, x, y);
 }
 

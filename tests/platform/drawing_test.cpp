@@ -185,6 +185,8 @@ TEST_F(DrawingTest, ArcsRunCounterClockwiseOnTheScreen) {
         {"lower half", kPi + 0.1f, 2 * kPi - 0.1f, false, false, false, true},
         {"through zero", 5.5f, 0.5f, true, false, false, false},
         {"round the left", 1.5f, 5.0f, false, true, true, true},
+        {"a whole turn", 0, 2 * kPi, true, true, true, true},
+        {"from 3 to 0: the lower half and its ends", 3, 0, true, false, true, true},
     };
     for (const Case& c : cases) {
         platform::fillBox(0, 0, 639, 349, 0);
