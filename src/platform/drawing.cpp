@@ -147,8 +147,11 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
     const double rx2 = rx * rx, ry2 = ry * ry;
     // Column samples: x offset dx, y on the outline; kept where the outline is shallow.
     {
-        const double lo = std::max(-std::floor(rx), -cx), hi = std::min(std::floor(rx), kMaxX - cx);
-        for (double dx = lo; dx <= hi; dx += 1) {
+        // Walk screen columns, not offsets: far from the origin an offset plus one is the same number.
+        const int first = static_cast<int>(std::max(0.0, cx - std::floor(rx)));
+        const int last = static_cast<int>(std::min(kMaxX, cx + std::floor(rx)));
+        for (int x = first; x <= last; ++x) {
+            const double dx = x - cx;
             const double q = 1 - (dx * dx) / rx2;
             const double dy = std::nearbyint(ry * std::sqrt(std::max(q, 0.0)));
             const bool shallow = ry2 * std::fabs(dx) <= rx2 * std::fabs(dy);
@@ -159,8 +162,10 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
     }
     // Row samples: y offset dy, x on the outline; kept where the outline is steep.
     {
-        const double lo = std::max(-std::floor(ry), -cy), hi = std::min(std::floor(ry), kMaxY - cy);
-        for (double dy = lo; dy <= hi; dy += 1) {
+        const int first = static_cast<int>(std::max(0.0, cy - std::floor(ry)));
+        const int last = static_cast<int>(std::min(kMaxY, cy + std::floor(ry)));
+        for (int y = first; y <= last; ++y) {
+            const double dy = y - cy;
             const double q = 1 - (dy * dy) / ry2;
             const double dx = std::nearbyint(rx * std::sqrt(std::max(q, 0.0)));
             const bool steep = ry2 * std::fabs(dx) > rx2 * std::fabs(dy);

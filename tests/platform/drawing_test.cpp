@@ -214,6 +214,8 @@ TEST_F(DrawingTest, HugeCirclesCostOnlyTheirVisiblePart) {
     platform::drawCircle(320, 175, 1e9f, 1);                // the screen lies inside it
     platform::drawCircle(320 + 1e6f, 175, 1e6f, 2, 0, 0, 1);  // its left edge crosses the screen
     platform::drawCircle(-1e20f, 5, 1e9f, 3);               // nowhere near
+    platform::drawCircle(-1e30f, 175, 1e30f, 4, 0, 0, 1);    // beyond the precision of its centre
+    platform::drawCircle(3e38f, 3e38f, 3e38f, 5);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
     EXPECT_EQ(countColour(1), 0);
     for (int y = 0; y < 350; y += 7) EXPECT_EQ(pixel(0, 320, y), 2) << y;
