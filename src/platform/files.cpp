@@ -48,6 +48,8 @@ int peekByte() {
 void takeByte() { ++file.position; }
 
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
+// A line ends at CR, with an LF right after it belonging to it. A lone LF ends a line too: the
+// original kept it in the text, but files saved by today's editors would then read as one line.
 bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
 
 // Takes a line end at the next byte: CR with the LF right after it, or a lone LF.
