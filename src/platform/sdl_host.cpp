@@ -83,16 +83,19 @@ SdlHost::SdlHost(const WindowOptions& options) {
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
         size = defaultWindowSize(usable.w, usable.h);
     }
-    window_ = SDL_CreateWindow("Marvolantica", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    if (window_ == nullptr) throw sdlFailure("cannot open the window");
-    SDL_SetWindowMinimumSize(window_, 320, 240);
-
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) throw sdlFailure("cannot draw in the window");
-    targetsWork_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
-    if (!makeTextures()) throw sdlFailure("cannot make the window's textures");
+    openWindow(size.w, size.h);
+    gpu_ = chooseGpu();
+    if (!gpu_) {
+        // No GPU worth the name: scaling here costs a fraction of what a software GL spends.
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        openWindow(size.w, size.h);
+    } else if (!makeTextures()) {
+        throw sdlFailure("cannot make the window's textures");
+    }
 
     SDL_ShowWindow(window_);
     if (options.scale == 0) {
@@ -128,6 +131,38 @@ SdlHost::SdlHost(const WindowOptions& options) {
     }
     renderDisplay(next_);
     present(true);
+}
+
+void SdlHost::openWindow(int width, int height) {
+    window_ = SDL_CreateWindow("Marvolantica", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) throw sdlFailure("cannot open the window");
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+}
+
+// An accelerated renderer that can draw into a texture, on real graphics hardware.
+bool SdlHost::chooseGpu() {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ == nullptr) return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+        SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
+        return false;
+    }
+    const std::string name = info.name != nullptr ? info.name : "";
+    if (name.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext() != nullptr) {
+        // The renderer's context is current: ask GL who draws. Mesa's software rasterizers
+        // run on the CPU, many threads and all.
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* who = getString != nullptr ? getString(kGlRenderer) : nullptr;
+        const std::string renderer = who != nullptr ? reinterpret_cast<const char*>(who) : "";
+        for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+            if (renderer.find(software) != std::string::npos) return false;
+        }
+    }
+    return true;
 }
 
 SdlHost::~SdlHost() {
@@ -403,6 +438,7 @@ void SdlHost::forgetShownPicture() {
 }
 
 bool SdlHost::makeTextures() {
+    if (!gpu_) return true;
     if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
     if (frame_ != nullptr) SDL_DestroyTexture(frame_);
     sharp_ = nullptr;
@@ -427,8 +463,15 @@ void SdlHost::presentIfDue() {
 }
 
 void SdlHost::present(bool pictureChanged) {
+    if (pictureChanged) std::swap(shown_, next_);
+    if (gpu_) presentWithGpu(pictureChanged);
+    else presentOnSurface();
+    notePresent(pacing_, now());
+    repaint_ = false;
+}
+
+void SdlHost::presentWithGpu(bool pictureChanged) {
     if (pictureChanged) {
-        std::swap(shown_, next_);
         argb_.resize(shown_.size());
         for (std::size_t i = 0; i < shown_.size(); ++i) argb_[i] = 0xFF000000u | kPalette[shown_[i] & 15];
         SDL_UpdateTexture(frame_, nullptr, argb_.data(), kScreenWidth * 4);
@@ -438,28 +481,55 @@ void SdlHost::present(bool pictureChanged) {
     const PixelRect target = letterbox(outW, outH);
     const SDL_Rect dst{target.x, target.y, target.w, target.h};
 
+    // Whole pixels first, without smoothing, into a texture; then that texture is drawn
+    // at the final size with linear filtering, which only blends the fraction left over.
     SDL_Texture* source = frame_;
-    if (targetsWork_) {
-        const SharpFactors factors = sharpFactors(target);
-        if (sharp_ == nullptr || !(factors == sharpSize_)) {
-            if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
-            sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       kScreenWidth * factors.x, kScreenHeight * factors.y);
-            sharpSize_ = factors;
-            if (sharp_ != nullptr) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
-        }
-        if (sharp_ != nullptr && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
-            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            source = sharp_;
-        }
+    const SharpFactors factors = sharpFactors(target);
+    if (sharp_ == nullptr || !(factors == sharpSize_)) {
+        if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+        sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   kScreenWidth * factors.x, kScreenHeight * factors.y);
+        sharpSize_ = factors;
+        if (sharp_ != nullptr) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+    }
+    if (sharp_ != nullptr && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        source = sharp_;
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, source, nullptr, &dst);
     SDL_RenderPresent(renderer_);
-    notePresent(pacing_, now());
-    repaint_ = false;
+}
+
+void SdlHost::presentOnSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    const PixelRect target = letterbox(surface->w, surface->h);
+    if (target.w <= 0 || target.h <= 0) return;
+    prepareSharpScaler(scaler_, target.w, target.h);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                        surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    if (direct && SDL_LockSurface(surface) == 0) {
+        auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+        const auto pitch = static_cast<std::size_t>(surface->pitch) / 4;
+        scaleSharp(scaler_, shown_, pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch);
+        SDL_UnlockSurface(surface);
+    } else {
+        // Some other pixel format: scale into a buffer and let SDL convert it.
+        scaled_.resize(static_cast<std::size_t>(target.w) * static_cast<std::size_t>(target.h));
+        scaleSharp(scaler_, shown_, scaled_.data(), static_cast<std::size_t>(target.w));
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(scaled_.data(), target.w, target.h, 32, target.w * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888);
+        if (picture != nullptr) {
+            SDL_Rect dst{target.x, target.y, target.w, target.h};
+            SDL_BlitSurface(picture, nullptr, surface, &dst);
+            SDL_FreeSurface(picture);
+        }
+    }
+    SDL_UpdateWindowSurface(window_);
 }
 
 // ---- the error report -------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/sdl_options.h"
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_recorder.h"
+#include "platform/sdl_scaling.h"
 #include "platform/sdl_sound.h"
 
 struct SDL_Window;
@@ -68,12 +69,21 @@ private:
     void forgetShownPicture();
     void writeRecording();
 
+    void openWindow(int width, int height);
+    bool chooseGpu();
+    void presentWithGpu(bool pictureChanged);
+    void presentOnSurface();
+
     SDL_Window* window_ = nullptr;
+    // With a real GPU the renderer scales (two textures); with none (a software GL, a remote
+    // display) the picture is scaled here and written straight into the window's surface.
+    bool gpu_ = false;
+    SharpScaler scaler_;
+    std::vector<std::uint32_t> scaled_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;   // 640x350, enlarged without smoothing
     SDL_Texture* sharp_ = nullptr;   // the whole-pixel enlargement, scaled the last fraction linearly
     SharpFactors sharpSize_{0, 0};
-    bool targetsWork_ = true;
 
     std::uint32_t audio_ = 0;  // SDL audio device, 0 when there is none
     SquareWave wave_;

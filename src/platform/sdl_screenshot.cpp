@@ -2,14 +2,12 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
-#include "platform/palette.h"
+#include "platform/sdl_scaling.h"
 
 namespace platform {
 
@@ -39,27 +37,6 @@ std::optional<std::filesystem::path> picturesFromUserDirs(const std::filesystem:
         return std::filesystem::path(value);
     }
     return std::nullopt;
-}
-
-// One axis of the sharp scaling: for each output pixel, two source pixels and the weight of the second.
-struct Tap {
-    int first = 0, second = 0;
-    float weight = 0;
-};
-
-std::vector<Tap> sharpTaps(int source, int output) {
-    const int factor = std::max(1, output / source);
-    const int enlarged = source * factor;
-    std::vector<Tap> taps(static_cast<std::size_t>(output));
-    for (int o = 0; o < output; ++o) {
-        // Centre of the output pixel in the enlarged picture, as linear filtering samples it.
-        double u = (o + 0.5) * enlarged / output - 0.5;
-        u = std::clamp(u, 0.0, static_cast<double>(enlarged - 1));
-        const int i0 = static_cast<int>(std::floor(u));
-        const int i1 = std::min(i0 + 1, enlarged - 1);
-        taps[static_cast<std::size_t>(o)] = {i0 / factor, i1 / factor, static_cast<float>(u - i0)};
-    }
-    return taps;
 }
 
 bool writeRgbPng(std::FILE* file, const std::vector<std::uint8_t>& rgb, int width, int height, std::string& error) {
@@ -104,25 +81,16 @@ std::filesystem::path screenshotFolder(const char* xdgPicturesDir, const char* x
 }
 
 std::vector<std::uint8_t> sharpScaledRgb(const PagePixels& picture, int width, int height) {
-    const auto columns = sharpTaps(kScreenWidth, width);
-    const auto rows = sharpTaps(kScreenHeight, height);
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    auto channel = [](int index, int shift) {
-        return static_cast<float>((kPalette[static_cast<std::size_t>(index & 15)] >> shift) & 0xFF);
-    };
-    std::size_t out = 0;
-    for (const Tap& row : rows) {
-        const std::uint8_t* top = picture.data() + static_cast<std::size_t>(row.first) * kScreenWidth;
-        const std::uint8_t* bottom = picture.data() + static_cast<std::size_t>(row.second) * kScreenWidth;
-        for (const Tap& column : columns) {
-            const int corners[4] = {top[column.first], top[column.second], bottom[column.first], bottom[column.second]};
-            for (int shift : {16, 8, 0}) {
-                const float upper = channel(corners[0], shift) * (1 - column.weight) + channel(corners[1], shift) * column.weight;
-                const float lower = channel(corners[2], shift) * (1 - column.weight) + channel(corners[3], shift) * column.weight;
-                const float value = upper * (1 - row.weight) + lower * row.weight;
-                rgb[out++] = static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f)));
-            }
-        }
+    SharpScaler scaler;
+    prepareSharpScaler(scaler, width, height);
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    scaleSharp(scaler, picture, argb.data(), static_cast<std::size_t>(width));
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(argb.size() * 3);
+    for (std::uint32_t colour : argb) {
+        rgb.push_back(static_cast<std::uint8_t>(colour >> 16));
+        rgb.push_back(static_cast<std::uint8_t>(colour >> 8));
+        rgb.push_back(static_cast<std::uint8_t>(colour));
     }
     return rgb;
 }

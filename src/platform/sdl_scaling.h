@@ -1,0 +1,33 @@
+#pragma once
+// Sharp scaling of the 640x350 picture to any size: enlarged by whole pixels without smoothing,
+// then only the remaining fraction blended linearly, so every row keeps the same height and
+// nothing is blurred. The window uses it where there is no GPU to do the same, and for screenshots.
+// No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+// One output pixel along an axis: two source pixels and the weight (0-256) of the second.
+struct ScaleTap {
+    int first = 0, second = 0;
+    int weight = 0;
+};
+
+// The taps of an axis of `source` pixels shown as `output` pixels, as linear filtering samples the
+// whole-pixel enlargement (pixel centres, edges clamped).
+std::vector<ScaleTap> sharpTaps(int source, int output);
+
+struct SharpScaler {
+    int width = 0, height = 0;
+    std::vector<ScaleTap> columns, rows;
+};
+// Makes `scaler` ready for an output of width x height (does nothing if it already is).
+void prepareSharpScaler(SharpScaler& scaler, int width, int height);
+// Writes the picture, palette colours as 0xFFRRGGBB, into `out` (rows `pitch` pixels apart).
+void scaleSharp(const SharpScaler& scaler, const PagePixels& picture, std::uint32_t* out, std::size_t pitch);
+
+}  // namespace platform
