@@ -71,10 +71,12 @@ std::vector<ScriptCommand> parseScript(const std::string& scriptText) {
             command.argument = words[1];
         } else if (name == "wait") {
             command.kind = ScriptCommand::Kind::Wait;
-            if (!parseCount(words[1], command.number)) scriptError(lineNumber, "wait needs a whole number, not " + words[1]);
+            if (!parseCount(words[1], command.number))
+                scriptError(lineNumber, "wait needs a whole number, not " + words[1]);
         } else if (name == "clock") {
             command.kind = ScriptCommand::Kind::Clock;
-            if (!parseSeconds(words[1], command.number)) scriptError(lineNumber, "clock needs seconds, not " + words[1]);
+            if (!parseSeconds(words[1], command.number))
+                scriptError(lineNumber, "clock needs seconds, not " + words[1]);
         } else if (name == "shot") {
             command.kind = ScriptCommand::Kind::Shot;
             command.argument = words[1];

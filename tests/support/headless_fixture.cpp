@@ -37,8 +37,10 @@ int pixel(int page, int x, int y) {
 std::string textRow(int row) {
     const platform::TextCells& cells = platform::textOnDisplay();
     std::string line;
-    for (int column = 0; column < platform::kTextColumns; ++column)
-        line += static_cast<char>(cells.at(static_cast<std::size_t>((row - 1) * platform::kTextColumns + column)).character);
+    for (int column = 0; column < platform::kTextColumns; ++column) {
+        const auto index = static_cast<std::size_t>((row - 1) * platform::kTextColumns + column);
+        line += static_cast<char>(cells.at(index).character);
+    }
     return platform::cp437ToUtf8(line);
 }
 
