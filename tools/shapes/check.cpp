@@ -1,0 +1,304 @@
+// check: loads the data of a directory for every mission type as the battle does, draws every
+// shape with the real interpreter and reports each problem with its file and line.
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/mission_data.h"
+#include "platform/drawing.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "platform/shape_strings.h"
+#include "workbench.h"
+
+namespace workbench {
+
+namespace {
+
+// Pixels a shape may reach beyond its own outline (carried fractions, line ends).
+constexpr int kSlack = 2;
+// A vessel is hit within 15 pixels of its anchor; further than this from it, a shape no longer
+// looks like what is being aimed at.
+constexpr int kVesselReachX = 48;
+constexpr int kVesselReachY = 32;
+
+struct Extent {
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    bool empty() const { return minX > maxX; }
+    void add(int x, int y) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+};
+
+const platform::PagePixels& drawingPage() { return platform::display().pages[1].pixels; }
+
+class Checker {
+public:
+    explicit Checker(const std::filesystem::path& dir) : dir_(dir) {}
+
+    int run() {
+        std::filesystem::current_path(dir_);
+        Data data;
+        bool loaded = false;
+        for (const char* mission : kMissions) {
+            Data attempt;
+            attempt.settings.missionName = mission;
+            attempt.state.settings = &attempt.settings;
+            try {
+                battle::loadMission(attempt.state, mission);
+            } catch (const platform::RuntimeError& e) {
+                problem(std::string(mission) + ": " + e.report());
+                continue;
+            }
+            if (!loaded) {
+                data = attempt;
+                data.state.settings = &data.settings;
+                loaded = true;
+            }
+        }
+        if (loaded) {
+            checkVehicles(data);
+            checkScenery(data);
+        }
+        if (problems_.empty()) {
+            std::printf("all well: %zu mission types, %zu scenarios, %zu vehicle shapes\n", kMissions.size(),
+                        kScenarios.size(), data.state.vehicleShapes.size() - 1);
+            reportCost();
+            return 0;
+        }
+        std::printf("%zu problem%s\n", problems_.size(), problems_.size() == 1 ? "" : "s");
+        return 1;
+    }
+
+private:
+    void problem(const std::string& text) {
+        if (!reported_.insert(text).second) return;
+        problems_.push_back(text);
+        std::printf("%s\n", text.c_str());
+    }
+
+    // Draws a composed text on a clean page; false (and the problem reported) when it stops.
+    bool draw(const battle::ComposedShape& shape, const std::string& where) {
+        try {
+            platform::drawShape(shape.text, shape.segments);
+        } catch (const platform::RuntimeError& e) {
+            problem(originText(e.origin()) + ": " + e.message() + " " + where);
+            return false;
+        }
+        return true;
+    }
+
+    // Where a shape reaches from its anchor, taken from its outline alone drawn at anchors that
+    // between them bring every part of it on the screen.
+    template <class Compose>
+    Extent extentOf(Compose compose, const std::vector<int>& xs, const std::vector<int>& ys) {
+        Extent extent;
+        for (int ax : xs) {
+            for (int ay : ys) {
+                battle::ComposedShape shape = compose(ax, ay);
+                shape.text = withoutFills(shape.text);
+                clearDrawingPage();
+                try {
+                    platform::drawShape(shape.text, shape.segments);
+                } catch (const platform::RuntimeError&) {
+                    return Extent{};  // reported where it is drawn whole
+                }
+                const platform::PagePixels& page = drawingPage();
+                for (int y = 0; y < platform::kScreenHeight; ++y)
+                    for (int x = 0; x < platform::kScreenWidth; ++x)
+                        if (page[static_cast<std::size_t>(y * platform::kScreenWidth + x)] != 0)
+                            extent.add(x - ax, y - ay);
+            }
+        }
+        return extent;
+    }
+
+    // Every pixel the whole shape changed lies within its outline's reach; a fill whose outline
+    // is open runs out over the sky.
+    bool sealed(const Extent& extent, int ax, int ay) {
+        const platform::PagePixels& page = drawingPage();
+        for (int y = 0; y < platform::kScreenHeight; ++y) {
+            for (int x = 0; x < platform::kScreenWidth; ++x) {
+                if (page[static_cast<std::size_t>(y * platform::kScreenWidth + x)] == 0) continue;
+                const int rx = x - ax, ry = y - ay;
+                if (rx < extent.minX - kSlack || rx > extent.maxX + kSlack || ry < extent.minY - kSlack ||
+                    ry > extent.maxY + kSlack)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // The same shape after a drawing that left another scale and colour must look the same.
+    template <class Compose>
+    bool independent(Compose compose) {
+        platform::PagePixels first{};
+        for (int pass = 0; pass < 2; ++pass) {
+            clearDrawingPage();
+            platform::drawShape(pass == 0 ? "S1C1" : "S255C14");
+            const battle::ComposedShape shape = compose(320, 200);
+            try {
+                platform::drawShape(shape.text, shape.segments);
+            } catch (const platform::RuntimeError&) {
+                return true;  // reported elsewhere
+            }
+            if (pass == 0) first = drawingPage();
+        }
+        return first == drawingPage();
+    }
+
+    void checkVehicles(Data& data) {
+        std::set<int> vessels;  // shapes some mission sends out as a target
+        for (const char* mission : kMissions) {
+            battle::BattleState state;
+            battle::BattleSettings settings;
+            state.settings = &settings;
+            try {
+                battle::loadMission(state, mission);
+            } catch (const platform::RuntimeError&) {
+                continue;
+            }
+            for (int k = 1; k <= 3; ++k) vessels.insert(static_cast<int>(std::nearbyint(state.target[k].shape)));
+        }
+        const int count = static_cast<int>(data.state.vehicleShapes.size()) - 1;
+        for (int i = 1; i <= count; ++i) {
+            const std::string where = originText(data.state.vehicleOrigins[static_cast<std::size_t>(i)]);
+            if (data.state.vehicleShapes[static_cast<std::size_t>(i)].empty()) {
+                problem(where + ": empty vehicle shape");
+                continue;
+            }
+            for (Pose pose : kPoses) {
+                auto compose = [&](int x, int y) { return vehicleText(data, i, pose, x, y); };
+                clearDrawingPage();
+                if (!draw(compose(320, 200), std::string("(") + poseName(pose) + ")")) break;
+                if (!independent(compose))
+                    problem(where + ": looks different after other shapes (set S and C before drawing)");
+                // Targets and objects are only drawn with their anchor on the screen.
+                const Extent extent = extentOf(compose, {160, 320, 480}, {60, 175, 290});
+                if (extent.empty()) {
+                    problem(where + ": draws nothing");
+                    break;
+                }
+                if (pose != Pose::Upright && vessels.count(i) != 0 &&
+                    (std::max(-extent.minX, extent.maxX) > kVesselReachX ||
+                     std::max(-extent.minY, extent.maxY) > kVesselReachY))
+                    problem(where + ": vessel reaches too far from its anchor (" + poseName(pose) + ")");
+                // The battle draws targets and objects wherever their anchor is in view, up to the screen's edges.
+                std::vector<std::pair<int, int>> anchors;
+                for (int ay : {110, 180, 249})
+                    for (int ax = 1; ax < 640; ax += 23) anchors.emplace_back(ax, ay);
+                const std::string leak = findLeak(extent, compose, anchors);
+                if (!leak.empty())
+                    problem(where + ": fill leaks out of the shape (" + poseName(pose) + " at " + leak + ")");
+            }
+        }
+    }
+
+    // The first anchor at which the shape changes a pixel beyond its outline's reach, or "".
+    template <class Compose>
+    std::string findLeak(const Extent& extent, Compose compose, const std::vector<std::pair<int, int>>& anchors) {
+        for (const auto& [ax, ay] : anchors) {
+            clearDrawingPage();
+            if (!draw(compose(ax, ay), "")) return "";
+            if (!sealed(extent, ax, ay)) return std::to_string(ax) + ", " + std::to_string(ay);
+        }
+        return "";
+    }
+
+    void checkScenery(Data& data) {
+        const int count = static_cast<int>(std::nearbyint(data.state.sceneryCount));
+        for (int s = 1; s <= static_cast<int>(kScenarios.size()); ++s) {
+            const std::string where =
+                originText(data.state.sceneryOrigins[static_cast<std::size_t>(s)]) + " and line " +
+                std::to_string(data.state.sceneryOrigins[static_cast<std::size_t>(s + count)].line);
+            auto compose = [&](int x, int y) { return sceneryText(data, s, x, y); };
+            clearDrawingPage();
+            if (!draw(compose(320, 249), std::string("(") + kScenarios[static_cast<std::size_t>(s - 1)] + ")"))
+                continue;
+            if (!independent(compose)) problem(where + ": looks different after other shapes (set C before drawing)");
+            const Extent extent = extentOf(compose, {-960, -320, 320, 960, 1600}, {-175, 175, 525});
+            if (extent.empty()) {
+                problem(where + ": draws nothing");
+                continue;
+            }
+            // The scenery stays on the horizon and is drawn at any x while its bearing is in view.
+            std::vector<std::pair<int, int>> anchors;
+            for (int ax = -800; ax <= 1400; ax += 13) anchors.emplace_back(ax, 249);
+            const std::string leak = findLeak(extent, compose, anchors);
+            if (!leak.empty())
+                problem(where + ": fill leaks out of the scenery (" + kScenarios[static_cast<std::size_t>(s - 1)] +
+                        " at " + leak + ")");
+        }
+    }
+
+    // What the heaviest frame of these data costs next to clearing and copying a page: a rough
+    // guide for the shapes' share of the frame budget.
+    void reportCost() {
+        using Clock = std::chrono::steady_clock;
+        auto time = [](auto work) {
+            const auto start = Clock::now();
+            for (int i = 0; i < 20; ++i) work();
+            return std::chrono::duration<double>(Clock::now() - start).count() / 20;
+        };
+        const double page = time([] {
+            platform::fillBox(0, 0, 639, 349, 0);
+            platform::copyPage(1, 0);
+        });
+        double worst = 0;
+        std::string worstMission;
+        for (const char* mission : kMissions) {
+            battle::BattleState state;
+            battle::BattleSettings settings;
+            state.settings = &settings;
+            try {
+                battle::loadMission(state, mission);
+            } catch (const platform::RuntimeError&) {
+                continue;
+            }
+            for (int s = 1; s <= static_cast<int>(kScenarios.size()); ++s) {
+                Data frame;
+                frame.state = state;
+                const double cost = time([&] {
+                    clearDrawingPage();
+                    const battle::ComposedShape scenery = sceneryText(frame, s, 320, 249);
+                    platform::drawShape(scenery.text, scenery.segments);
+                    for (int k = 1; k <= 3; ++k) {
+                        const auto t = vehicleText(frame, static_cast<int>(state.target[k].shape), Pose::TurnedLeft,
+                                                   200 + 80 * k, 180);
+                        platform::drawShape(t.text, t.segments);
+                    }
+                    for (int j = 1; j <= 4; ++j) {
+                        const auto o = vehicleText(frame, static_cast<int>(state.object[j].shape), Pose::Upright,
+                                                   100 + 140 * j, 249);
+                        platform::drawShape(o.text, o.segments);
+                    }
+                });
+                if (cost > worst) {
+                    worst = cost;
+                    worstMission = std::string(mission) + " in " + kScenarios[static_cast<std::size_t>(s - 1)];
+                }
+            }
+        }
+        if (page > 0 && !worstMission.empty())
+            std::printf("heaviest frame of shapes: %s, %.1f times a page clear and copy\n", worstMission.c_str(),
+                        worst / page);
+    }
+
+    std::filesystem::path dir_;
+    std::vector<std::string> problems_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace
+
+int runCheck(const std::filesystem::path& dir) { return Checker(dir).run(); }
+
+}  // namespace workbench

@@ -1,0 +1,45 @@
+#pragma once
+// The shape workbench: checks the four data files of a directory and draws a contact sheet.
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "battle/battle_settings.h"
+#include "battle/battle_state.h"
+#include "battle/scene.h"
+#include "platform/errors.h"
+
+namespace workbench {
+
+constexpr std::array<const char*, 6> kMissions = {"Defensa",    "Escolta",    "Reconocimiento",
+                                                  "Ataque",     "Desembarco", "Patrullaje"};
+constexpr std::array<const char*, 4> kScenarios = {"Mar Abierto", "Ciudad", "Acantilado", "Islas"};
+
+// The three ways the battle draws a vehicle shape.
+enum class Pose { TurnedLeft, TurnedRight, Upright };  // ta 90, ta -90, ta 0
+constexpr std::array<Pose, 3> kPoses = {Pose::TurnedLeft, Pose::TurnedRight, Pose::Upright};
+const char* poseName(Pose pose);
+
+// One set of data files, loaded as the battle loads them.
+struct Data {
+    battle::BattleSettings settings;
+    battle::BattleState state;
+};
+
+// The command text the battle would compose: a vehicle shape with its anchor, or a scenario's
+// two scenery parts with theirs.
+battle::ComposedShape vehicleText(const Data& data, int shape, Pose pose, int x, int y);
+battle::ComposedShape sceneryText(Data& data, int scenario, int x, int y);
+
+// The same text with every fill taken out, for the outline alone.
+std::string withoutFills(const std::string& commands);
+
+// Draws on a cleared page 1 (the page the battle draws on) from the power-on pen state.
+void clearDrawingPage();
+
+std::string originText(const platform::TextOrigin& origin);
+
+int runCheck(const std::filesystem::path& dir);
+int runSheet(const std::filesystem::path& dir, const std::filesystem::path& out);
+
+}  // namespace workbench
