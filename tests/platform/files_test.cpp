@@ -108,6 +108,28 @@ TEST_F(FilesTest, FaultyNumbersAndTheEndAreReportedWithTheirLine) {
     }
 }
 
+TEST_F(FilesTest, LineEndsSplitAcrossReadChunksStayOne) {
+    // The file is read in chunks of 64 KiB. Put a CR LF, then a CR NUL LF, across the seams.
+    std::string contents;
+    std::vector<std::string> lines;
+    auto lineEndingAt = [&](std::size_t crOffset, const std::string& ending) {
+        while (crOffset - contents.size() > 30000) {
+            lines.emplace_back(29998, 'f');
+            contents += lines.back() + "\r\n";
+        }
+        lines.emplace_back(crOffset - contents.size(), static_cast<char>('a' + lines.size() % 26));
+        contents += lines.back() + ending;
+    };
+    lineEndingAt(65535, "\r\n");
+    lineEndingAt(2 * 65536 - 1, "\r\0\n"s);
+    lineEndingAt(3 * 65536 - 2, "\r\0\n"s);
+    contents += "fin";
+    lines.emplace_back("fin");
+    open(contents);
+    for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(platform::readLine(), lines[i]) << "line " << i + 1;
+    EXPECT_THROW(platform::readLine(), platform::RuntimeError);
+}
+
 TEST_F(FilesTest, OverlongLinesAreRefused) {
     const std::string longest(platform::kMaxLineLength, 'x');
     open(longest + "\r\n" + longest + "y\r\n");
