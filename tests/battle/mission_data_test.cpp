@@ -1,4 +1,7 @@
 // The mission loader against small data sets: the record search, both tables and every failure.
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -190,6 +193,91 @@ TEST_F(MissionData, IndicesAtTheEdgesOfTheTableAreAccepted) {
     // 9.4 rounds to 9 (vehicleCount), -0.4 to 0, 8.5 to 8 (halves to even).
     data.dir.write("modos.zel", "Defensa\r\n9.4,-0.4,8.5,9,0,0,0,0,0,0,0,90,1\r\n");
     EXPECT_EQ(failure(data.dir.path(), "Defensa"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The workbench run on a directory: its exit status and what it printed.
+struct WorkbenchRun {
+    int status = -1;
+    std::string output;
+};
+
+WorkbenchRun runWorkbench(const std::string& arguments) {
+    const fs::path binary = testsupport::binaryPath("marvolantica-shapes");
+    if (!fs::exists(binary)) {
+        ADD_FAILURE() << binary << " is missing: build the marvolantica-shapes target";
+        return {};
+    }
+    WorkbenchRun run;
+    FILE* pipe = ::popen(("'" + binary.string() + "' " + arguments + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+    const int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+TEST(ShapeWorkbench, OurDataPassTheCheck) {
+    const WorkbenchRun run = runWorkbench("check " + quoted(testsupport::sourcePath("data")));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("all well"), std::string::npos) << run.output;
+}
+
+TEST(ShapeWorkbench, CheckReportsEachProblemWithItsFileAndLine) {
+    struct Case {
+        const char* what;
+        const char* file;
+        int line;  // the line replaced (1-based)
+        const char* replacement;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // The box is open on its left: the fill runs out over the sky.
+        {"open outline", "vehic.zel", 3, "S4C7BM-5,-5R10D10L10BM+3,-3P4,7", "vehic.zel, line 3: fill leaks"},
+        {"bad command", "escenari.zel", 6, "C7R10Q", "escenari.zel, line 6: Illegal function call"},
+        {"no colour of its own", "vehic.zel", 2, "S4BM-5,0R10", "vehic.zel, line 2: looks different"},
+        {"no scale of its own", "vehic.zel", 5, "C7BM-5,0R10", "vehic.zel, line 5: looks different"},
+        {"vessel too long", "vehic.zel", 1, "S4C7BU40D80", "vehic.zel, line 1: vessel reaches too far"},
+        {"mission missing", "modos.zel", 0, "", "Patrullaje: Input past end of file (modos.zel"},
+        {"count too small", "opciones.zel", 1, "3,12", "Too few scenery shapes (opciones.zel, line 1)"},
+    };
+    for (const Case& c : cases) {
+        TempDirectory dir;
+        for (const char* name : {"modos.zel", "opciones.zel", "escenari.zel", "vehic.zel"}) {
+            std::string text = readFile(testsupport::sourcePath("data") / name);
+            if (std::string(name) == c.file) {
+                if (c.line == 0) {
+                    // Renames every record of the mission so that none is found.
+                    for (std::size_t at; (at = text.find("Patrullaje\r\n")) != std::string::npos;)
+                        text.replace(at, 10, "Patrulla");
+                } else {
+                    std::size_t start = 0;
+                    for (int l = 1; l < c.line; ++l) start = text.find("\r\n", start) + 2;
+                    text.replace(start, text.find("\r\n", start) - start, c.replacement);
+                }
+            }
+            dir.write(name, text);
+        }
+        const WorkbenchRun run = runWorkbench("check " + quoted(dir.path()));
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.what << "\n" << run.output;
+    }
+}
+
+TEST(ShapeWorkbench, SheetWritesAPngAndUsageErrorsExitWithTwo) {
+    TempDirectory out;
+    const fs::path png = out.path() / "sheet.png";
+    const WorkbenchRun run = runWorkbench("sheet " + quoted(testsupport::sourcePath("data")) + " --out " + quoted(png));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(readFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
+    for (const char* arguments : {"", "sheet", "draw", "check a b", "sheet --out", "check /no/such/directory"})
+        EXPECT_EQ(runWorkbench(arguments).status, 2) << arguments;
 }
 
 }  // namespace
