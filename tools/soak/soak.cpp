@@ -4,6 +4,8 @@
 // screen to know where it is) and can be written out as a headless script for replay.
 //
 //   marvolantica-soak [--frames N] [--seed N] [--script-out FILE]   (run in a folder with the data)
+#include <malloc.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +33,10 @@ long residentKilobytes() {
     return 0;
 }
 
+// Bytes the program holds on the heap: what a leak makes grow. Resident memory also grows as
+// code and data are touched for the first time, so it is reported but not judged.
+long heapKilobytes() { return static_cast<long>(mallinfo2().uordblks / 1024); }
+
 bool displayShows(const char* cp437Text) {
     const platform::TextCells& cells = platform::textOnDisplay();
     std::string all;
@@ -46,7 +52,8 @@ constexpr int kPlans = 4;
 struct Stats {
     std::uint64_t frames = 0, polls = 0, battles = 0, shots = 0;
     int sunk = 0, captured = 0, completed = 0;
-    long firstBattleKb = 0, lastBattleKb = 0, peakKb = 0;
+    long firstBattleKb = 0, lastBattleKb = 0, peakKb = 0;          // resident
+    long firstHeapKb = 0, lastHeapKb = 0, peakHeapKb = 0;          // heap in use
 };
 
 class SoakHost : public platform::Host {
@@ -133,9 +140,15 @@ private:
                 // Back from a battle: the battle's tables are gone, measure.
                 inBattle_ = false;
                 const long kb = residentKilobytes();
-                if (stats.battles == 1) stats.firstBattleKb = kb;
+                const long heap = heapKilobytes();
+                if (stats.battles == 1) {
+                    stats.firstBattleKb = kb;
+                    stats.firstHeapKb = heap;
+                }
                 stats.lastBattleKb = kb;
+                stats.lastHeapKb = heap;
                 if (kb > stats.peakKb) stats.peakKb = kb;
+                if (heap > stats.peakHeapKb) stats.peakHeapKb = heap;
             }
             if (stats.frames >= budget_ && stats.battles >= 6 * kPlans) {
                 menuKeys_ = {"s"};
@@ -201,11 +214,12 @@ private:
             case Plan::CompleteMission:
                 // Turn until vessel 1 stands at the centre of the view, raise the sight onto it,
                 // take progress to one short of the goal with the hidden key, and sink it.
+                // Vessel 1 then drifts right to left through the sight for some twenty frames.
                 if (battleFrame_ == 1) hold("Z");
-                if (battleFrame_ == 23) release();
-                if (battleFrame_ >= 24 && battleFrame_ <= 26) press("UP");
-                if (battleFrame_ == 27) press("F10");
-                if (battleFrame_ == 28) hold("SPACE");
+                if (battleFrame_ == 22) release();
+                if (battleFrame_ >= 23 && battleFrame_ <= 25) press("UP");
+                if (battleFrame_ == 26) press("F10");
+                if (battleFrame_ == 44) hold("SPACE");
                 break;
         }
     }
@@ -313,9 +327,11 @@ int main(int argc, char** argv) {
     std::printf("endings: sunk %d, captured %d, mission complete %d\n", s.sunk, s.captured, s.completed);
     std::printf("resident memory after the first battle %ld kB, after the last %ld kB, highest %ld kB\n",
                 s.firstBattleKb, s.lastBattleKb, s.peakKb);
+    std::printf("heap in use after the first battle %ld kB, after the last %ld kB, highest %ld kB\n",
+                s.firstHeapKb, s.lastHeapKb, s.peakHeapKb);
     bool ok = status == 0 && s.sunk > 0 && s.captured > 0 && s.completed > 0 && s.frames >= frames;
-    if (s.lastBattleKb > s.firstBattleKb) {
-        std::printf("memory grew from the first battle to the last\n");
+    if (s.lastHeapKb > s.firstHeapKb) {
+        std::printf("heap in use grew from the first battle to the last\n");
         ok = false;
     }
     std::printf("%s\n", ok ? "soak passed" : "soak FAILED");

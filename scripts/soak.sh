@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The long headless soak: 200,000 battle frames (or FRAMES) across every mission type, every
+# ending reached, heap in use no higher after the last battle than after the first.
+#   scripts/soak.sh [FRAMES] [--script-out FILE]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+frames=200000
+if [[ "${1:-}" =~ ^[0-9]+$ ]]; then frames=$1; shift; fi
+scripts/deps.sh build
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target marvolantica-soak -j"$(nproc)"
+cd data
+exec ../build/marvolantica-soak --frames "$frames" "$@"
