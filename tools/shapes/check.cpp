@@ -239,8 +239,8 @@ private:
         }
     }
 
-    // What the heaviest frame of these data costs next to clearing and copying a page: a rough
-    // guide for the shapes' share of the frame budget.
+    // What the heaviest frame of these data costs next to clearing and copying a page, in time
+    // and in pixels drawn: a rough guide for the shapes' share of the frame budget.
     void reportCost() {
         using Clock = std::chrono::steady_clock;
         auto time = [](auto work) {
@@ -253,6 +253,7 @@ private:
             platform::copyPage(1, 0);
         });
         double worst = 0;
+        std::size_t worstPixels = 0;
         std::string worstMission;
         for (const char* mission : kMissions) {
             battle::BattleState state;
@@ -281,15 +282,19 @@ private:
                         platform::drawShape(o.text, o.segments);
                     }
                 });
+                std::size_t pixels = 0;
+                for (const std::uint8_t colour : drawingPage()) pixels += colour != 0;
                 if (cost > worst) {
                     worst = cost;
+                    worstPixels = pixels;
                     worstMission = std::string(mission) + " in " + kScenarios[static_cast<std::size_t>(s - 1)];
                 }
             }
         }
         if (page > 0 && !worstMission.empty())
-            std::printf("heaviest frame of shapes: %s, %.1f times a page clear and copy\n", worstMission.c_str(),
-                        worst / page);
+            std::printf("heaviest frame of shapes: %s, %.1f times a page clear and copy, %zu pixels (%.0f%% of a page)\n",
+                        worstMission.c_str(), worst / page, worstPixels,
+                        100.0 * static_cast<double>(worstPixels) / static_cast<double>(drawingPage().size()));
     }
 
     std::filesystem::path dir_;
