@@ -11,6 +11,8 @@ namespace ending {
 
 namespace {
 
+constexpr char kF1 = 59;
+
 std::string extendedKey(char code) { return std::string{'\0', code}; }
 
 }  // namespace
@@ -40,7 +42,7 @@ FrameOutcome handleMenuKeys(battle::BattleState& state) {
         showPause();
         return FrameOutcome::Continue;
     }
-    if (key == extendedKey(59)) {  // F1
+    if (key == extendedKey(kF1)) {
         showHelp();
     }
     return FrameOutcome::Continue;
