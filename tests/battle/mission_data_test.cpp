@@ -275,8 +275,20 @@ TEST(ShapeWorkbench, SheetWritesAPngAndUsageErrorsExitWithTwo) {
     const fs::path png = out.path() / "sheet.png";
     const WorkbenchRun run = runWorkbench("sheet " + quoted(testsupport::sourcePath("data")) + " --out " + quoted(png));
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(readFile(png).substr(0, 8), "\x89PNG\r\n\x1a\n");
-    for (const char* arguments : {"", "sheet", "draw", "check a b", "sheet --out", "check /no/such/directory"})
+    const std::string image = readFile(png);
+    EXPECT_EQ(image.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    // Stretched to 4:3, every 350 rows of the screen become 480.
+    const fs::path tall = out.path() / "tall.png";
+    EXPECT_EQ(runWorkbench("sheet " + quoted(testsupport::sourcePath("data")) + " --out " + quoted(tall) + " --stretch")
+                  .status,
+              0);
+    auto heightOf = [](const std::string& bytes) {
+        return bytes.size() < 24 ? 0u
+                                 : (static_cast<unsigned char>(bytes[20]) << 24 | static_cast<unsigned char>(bytes[21]) << 16 |
+                                    static_cast<unsigned char>(bytes[22]) << 8 | static_cast<unsigned char>(bytes[23]));
+    };
+    EXPECT_EQ(heightOf(readFile(tall)), heightOf(image) * 480 / 350);
+    for (const char* arguments : {"", "sheet", "draw", "check a b", "sheet --out", "check --stretch", "check /no/such/directory"})
         EXPECT_EQ(runWorkbench(arguments).status, 2) << arguments;
 }
 

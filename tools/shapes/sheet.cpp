@@ -120,7 +120,10 @@ void drawVehiclePage(Data& data, int first, int last) {
     }
 }
 
-bool writePng(const Sheet& sheet, const std::filesystem::path& path) {
+// With stretch, rows are repeated so that the sheet looks as the 640x350 screen looked on a 4:3
+// monitor (each pixel 480/350 times as tall as it is wide).
+bool writePng(const Sheet& sheet, const std::filesystem::path& path, bool stretch) {
+    const int height = stretch ? sheet.height * 480 / kPageH : sheet.height;
     std::FILE* out = std::fopen(path.string().c_str(), "wb");
     if (!out) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -131,7 +134,7 @@ bool writePng(const Sheet& sheet, const std::filesystem::path& path) {
         return false;
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, kSheetW, static_cast<png_uint_32>(sheet.height), 8, PNG_COLOR_TYPE_PALETTE,
+    png_set_IHDR(png, info, kSheetW, static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
     for (std::size_t i = 0; i < 16; ++i) {
@@ -141,8 +144,10 @@ bool writePng(const Sheet& sheet, const std::filesystem::path& path) {
     }
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);
-    for (int y = 0; y < sheet.height; ++y)
-        png_write_row(png, sheet.pixels.data() + static_cast<std::ptrdiff_t>(y) * kSheetW);
+    for (int y = 0; y < height; ++y) {
+        const int source = stretch ? y * kPageH / 480 : y;
+        png_write_row(png, sheet.pixels.data() + static_cast<std::ptrdiff_t>(source) * kSheetW);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(out) == 0;
@@ -150,7 +155,7 @@ bool writePng(const Sheet& sheet, const std::filesystem::path& path) {
 
 }  // namespace
 
-int runSheet(const std::filesystem::path& dir, const std::filesystem::path& out) {
+int runSheet(const std::filesystem::path& dir, const std::filesystem::path& out, bool stretch) {
     std::filesystem::current_path(dir);
     Data data;
     data.settings.missionName = kMissions[0];
@@ -191,7 +196,7 @@ int runSheet(const std::filesystem::path& dir, const std::filesystem::path& out)
                 sheet.paste(half * kPageW, top, kStripTop, kStripBottom);
             }
         }
-        if (!writePng(sheet, out)) {
+        if (!writePng(sheet, out, stretch)) {
             std::fprintf(stderr, "marvolantica-shapes: cannot write %s\n", out.string().c_str());
             return 1;
         }

@@ -40,6 +40,6 @@ void clearDrawingPage();
 std::string originText(const platform::TextOrigin& origin);
 
 int runCheck(const std::filesystem::path& dir);
-int runSheet(const std::filesystem::path& dir, const std::filesystem::path& out);
+int runSheet(const std::filesystem::path& dir, const std::filesystem::path& out, bool stretch);
 
 }  // namespace workbench
