@@ -145,3 +145,34 @@ TEST_F(BattleRun, ScriptedBattleFromStartToTheCapturedEnding) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every mission type in every scenario with the game's own data: the view turns a full circle,
+// the gun fires, and ESC leads through the captured ending back out.
+class DataBattle : public testsupport::HeadlessTest {};
+
+TEST_F(DataBattle, EveryMissionAndScenarioPlaysThroughToItsEnding) {
+    const std::filesystem::path data = testsupport::sourcePath("data");
+    if (!std::filesystem::exists(data / "modos.zel")) GTEST_SKIP() << "no mission data in " << data;
+    testsupport::ScopedWorkingDirectory inData(data);
+    const char* const missions[] = {"Defensa", "Escolta", "Reconocimiento", "Ataque", "Desembarco", "Patrullaje"};
+    for (const char* mission : missions) {
+        for (int scenario = 1; scenario <= 4; ++scenario) {
+            SCOPED_TRACE(std::string(mission) + ", scenario " + std::to_string(scenario));
+            const std::string shot = std::string(mission) == "Defensa"
+                                         ? "shot " + shotPath("data-scenario-" + std::to_string(scenario) + ".png") + "\n"
+                                         : "";
+            useScript("wait 2\ndown SPACE\nwait 10\n" + shot +
+                      "down c\nwait 90\nup c\nkey ESC\nwait 3\nkey ESC\nwait 5\nkey ESC\nwait 5\n");
+            battle::BattleSettings settings;
+            settings.missionName = mission;
+            settings.scenarioIndex = scenario;
+            settings.sunBearing = static_cast<float>(45 * scenario);
+            battle::runBattle(settings);
+            EXPECT_EQ(platform::display().mode, platform::ScreenMode::Graphics);
+        }
+    }
+}
+
+}  // namespace
