@@ -7,7 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "battle/projection.h"
 #include "battle/run_battle.h"
+#include "battle/scene.h"
+#include "bridge/own_ship.h"
+#include "bridge/radar.h"
+#include "bridge/status_bars.h"
 #include "platform/drawing.h"
 #include "platform/headless_host.h"
 #include "platform/keyboard.h"
@@ -59,6 +64,60 @@ void BM_BattleFrame(benchmark::State& bench) {
 BENCHMARK(BM_BattleFrame)
     ->ArgsProduct({{1, 2, 3, 4}, {0}})
     ->ArgsProduct({{2}, {1, 2, 3, 4, 5}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Where a frame's time goes: one group of its drawing steps at a time, over the same turning
+// view. Every part also clears the page and projects, as a frame does before it can draw;
+// part 0 is that alone, to be taken off the others.
+void BM_FramePart(benchmark::State& bench) {
+    const int part = static_cast<int>(bench.range(0));
+    const int scenario = static_cast<int>(bench.range(1));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dataDirectory());
+    platform::HeadlessHost host(platform::parseScript("wait 4000000000\n"));
+    platform::installHost(&host);
+    platform::resetPlatform();
+    battle::BattleSettings settings;
+    settings.missionName = "Ataque";
+    settings.scenarioIndex = scenario;
+    settings.sunBearing = 135;
+    battle::BattleState state;
+    battle::setUpBattle(state, settings);
+    const char* const names[] = {"clearing and projection only", "sun and scenery", "vessels and objects",
+                                 "radar, gauges, sight, own ship"};
+    for (auto _ : bench) {
+        state.heading = state.heading + 4;
+        if (state.heading >= 360) state.heading = 0;
+        battle::clearSky(state);
+        bridge::clearBelowHorizon(state);
+        battle::advanceAndProject(state);
+        switch (part) {
+            case 1:
+                battle::drawSun(state);
+                battle::drawScenery(state);
+                break;
+            case 2:
+                battle::drawTargets(state);
+                battle::drawFixedObjects(state);
+                break;
+            case 3:
+                battle::drawRadarContacts(state);
+                battle::drawTargetLock(state);
+                bridge::drawRadarFrame(state);
+                bridge::drawStatusBars(state);
+                bridge::drawSight(state);
+                bridge::drawHorizon(state);
+                bridge::drawOwnShip(state);
+                break;
+            default: break;
+        }
+    }
+    bench.SetLabel(std::string(names[part]) + ", Ataque, scenario " + std::to_string(scenario));
+    std::filesystem::current_path(previous);
+}
+BENCHMARK(BM_FramePart)
+    ->ArgsProduct({{0, 2, 3}, {2}})
+    ->ArgsProduct({{1}, {1, 2, 3, 4}})
     ->Unit(benchmark::kMicrosecond);
 
 // The floor: byte fills of the sky (rows 0-250) and the sea (rows 251-349) and one page copy.
