@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <stdexcept>
@@ -282,7 +283,10 @@ void SdlHost::pumpEvents() {
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: repaint_ = true; break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        surfaceValid_ = false;
+                        repaint_ = true;
+                        break;
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                         updateRefreshRate();
                         repaint_ = true;
@@ -416,6 +420,8 @@ void SdlHost::takeScreenshot() {
     std::string error;
     if (auto path = saveScreenshot(picture, folder, error)) {
         std::cerr << "marvolantica: screenshot saved as " << path->string() << "\n";
+        // The replay reaches this picture at this poll: a `shot` here turns it into a test.
+        if (recordingOn_) recordLine(recording_, "# PrintScreen saved " + path->filename().string() + " here (shot FILE.png)");
     } else {
         std::cerr << "marvolantica: screenshot not saved: " << error << "\n";
     }
@@ -509,14 +515,47 @@ void SdlHost::presentOnSurface() {
     const PixelRect target = letterbox(surface->w, surface->h);
     if (target.w <= 0 || target.h <= 0) return;
     prepareSharpScaler(scaler_, target.w, target.h);
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                         surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    // The surface keeps what was written into it: only the rows that changed are scaled again.
+    const bool fresh = !direct || !surfaceValid_ || surface != surface_ || surface->w != surfaceSize_.w ||
+                       surface->h != surfaceSize_.h;
+    std::vector<bool> changed(kScreenHeight, true);
+    if (!fresh) {
+        bool any = false;
+        for (int row = 0; row < kScreenHeight; ++row) {
+            const std::size_t at = static_cast<std::size_t>(row) * kScreenWidth;
+            changed[static_cast<std::size_t>(row)] =
+                std::memcmp(shown_.data() + at, surfacePicture_.data() + at, kScreenWidth) != 0;
+            any = any || changed[static_cast<std::size_t>(row)];
+        }
+        if (!any) {
+            if (repaint_) SDL_UpdateWindowSurface(window_);
+            return;
+        }
+    }
+    std::vector<RowBand> bands;
+    if (fresh) {
+        // Black bars beside or above and below the picture (none when the window is 4:3).
+        const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+        const SDL_Rect bars[4] = {{0, 0, surface->w, target.y},
+                                  {0, target.y + target.h, surface->w, surface->h - target.y - target.h},
+                                  {0, target.y, target.x, target.h},
+                                  {target.x + target.w, target.y, surface->w - target.x - target.w, target.h}};
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+        }
+    }
     if (direct && SDL_LockSurface(surface) == 0) {
         auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
         const auto pitch = static_cast<std::size_t>(surface->pitch) / 4;
-        scaleSharp(scaler_, shown_, pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch);
+        bands = scaleSharp(scaler_, shown_, pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch,
+                           fresh ? nullptr : &changed);
         SDL_UnlockSurface(surface);
+        surfacePicture_ = shown_;
+        surfaceValid_ = true;
+        surface_ = surface;
+        surfaceSize_ = {surface->w, surface->h};
     } else {
         // Some other pixel format: scale into a buffer and let SDL convert it.
         scaled_.resize(static_cast<std::size_t>(target.w) * static_cast<std::size_t>(target.h));
@@ -528,8 +567,15 @@ void SdlHost::presentOnSurface() {
             SDL_BlitSurface(picture, nullptr, surface, &dst);
             SDL_FreeSurface(picture);
         }
+        surfaceValid_ = false;
     }
-    SDL_UpdateWindowSurface(window_);
+    if (fresh || repaint_) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    for (const RowBand& band : bands) rects.push_back({target.x, target.y + band.first, target.w, band.last - band.first});
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 // ---- the error report -------------------------------------------------------------------------
@@ -561,6 +607,8 @@ void SdlHost::showErrorReport(const std::string& report) {
         if (SDL_WaitEventTimeout(&e, 250) == 0) continue;
         if (e.type == SDL_QUIT) return;
         if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) {
+            surfaceValid_ = false;
+            repaint_ = true;
             present(false);
             continue;
         }

@@ -80,6 +80,10 @@ private:
     bool gpu_ = false;
     SharpScaler scaler_;
     std::vector<std::uint32_t> scaled_;
+    const void* surface_ = nullptr;  // the window surface written last, and its size
+    WindowSize surfaceSize_;
+    bool surfaceValid_ = false;      // it holds surfacePicture_, scaled
+    PagePixels surfacePicture_{};
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;   // 640x350, enlarged without smoothing
     SDL_Texture* sharp_ = nullptr;   // the whole-pixel enlargement, scaled the last fraction linearly

@@ -23,7 +23,7 @@ void scaleRow(const SharpScaler& s, const std::uint8_t* source, std::uint32_t* o
     for (std::size_t x = 0; x < s.columns.size(); ++x) {
         const ScaleTap& t = s.columns[x];
         const std::uint32_t first = 0xFF000000u | kPalette[source[t.first] & 15];
-        if (t.weight == 0) {
+        if (t.weight == 0 || source[t.first] == source[t.second]) {
             out[x] = first;
         } else {
             out[x] = blend(first, 0xFF000000u | kPalette[source[t.second] & 15], t.weight);
@@ -60,9 +60,15 @@ void prepareSharpScaler(SharpScaler& s, int width, int height) {
     s.rows = sharpTaps(kScreenHeight, height);
 }
 
-void scaleSharp(const SharpScaler& s, const PagePixels& picture, std::uint32_t* out, std::size_t pitch) {
-    if (s.width <= 0 || s.height <= 0) return;
+std::vector<RowBand> scaleSharp(const SharpScaler& s, const PagePixels& picture, std::uint32_t* out,
+                                std::size_t pitch, const std::vector<bool>* changedRows) {
+    std::vector<RowBand> bands;
+    if (s.width <= 0 || s.height <= 0) return bands;
     const auto width = static_cast<std::size_t>(s.width);
+    auto changed = [&](int row) {
+        return changedRows == nullptr || static_cast<std::size_t>(row) >= changedRows->size() ||
+               (*changedRows)[static_cast<std::size_t>(row)];
+    };
     // Each source row scaled across once; an output row is a copy of one or a blend of two.
     std::vector<std::uint32_t> upper(width), lower(width);
     int upperRow = -1, lowerRow = -1;
@@ -75,6 +81,13 @@ void scaleSharp(const SharpScaler& s, const PagePixels& picture, std::uint32_t* 
     };
     for (std::size_t y = 0; y < s.rows.size(); ++y) {
         const ScaleTap& t = s.rows[y];
+        if (!changed(t.first) && !changed(t.second)) continue;
+        const int outRow = static_cast<int>(y);
+        if (!bands.empty() && bands.back().last == outRow) {
+            bands.back().last = outRow + 1;
+        } else {
+            bands.push_back({outRow, outRow + 1});
+        }
         std::uint32_t* line = out + y * pitch;
         if (upperRow != t.first && lowerRow == t.first) {
             std::swap(upper, lower);
@@ -86,8 +99,10 @@ void scaleSharp(const SharpScaler& s, const PagePixels& picture, std::uint32_t* 
             continue;
         }
         const std::uint32_t* b = scaled(t.second, lower, lowerRow);
-        for (std::size_t x = 0; x < width; ++x) line[x] = blend(a[x], b[x], t.weight);
+        // Most of a picture is the same colour from one row to the next: only edges need mixing.
+        for (std::size_t x = 0; x < width; ++x) line[x] = a[x] == b[x] ? a[x] : blend(a[x], b[x], t.weight);
     }
+    return bands;
 }
 
 }  // namespace platform

@@ -28,6 +28,14 @@ struct SharpScaler {
 // Makes `scaler` ready for an output of width x height (does nothing if it already is).
 void prepareSharpScaler(SharpScaler& scaler, int width, int height);
 // Writes the picture, palette colours as 0xFFRRGGBB, into `out` (rows `pitch` pixels apart).
-void scaleSharp(const SharpScaler& scaler, const PagePixels& picture, std::uint32_t* out, std::size_t pitch);
+// With `changedRows` (one flag per picture row), only the output rows made from a changed row
+// are written: `out` already holds the rest from the picture before. Returns the output rows
+// written as half-open bands [first, last).
+struct RowBand {
+    int first = 0, last = 0;
+    bool operator==(const RowBand&) const = default;
+};
+std::vector<RowBand> scaleSharp(const SharpScaler& scaler, const PagePixels& picture, std::uint32_t* out,
+                                std::size_t pitch, const std::vector<bool>* changedRows = nullptr);
 
 }  // namespace platform
