@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -74,6 +75,38 @@ void rasterLine(PagePixels& pixels, double x1, double y1, double x2, double y2, 
         from = std::max(from, std::floor(std::min(a, b)) - 1);
         to = std::min(to, std::ceil(std::max(a, b)) + 1);
     } else if (v1 < 0 || v1 > vMax) {
+        return;
+    }
+    constexpr double kExact = 1 << 30;  // integer end points this small step exactly in 64 bits
+    if (std::fabs(u1) <= kExact && std::fabs(u2) <= kExact && std::fabs(v1) <= kExact &&
+        std::fabs(v2) <= kExact && from <= to) {
+        // v = v1 + floor((2 k dv + du) / (2 du)) for step k, kept as quotient and remainder so
+        // that each step is one addition: the same pixels as the rounding below, exactly.
+        const auto iu1 = static_cast<std::int64_t>(u1), iv1 = static_cast<std::int64_t>(v1);
+        const auto idu = static_cast<std::int64_t>(du), idv = static_cast<std::int64_t>(dv);
+        const auto first = static_cast<std::int64_t>(from), last = static_cast<std::int64_t>(to);
+        const std::int64_t den = 2 * idu, step = 2 * idv;
+        const std::int64_t num = 2 * (first - iu1) * idv + idu;
+        std::int64_t q = num / den, r = num % den;
+        if (r < 0) {
+            r += den;
+            --q;
+        }
+        for (std::int64_t u = first; u <= last; ++u) {
+            const auto v = static_cast<double>(iv1 + q);
+            if (steep)
+                plot(pixels, v, static_cast<double>(u), colour);
+            else
+                plot(pixels, static_cast<double>(u), v, colour);
+            r += step;
+            if (r >= den) {
+                r -= den;
+                ++q;
+            } else if (r < 0) {
+                r += den;
+                --q;
+            }
+        }
         return;
     }
     for (double u = from; u <= to; u += 1) {
@@ -260,18 +293,21 @@ void floodFill(float x, float y, int fillColour, int borderColour) {
     const auto fillByte = static_cast<std::uint8_t>(fill);
     if (at(static_cast<int>(sx), static_cast<int>(sy)) == borderByte) return;
     // Pixels already filled are remembered, so areas holding the fill colour end too. The marks
-    // are stamped with a fill number, so the shapes' many small fills clear nothing between them.
-    static std::vector<std::uint32_t> done(pixels.size(), 0);
-    static std::uint32_t stamp = 0;
+    // are stamped with a fill number, so the shapes' many small fills clear nothing between them;
+    // only pixels that already hold the fill colour need a look at the marks.
+    static std::vector<std::uint8_t> done(pixels.size(), 0);
+    static std::uint8_t stamp = 0;
     if (++stamp == 0) {
-        std::fill(done.begin(), done.end(), 0u);
+        std::fill(done.begin(), done.end(), std::uint8_t{0});
         stamp = 1;
     }
     static std::vector<std::pair<int, int>> seeds;
     seeds.clear();
     seeds.emplace_back(static_cast<int>(sx), static_cast<int>(sy));
     auto open = [&](int px, int py) {
-        return at(px, py) != borderByte && done[static_cast<std::size_t>(py) * kScreenWidth + px] != stamp;
+        const std::size_t i = static_cast<std::size_t>(py) * kScreenWidth + static_cast<std::size_t>(px);
+        const std::uint8_t p = pixels[i];
+        return p != borderByte && (p != fillByte || done[i] != stamp);
     };
     while (!seeds.empty()) {
         auto [px, py] = seeds.back();
@@ -280,10 +316,11 @@ void floodFill(float x, float y, int fillColour, int borderColour) {
         int left = px, right = px;
         while (left > 0 && open(left - 1, py)) --left;
         while (right < kScreenWidth - 1 && open(right + 1, py)) ++right;
-        for (int i = left; i <= right; ++i) {
-            at(i, py) = fillByte;
-            done[static_cast<std::size_t>(py) * kScreenWidth + i] = stamp;
-        }
+        const std::size_t row = static_cast<std::size_t>(py) * kScreenWidth;
+        std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(row + left),
+                  pixels.begin() + static_cast<std::ptrdiff_t>(row + right) + 1, fillByte);
+        std::fill(done.begin() + static_cast<std::ptrdiff_t>(row + left),
+                  done.begin() + static_cast<std::ptrdiff_t>(row + right) + 1, stamp);
         for (int ny : {py - 1, py + 1}) {
             if (ny < 0 || ny >= kScreenHeight) continue;
             bool inRun = false;
