@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test; then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz target briefly on its seeds.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the long headless soak; then each fuzz
+# target briefly on its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
@@ -10,14 +11,24 @@ echo "== build and test (warnings are errors)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVOLANTICA_WERROR=ON \
   -DMARVOLANTICA_TESTS=ON -DMARVOLANTICA_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+ctest --test-dir build --output-on-failure -j"$jobs" | tee "$log"
+plain=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$')
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMARVOLANTICA_WERROR=ON \
   -DMARVOLANTICA_SANITIZE=address,undefined -DMARVOLANTICA_TESTS=ON -DMARVOLANTICA_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee "$log"
+sanitized=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$')
+
+echo "== soak: 200,000 battle frames, every ending, no growth of the heap"
+(cd data && ../build/marvolantica-soak --frames 200000)
 
 echo "== fuzz smoke"
 scripts/fuzz.sh --smoke
+
+# Every step above stops the script on a failure, so reaching here means all passed.
+echo "tests: $((plain + sanitized)) passed, 0 failed"
