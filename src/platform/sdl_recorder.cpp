@@ -114,7 +114,11 @@ std::vector<std::string> scriptLinesForKey(const KeyEventRecord& e, int scanCode
     }
     if (key.name.empty()) return {"# " + label + " pressed (no script name)", kStandIn};
     if (key.sameText) return {"down " + key.name};
-    if (e.text.empty()) return {"# " + label + " pressed, typing nothing", "up " + key.name};
+    // An Alt or Ctrl chord: what it typed (nothing, or NUL and a code no script name gives)
+    // must not reach the menu as a letter, so a release code stands for it.
+    if (e.text.empty() || e.text[0] == '\0') {
+        return {"# " + label + " pressed, typing " + describeText(e.text), "up " + key.name};
+    }
     return {"# " + label + " typed " + describeText(e.text) + ", replayed as the key at its place", "down " + key.name};
 }
 
