@@ -1,0 +1,249 @@
+// The drawing calls are tuned for speed; these pin down their pixels so that no tuning moves one.
+// Each group draws many pseudo-random pictures of one kind and hashes the page after each; the
+// hashes were taken from the plain versions of the calls. The flood fill is also checked against
+// a plain breadth-first fill, which is what it must always equal.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/drawing.h"
+#include "platform/screen.h"
+#include "platform/shape_strings.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+using platform::display;
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+
+// Our own little generator, so that the pictures never change with the platform's random numbers.
+struct Dice {
+    std::uint64_t state;
+    std::uint32_t next() {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::uint32_t>(state >> 33);
+    }
+    int upTo(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }  // 0 .. n-1
+    int between(int low, int high) { return low + upTo(high - low + 1); }
+    // Mostly on the screen, now and then far off it, with halves to test the rounding.
+    float coordinate(int size) {
+        const int kind = upTo(10);
+        if (kind == 0) return static_cast<float>(between(-100000, 100000));
+        if (kind == 1) return static_cast<float>(between(-40, size + 40)) + 0.5f;
+        return static_cast<float>(between(-20, size + 20));
+    }
+    int colour() { return upTo(16); }
+};
+
+std::uint64_t pageHash(std::uint64_t h) {
+    const platform::PagePixels& pixels = display().pages[0].pixels;
+    for (std::size_t i = 0; i < pixels.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, &pixels[i], 8);
+        h = (h ^ word) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+constexpr std::uint64_t kHashStart = 1469598103934665603ull;
+
+class DrawingGoldenTest : public testsupport::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        platform::setGraphicsMode(0, 0);
+    }
+};
+
+void drawLines(Dice& dice) {
+    for (int i = 0; i < 60; ++i) {
+        float x1 = dice.coordinate(kScreenWidth), y1 = dice.coordinate(kScreenHeight);
+        float x2 = dice.coordinate(kScreenWidth), y2 = dice.coordinate(kScreenHeight);
+        switch (dice.upTo(4)) {
+            case 0: y2 = y1; break;  // level
+            case 1: x2 = x1; break;  // upright
+            default: break;
+        }
+        platform::drawLine(x1, y1, x2, y2, dice.colour());
+    }
+}
+
+void drawBoxes(Dice& dice) {
+    for (int i = 0; i < 20; ++i) {
+        const float x1 = dice.coordinate(kScreenWidth), y1 = dice.coordinate(kScreenHeight);
+        const float x2 = dice.coordinate(kScreenWidth), y2 = dice.coordinate(kScreenHeight);
+        if (dice.upTo(2) == 0)
+            platform::drawBox(x1, y1, x2, y2, dice.colour());
+        else
+            platform::fillBox(x1, y1, x2, y2, dice.colour());
+    }
+}
+
+void drawEllipses(Dice& dice) {
+    const float angles[] = {0.0f, 0.5f, 1.5707964f, 2.0f, 3.1415927f, 4.0f, 4.712389f, 6.0f, 6.2831855f};
+    for (int i = 0; i < 25; ++i) {
+        const float cx = dice.coordinate(kScreenWidth), cy = dice.coordinate(kScreenHeight);
+        const float r = static_cast<float>(dice.upTo(8) == 0 ? dice.between(0, 3000) : dice.between(0, 200)) +
+                        (dice.upTo(3) == 0 ? 0.5f : 0.0f);
+        const float aspect = dice.upTo(3) == 0 ? 0.7304688f : static_cast<float>(dice.between(1, 40)) / 10.0f;
+        float start = 0, end = 0;
+        switch (dice.upTo(3)) {
+            case 0: break;  // whole
+            case 1:
+                start = angles[dice.upTo(9)];
+                end = angles[dice.upTo(9)];
+                break;
+            default:
+                start = static_cast<float>(dice.between(0, 6283)) / 1000.0f;
+                end = static_cast<float>(dice.between(0, 6283)) / 1000.0f;
+        }
+        platform::drawCircle(cx, cy, r, dice.colour(), start, end, aspect);
+    }
+}
+
+// Outlines of a few colours, some of them in the colour then filled, and fills from anywhere.
+void drawFills(Dice& dice) {
+    for (int i = 0; i < 12; ++i) {
+        const int colour = dice.upTo(4);
+        const float cx = dice.coordinate(kScreenWidth), cy = dice.coordinate(kScreenHeight);
+        platform::drawCircle(cx, cy, static_cast<float>(dice.between(2, 250)), colour, 0, 0,
+                             static_cast<float>(dice.between(3, 20)) / 10.0f);
+        platform::drawLine(dice.coordinate(kScreenWidth), dice.coordinate(kScreenHeight),
+                           dice.coordinate(kScreenWidth), dice.coordinate(kScreenHeight), dice.upTo(4));
+        if (dice.upTo(3) == 0)
+            platform::fillBox(dice.coordinate(kScreenWidth), dice.coordinate(kScreenHeight),
+                              dice.coordinate(kScreenWidth), dice.coordinate(kScreenHeight), dice.upTo(4));
+    }
+    for (int i = 0; i < 6; ++i) {
+        const int border = dice.upTo(5) - 1;  // -1: the fill colour
+        platform::floodFill(dice.coordinate(kScreenWidth), dice.coordinate(kScreenHeight), dice.upTo(4), border);
+    }
+}
+
+void drawShapes(Dice& dice) {
+    const char letters[] = "UDLREFGH";
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        text = "BM" + std::to_string(dice.between(0, 639)) + "," + std::to_string(dice.between(0, 349));
+        text += "S" + std::to_string(dice.between(1, 24));
+        text += dice.upTo(2) == 0 ? "TA" + std::to_string(dice.between(-360, 360)) : "A" + std::to_string(dice.upTo(4));
+        text += "C" + std::to_string(dice.colour());
+        for (int k = 0; k < 30; ++k) {
+            switch (dice.upTo(6)) {
+                case 0:
+                    text += "M" + std::string(dice.upTo(2) == 0 ? "+" : "-") + std::to_string(dice.upTo(40)) + "," +
+                            std::to_string(dice.between(-40, 40));
+                    break;
+                case 1: text += "P" + std::to_string(dice.colour()) + "," + std::to_string(dice.colour()); break;
+                case 2: text += "B" + std::string(1, letters[dice.upTo(8)]) + std::to_string(dice.upTo(30)); break;
+                case 3: text += "N" + std::string(1, letters[dice.upTo(8)]) + std::to_string(dice.upTo(30)); break;
+                default: text += std::string(1, letters[dice.upTo(8)]) + std::to_string(dice.upTo(30)); break;
+            }
+            text += dice.upTo(4) == 0 ? ";" : " ";
+        }
+        platform::drawShape(text);
+    }
+}
+
+TEST_F(DrawingGoldenTest, EveryKindOfDrawingKeepsItsPixels) {
+    struct Group {
+        const char* name;
+        void (*draw)(Dice&);
+        std::uint64_t expected;
+    } groups[] = {
+        {"lines", drawLines, 0x0645ec8233a5c25cull},
+        {"boxes", drawBoxes, 0xffd4cde6d035628eull},
+        {"ellipses and arcs", drawEllipses, 0xe7a3ed158464722full},
+        {"fills", drawFills, 0xf8cb09935d2412c9ull},
+        {"shapes", drawShapes, 0xb24c04ee0b7595f9ull},
+    };
+    for (const Group& group : groups) {
+        platform::clearScreen();
+        platform::resetShapePen();
+        Dice dice{12345};
+        std::uint64_t h = kHashStart;
+        for (int picture = 0; picture < 200; ++picture) {
+            if (picture % 10 == 0) platform::fillBox(0, 0, 639, 349, dice.upTo(3));
+            group.draw(dice);
+            h = pageHash(h);
+        }
+        EXPECT_EQ(h, group.expected) << group.name;
+    }
+}
+
+// The region a fill must cover: every pixel not of the border colour 4-connected to the seed,
+// whatever colour it holds, the fill colour included.
+std::vector<bool> plainFillRegion(const platform::PagePixels& pixels, int sx, int sy, int border) {
+    std::vector<bool> in(pixels.size(), false);
+    auto index = [](int x, int y) { return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x); };
+    if (pixels[index(sx, sy)] == border) return in;
+    std::deque<std::pair<int, int>> queue{{sx, sy}};
+    in[index(sx, sy)] = true;
+    while (!queue.empty()) {
+        const auto [x, y] = queue.front();
+        queue.pop_front();
+        const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& n : next) {
+            if (n[0] < 0 || n[1] < 0 || n[0] >= kScreenWidth || n[1] >= kScreenHeight) continue;
+            const std::size_t i = index(n[0], n[1]);
+            if (in[i] || pixels[i] == border) continue;
+            in[i] = true;
+            queue.emplace_back(n[0], n[1]);
+        }
+    }
+    return in;
+}
+
+// Mazes of thin walls in several colours, with pockets already holding the fill colour, and
+// with walls of the fill colour itself: the fill must match the plain one pixel for pixel.
+TEST_F(DrawingGoldenTest, FloodFillCoversExactlyTheConnectedRegion) {
+    Dice dice{777};
+    for (int round = 0; round < 40; ++round) {
+        platform::fillBox(0, 0, 639, 349, dice.upTo(3));
+        const int walls = dice.upTo(2) == 0 ? 5 : 120;
+        for (int i = 0; i < walls; ++i) {
+            const int x = dice.between(0, 639), y = dice.between(0, 349);
+            const int colour = dice.upTo(4);
+            switch (dice.upTo(4)) {
+                case 0: platform::drawLine(static_cast<float>(x), static_cast<float>(y),
+                                           static_cast<float>(x + dice.between(-200, 200)), static_cast<float>(y), colour);
+                    break;
+                case 1: platform::drawLine(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x),
+                                           static_cast<float>(y + dice.between(-150, 150)), colour);
+                    break;
+                case 2: platform::drawCircle(static_cast<float>(x), static_cast<float>(y),
+                                             static_cast<float>(dice.between(1, 80)), colour);
+                    break;
+                default:
+                    platform::drawLine(static_cast<float>(x), static_cast<float>(y),
+                                       static_cast<float>(x + dice.between(-100, 100)),
+                                       static_cast<float>(y + dice.between(-100, 100)), colour);
+            }
+        }
+        // Single pixels of every colour too: gaps one pixel wide and lone pixels of the fill colour.
+        for (int i = 0; i < 2000; ++i) platform::setPixel(dice.between(0, 639), dice.between(0, 349), dice.upTo(4));
+        const int fill = dice.upTo(4);
+        const int borderArgument = dice.upTo(5) - 1;
+        const int border = borderArgument == -1 ? fill : borderArgument;
+        const int sx = dice.between(0, 639), sy = dice.between(0, 349);
+        const platform::PagePixels before = display().pages[0].pixels;
+        const std::vector<bool> region = plainFillRegion(before, sx, sy, border);
+        platform::floodFill(static_cast<float>(sx), static_cast<float>(sy), fill, borderArgument);
+        const platform::PagePixels& after = display().pages[0].pixels;
+        int wrong = 0;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            const std::uint8_t expected = region[i] ? static_cast<std::uint8_t>(fill) : before[i];
+            wrong += after[i] != expected;
+        }
+        EXPECT_EQ(wrong, 0) << "round " << round << ": seed " << sx << "," << sy << " fill " << fill << " border "
+                            << borderArgument;
+    }
+}
+
+}  // namespace
