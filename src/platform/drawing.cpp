@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -92,12 +93,26 @@ void rasterLine(PagePixels& pixels, double x1, double y1, double x2, double y2, 
             r += den;
             --q;
         }
+        const auto colourByte = static_cast<std::uint8_t>(colour);
+        std::uint8_t* const base = pixels.data();
+        if (idv == 0) {
+            // Level or upright: v is the same all along, and u is already cut to the screen.
+            const std::int64_t v = iv1 + q;
+            if (v < 0 || v > static_cast<std::int64_t>(vMax)) return;
+            if (!steep) {
+                std::memset(base + v * kScreenWidth + first, colourByte, static_cast<std::size_t>(last - first + 1));
+            } else {
+                std::uint8_t* p = base + first * kScreenWidth + v;
+                for (std::int64_t u = first; u <= last; ++u, p += kScreenWidth) *p = colourByte;
+            }
+            return;
+        }
+        // u is within the screen; v still needs its check, as the range above has slack.
+        const auto vLimit = static_cast<std::uint64_t>(vMax);
+        const std::int64_t uStride = steep ? kScreenWidth : 1, vStride = steep ? 1 : kScreenWidth;
         for (std::int64_t u = first; u <= last; ++u) {
-            const auto v = static_cast<double>(iv1 + q);
-            if (steep)
-                plot(pixels, v, static_cast<double>(u), colour);
-            else
-                plot(pixels, static_cast<double>(u), v, colour);
+            const std::int64_t v = iv1 + q;
+            if (static_cast<std::uint64_t>(v) <= vLimit) base[u * uStride + v * vStride] = colourByte;
             r += step;
             if (r >= den) {
                 r -= den;
