@@ -316,36 +316,65 @@ void floodFill(float x, float y, int fillColour, int borderColour) {
         std::fill(done.begin(), done.end(), std::uint8_t{0});
         stamp = 1;
     }
-    static std::vector<std::pair<int, int>> seeds;
+    // A seed is the first open pixel of a run next to a filled span; it remembers that span (on
+    // the row it came from) so the span's own pixels, all filled by then, are not looked at again.
+    struct Seed {
+        int x, y;
+        int fromLeft, fromRight;  // the span it was found next to; empty for the first seed
+        int direction;            // the row it came from is y - direction
+    };
+    static std::vector<Seed> seeds;
     seeds.clear();
-    seeds.emplace_back(static_cast<int>(sx), static_cast<int>(sy));
-    auto open = [&](int px, int py) {
-        const std::size_t i = static_cast<std::size_t>(py) * kScreenWidth + static_cast<std::size_t>(px);
-        const std::uint8_t p = pixels[i];
-        return p != borderByte && (p != fillByte || done[i] != stamp);
+    seeds.push_back({static_cast<int>(sx), static_cast<int>(sy), 1, 0, 1});
+    std::uint8_t* const page = pixels.data();
+    const std::uint8_t* const marks = done.data();
+    auto open = [&](std::size_t i) {
+        const std::uint8_t p = page[i];
+        return p != borderByte && (p != fillByte || marks[i] != stamp);
+    };
+    // Eight pixels at once that are neither border nor fill colour are all open.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const std::uint64_t borderWord = kOnes * borderByte, fillWord = kOnes * fillByte;
+    auto plainWord = [&](std::size_t i) {
+        std::uint64_t w;
+        std::memcpy(&w, page + i, sizeof w);
+        const std::uint64_t b = w ^ borderWord, f = w ^ fillWord;
+        return (((b - kOnes) & ~b) | ((f - kOnes) & ~f)) & kHighs;  // nonzero: a byte is either
+    };
+    // Pushes a seed for every run of open pixels in [from, to] of row rowY.
+    auto scan = [&](int rowY, int from, int to, int fromLeft, int fromRight, int direction) {
+        const std::size_t row = static_cast<std::size_t>(rowY) * kScreenWidth;
+        int i = from;
+        while (i <= to) {
+            while (i <= to && !open(row + static_cast<std::size_t>(i))) ++i;
+            if (i > to) return;
+            seeds.push_back({i, rowY, fromLeft, fromRight, direction});
+            while (i + 8 <= to + 1 && plainWord(row + static_cast<std::size_t>(i)) == 0) i += 8;
+            while (i <= to && open(row + static_cast<std::size_t>(i))) ++i;
+        }
     };
     while (!seeds.empty()) {
-        auto [px, py] = seeds.back();
+        const Seed seed = seeds.back();
         seeds.pop_back();
-        if (!open(px, py)) continue;
-        int left = px, right = px;
-        while (left > 0 && open(left - 1, py)) --left;
-        while (right < kScreenWidth - 1 && open(right + 1, py)) ++right;
-        const std::size_t row = static_cast<std::size_t>(py) * kScreenWidth;
-        std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(row + left),
-                  pixels.begin() + static_cast<std::ptrdiff_t>(row + right) + 1, fillByte);
-        std::fill(done.begin() + static_cast<std::ptrdiff_t>(row + left),
-                  done.begin() + static_cast<std::ptrdiff_t>(row + right) + 1, stamp);
-        for (int ny : {py - 1, py + 1}) {
-            if (ny < 0 || ny >= kScreenHeight) continue;
-            bool inRun = false;
-            for (int i = left; i <= right; ++i) {
-                if (open(i, ny)) {
-                    if (!inRun) seeds.emplace_back(i, ny);
-                    inRun = true;
-                } else {
-                    inRun = false;
-                }
+        const std::size_t row = static_cast<std::size_t>(seed.y) * kScreenWidth;
+        if (!open(row + static_cast<std::size_t>(seed.x))) continue;
+        int left = seed.x, right = seed.x;
+        while (left >= 8 && plainWord(row + static_cast<std::size_t>(left - 8)) == 0) left -= 8;
+        while (left > 0 && open(row + static_cast<std::size_t>(left - 1))) --left;
+        while (right + 8 <= kScreenWidth - 1 && plainWord(row + static_cast<std::size_t>(right + 1)) == 0) right += 8;
+        while (right < kScreenWidth - 1 && open(row + static_cast<std::size_t>(right + 1))) ++right;
+        const auto width = static_cast<std::size_t>(right - left + 1);
+        std::memset(page + row + static_cast<std::size_t>(left), fillByte, width);
+        std::memset(done.data() + row + static_cast<std::size_t>(left), stamp, width);
+        // Onwards, the whole span; back towards the row it came from, only beyond that row's span.
+        const int onwards = seed.y + seed.direction, back = seed.y - seed.direction;
+        if (onwards >= 0 && onwards < kScreenHeight) scan(onwards, left, right, left, right, seed.direction);
+        if (back >= 0 && back < kScreenHeight) {
+            if (seed.fromLeft > seed.fromRight) {
+                scan(back, left, right, left, right, -seed.direction);
+            } else {
+                scan(back, left, seed.fromLeft - 1, left, right, -seed.direction);
+                scan(back, seed.fromRight + 1, right, left, right, -seed.direction);
             }
         }
     }
