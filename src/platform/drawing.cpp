@@ -20,10 +20,19 @@ constexpr double kMaxY = kScreenHeight - 1;
 // The last point referenced is kept as an int; points beyond this are held at it.
 constexpr double kPointLimit = 1.0e9;
 
+// Nearest integer, halves to even (the default rounding), without a library call: below 2^52
+// adding and taking away 2^52 leaves exactly that integer.
+double roundHalfEven(double v) {
+    constexpr double kShift = 4503599627370496.0;  // 2^52
+    if (v >= 0 && v < kShift) return (v + kShift) - kShift;
+    if (v < 0 && v > -kShift) return -((-v + kShift) - kShift);
+    return std::nearbyint(v);
+}
+
 // Nearest integer, halves to even, in double so that no float coordinate overflows.
 double roundCoordinate(float v) {
     if (!std::isfinite(v)) illegalFunctionCall();
-    return std::nearbyint(static_cast<double>(v));
+    return roundHalfEven(static_cast<double>(v));
 }
 
 int pointValue(double v) { return static_cast<int>(std::clamp(v, -kPointLimit, kPointLimit)); }
@@ -87,11 +96,15 @@ void rasterLine(PagePixels& pixels, double x1, double y1, double x2, double y2, 
         const auto idu = static_cast<std::int64_t>(du), idv = static_cast<std::int64_t>(dv);
         const auto first = static_cast<std::int64_t>(from), last = static_cast<std::int64_t>(to);
         const std::int64_t den = 2 * idu, step = 2 * idv;
-        const std::int64_t num = 2 * (first - iu1) * idv + idu;
-        std::int64_t q = num / den, r = num % den;
-        if (r < 0) {
-            r += den;
-            --q;
+        std::int64_t q = 0, r = idu;  // a line starting on the screen starts at its first point
+        if (first != iu1) {
+            const std::int64_t num = 2 * (first - iu1) * idv + idu;
+            q = num / den;
+            r = num % den;
+            if (r < 0) {
+                r += den;
+                --q;
+            }
         }
         const auto colourByte = static_cast<std::uint8_t>(colour);
         std::uint8_t* const base = pixels.data();
@@ -166,13 +179,31 @@ double normaliseArcEnd(float angle) {
 // than a small one.
 void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double ry, int colour, bool arc,
                    double start, double end) {
+    auto inArc = [&](double t) { return start <= end ? (t >= start && t <= end) : (t >= start || t <= end); };
+    // Whole quadrants (with a little slack round their edges) that lie wholly in or wholly out of
+    // the arc need no angle per point; only points in the quadrants holding an end do.
+    enum Quadrant : std::uint8_t { kLook, kIn, kOut };
+    Quadrant quadrants[4] = {kLook, kLook, kLook, kLook};
+    if (arc) {
+        constexpr double kSlack = 1e-9;
+        for (int k = 0; k < 4; ++k) {
+            const double lo = k * (std::numbers::pi / 2) - kSlack, hi = (k + 1) * (std::numbers::pi / 2) + kSlack;
+            const bool allIn = start <= end ? (lo >= start && hi <= end) : (lo >= start || hi <= end);
+            const bool allOut = start <= end ? (hi < start || lo > end) : (hi < start && lo > end);
+            quadrants[k] = allIn ? kIn : allOut ? kOut : kLook;
+        }
+    }
     auto onArc = [&](double dx, double dy) {
         if (!arc) return true;
         // Angle of the point on the unit circle the ellipse was stretched from; y grows downwards.
         const double sy = ry > 0 ? -dy / ry : 0.0;
         const double sx = rx > 0 ? dx / rx : 0.0;
+        if (sx != 0 && sy != 0) {
+            const Quadrant q = quadrants[sy > 0 ? (sx > 0 ? 0 : 1) : (sx < 0 ? 2 : 3)];
+            if (q != kLook) return q == kIn;
+        }
         const double t = (sx == 0 && sy == 0) ? 0.0 : normaliseAngle(std::atan2(sy, sx));
-        return start <= end ? (t >= start && t <= end) : (t >= start || t <= end);
+        return inArc(t);
     };
     auto put = [&](double dx, double dy) {
         if (onArc(dx, dy)) plot(pixels, cx + dx, cy + dy, colour);
@@ -201,7 +232,7 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
         for (int x = first; x <= last; ++x) {
             const double dx = x - cx;
             const double q = 1 - (dx * dx) / rx2;
-            const double dy = std::nearbyint(ry * std::sqrt(std::max(q, 0.0)));
+            const double dy = roundHalfEven(ry * std::sqrt(std::max(q, 0.0)));
             const bool shallow = ry2 * std::fabs(dx) <= rx2 * std::fabs(dy);
             if (!shallow && ry >= 0.5) continue;  // a flat ellipse is all columns
             put(dx, dy);
@@ -215,7 +246,7 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
         for (int y = first; y <= last; ++y) {
             const double dy = y - cy;
             const double q = 1 - (dy * dy) / ry2;
-            const double dx = std::nearbyint(rx * std::sqrt(std::max(q, 0.0)));
+            const double dx = roundHalfEven(rx * std::sqrt(std::max(q, 0.0)));
             const bool steep = ry2 * std::fabs(dx) > rx2 * std::fabs(dy);
             if (!steep && rx >= 0.5) continue;  // a thin upright ellipse is all rows
             put(dx, dy);
