@@ -224,33 +224,54 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
         if (deepInside(0, 0) && deepInside(kMaxX, 0) && deepInside(0, kMaxY) && deepInside(kMaxX, kMaxY)) return;
     }
     const double rx2 = rx * rx, ry2 = ry * ry;
-    // Column samples: x offset dx, y on the outline; kept where the outline is shallow.
+    // Column samples: x offset dx, y on the outline; kept where the outline is shallow. Going out
+    // from the centre the outline only gets steeper, so each side stops at its first steep column
+    // (every pixel is the same colour, so the order they are set in does not matter).
     {
         // Walk screen columns, not offsets: far from the origin an offset plus one is the same number.
         const int first = static_cast<int>(std::max(0.0, cx - std::floor(rx)));
         const int last = static_cast<int>(std::min(kMaxX, cx + std::floor(rx)));
-        for (int x = first; x <= last; ++x) {
+        const bool flat = ry < 0.5;  // a flat ellipse is all columns
+        auto column = [&](int x) {
             const double dx = x - cx;
             const double q = 1 - (dx * dx) / rx2;
             const double dy = roundHalfEven(ry * std::sqrt(std::max(q, 0.0)));
             const bool shallow = ry2 * std::fabs(dx) <= rx2 * std::fabs(dy);
-            if (!shallow && ry >= 0.5) continue;  // a flat ellipse is all columns
+            if (!shallow && !flat) return false;
             put(dx, dy);
             if (dy != 0) put(dx, -dy);
+            return true;
+        };
+        if (first <= last) {
+            const int middle = static_cast<int>(std::clamp(cx, static_cast<double>(first), static_cast<double>(last) + 1));
+            for (int x = middle; x <= last && column(x); ++x) {
+            }
+            for (int x = middle - 1; x >= first && column(x); --x) {
+            }
         }
     }
-    // Row samples: y offset dy, x on the outline; kept where the outline is steep.
+    // Row samples: y offset dy, x on the outline; kept where the outline is steep. Going out from
+    // the centre it only gets shallower, so each side stops at its first shallow row.
     {
         const int first = static_cast<int>(std::max(0.0, cy - std::floor(ry)));
         const int last = static_cast<int>(std::min(kMaxY, cy + std::floor(ry)));
-        for (int y = first; y <= last; ++y) {
+        const bool thin = rx < 0.5;  // a thin upright ellipse is all rows
+        auto row = [&](int y) {
             const double dy = y - cy;
             const double q = 1 - (dy * dy) / ry2;
             const double dx = roundHalfEven(rx * std::sqrt(std::max(q, 0.0)));
             const bool steep = ry2 * std::fabs(dx) > rx2 * std::fabs(dy);
-            if (!steep && rx >= 0.5) continue;  // a thin upright ellipse is all rows
+            if (!steep && !thin) return false;
             put(dx, dy);
             if (dx != 0) put(-dx, dy);
+            return true;
+        };
+        if (first <= last) {
+            const int middle = static_cast<int>(std::clamp(cy, static_cast<double>(first), static_cast<double>(last) + 1));
+            for (int y = middle; y <= last && row(y); ++y) {
+            }
+            for (int y = middle - 1; y >= first && row(y); --y) {
+            }
         }
     }
 }
