@@ -35,6 +35,24 @@ struct ShapePen {
 
 ShapePen pen;
 
+// Cosine and sine of the last turn used (no turn uses the sentinel).
+struct TurnCache {
+    int angle = 1 << 30;
+    double c = 1, s = 0;
+};
+TurnCache turn;
+
+// llround without the library call: below 2^52 the whole part and the fraction are both exact.
+Coord roundHalfAway(double v) {
+    constexpr double kExact = 4503599627370496.0;  // 2^52
+    if (!(std::fabs(v) < kExact)) return std::llround(v);
+    auto whole = static_cast<Coord>(v);
+    const double fraction = v - static_cast<double>(whole);
+    if (fraction >= 0.5) ++whole;
+    else if (fraction <= -0.5) --whole;
+    return whole;
+}
+
 // The pen position lives in the display's last point referenced.
 void movePen(Coord x, Coord y) { setLastPoint(static_cast<int>(x), static_cast<int>(y)); }
 
@@ -161,19 +179,21 @@ private:
             if (signed_ != nullptr) *signed_ = true;
         }
         int value = 0, digits = 0;
+        const std::size_t size = text_.size();
+        const char* const text = text_.data();
         for (;;) {
-            const char c = peek();
-            if (!isDigit(c)) break;
+            while (pos_ < size && isBlank(text[pos_])) ++pos_;
+            if (pos_ >= size || !isDigit(text[pos_])) break;
             if (digits == 5) fail(pos_);
-            value = value * 10 + (c - '0');
+            value = value * 10 + (text[pos_] - '0');
             ++digits;
             ++pos_;
         }
         if (digits == 0) fail(pos_);
         if (negative) value = -value;
         if (value < low || value > high) fail(pos_ - 1);
-        // A semicolon after a number is only punctuation.
-        if (peek() == ';') ++pos_;
+        // A semicolon after a number is only punctuation (the blanks before it were skipped above).
+        if (pos_ < size && text[pos_] == ';') ++pos_;
         return value;
     }
 
@@ -216,22 +236,26 @@ private:
             dy = y * pen.scale * 64;
         } else {
             constexpr double aspect = 187.0 / 256.0;
-            double c = 0, s = 0;
-            switch (((pen.angle % 360) + 360) % 360) {
-                case 0: c = 1; break;
-                case 90: s = 1; break;
-                case 180: c = -1; break;
-                case 270: s = -1; break;
-                default: {
-                    const double radians = pen.angle * (3.14159265358979323846 / 180.0);
-                    c = std::cos(radians);
-                    s = std::sin(radians);
+            // The turn changes seldom between moves; its cosine and sine are kept for it.
+            if (turn.angle != pen.angle) {
+                turn.angle = pen.angle;
+                switch (((pen.angle % 360) + 360) % 360) {
+                    case 0: turn.c = 1; turn.s = 0; break;
+                    case 90: turn.c = 0; turn.s = 1; break;
+                    case 180: turn.c = -1; turn.s = 0; break;
+                    case 270: turn.c = 0; turn.s = -1; break;
+                    default: {
+                        const double radians = pen.angle * (3.14159265358979323846 / 180.0);
+                        turn.c = std::cos(radians);
+                        turn.s = std::sin(radians);
+                    }
                 }
             }
+            const double c = turn.c, s = turn.s;
             const double xs = static_cast<double>(x) * pen.scale / 4.0;
             const double ys = static_cast<double>(y) * pen.scale / 4.0;
-            dx = std::llround((xs * c + ys * s / aspect) * 256.0);
-            dy = std::llround((ys * c - xs * s * aspect) * 256.0);
+            dx = roundHalfAway((xs * c + ys * s / aspect) * 256.0);
+            dy = roundHalfAway((ys * c - xs * s * aspect) * 256.0);
         }
         const Coord totalX = pen.fractionX + dx, totalY = pen.fractionY + dy;
         const Coord stepX = floorDiv256(totalX), stepY = floorDiv256(totalY);
