@@ -24,6 +24,7 @@ struct OpenFile {
     std::size_t filled = 0;
     bool exhausted = false;
     int line = 1;
+    std::size_t column = 0;  // characters of the current line taken so far, NUL bytes not counted
 };
 
 OpenFile file;
@@ -45,7 +46,12 @@ int peekByte() {
     }
 }
 
-void takeByte() { ++file.position; }
+// Takes a character that is not a line end. A line is refused as soon as it grows too long,
+// whichever read is going through it: the rest of it is never looked at.
+void takeByte() {
+    ++file.position;
+    if (++file.column > kMaxLineLength) fail("Line too long", file.line);
+}
 
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
 // A line ends at CR, with an LF right after it belonging to it. A lone LF ends a line too: the
@@ -55,9 +61,10 @@ bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
 // Takes a line end at the next byte: CR with the LF right after it, or a lone LF.
 void takeLineEnd() {
     const int c = peekByte();
-    takeByte();
-    if (c == '\r' && peekByte() == '\n') takeByte();
+    ++file.position;
+    if (c == '\r' && peekByte() == '\n') ++file.position;
     ++file.line;
+    file.column = 0;
 }
 
 void requireOpen() {
@@ -119,11 +126,11 @@ std::string readLine() {
             takeLineEnd();
             return text;
         }
-        if (text.size() >= kMaxLineLength) fail("Line too long", startLine);
-        text += static_cast<char>(c);
         takeByte();
+        text += static_cast<char>(c);
     }
     ++file.line;  // the last line had no line end
+    file.column = 0;
     return text;
 }
 
@@ -145,9 +152,8 @@ float readNumber() {
     for (;;) {
         const int c = peekByte();
         if (c < 0 || c == ',' || isBlank(c) || isLineEnd(c)) break;
-        if (field.size() >= kMaxLineLength) fail("Line too long", fieldLine);
-        field += static_cast<char>(c);
         takeByte();
+        field += static_cast<char>(c);
     }
     // Take what ended the field: a comma, a line end, or blanks then at most one comma or line end.
     int c = peekByte();
