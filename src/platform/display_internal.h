@@ -6,5 +6,7 @@ namespace platform {
 
 PagePixels& activePagePixels();
 Display& mutableDisplay();
+// drawLine for whole-pixel end points in the pen colour: the shape pen's lines.
+void drawPixelLine(int x1, int y1, int x2, int y2);
 
 }  // namespace platform

@@ -56,10 +56,88 @@ void plot(PagePixels& pixels, double x, double y, int colour) {
         static_cast<std::uint8_t>(colour);
 }
 
+// The pixels of one step range of a line, for end points small enough to step exactly in 64 bits.
+// v = v1 + floor((2 k dv + du) / (2 du)) for step k, kept as quotient and remainder so that each
+// step is one addition: the same pixels as rounding v at every step.
+void rasterIntegerLine(PagePixels& pixels, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                       int colour) {
+    const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+    // Walk along u (the longer axis); v follows.
+    std::int64_t u1 = steep ? y1 : x1, v1 = steep ? x1 : y1;
+    std::int64_t u2 = steep ? y2 : x2, v2 = steep ? x2 : y2;
+    if (u1 > u2) {
+        std::swap(u1, u2);
+        std::swap(v1, v2);
+    }
+    const std::int64_t uMax = steep ? kScreenHeight - 1 : kScreenWidth - 1;
+    const std::int64_t vMax = steep ? kScreenWidth - 1 : kScreenHeight - 1;
+    const auto colourByte = static_cast<std::uint8_t>(colour);
+    std::uint8_t* const base = pixels.data();
+    const std::int64_t uStride = steep ? kScreenWidth : 1, vStride = steep ? 1 : kScreenWidth;
+    const std::int64_t du = u2 - u1, dv = v2 - v1;
+    if (du == 0) {
+        if (u1 >= 0 && u1 <= uMax && v1 >= 0 && v1 <= vMax) base[u1 * uStride + v1 * vStride] = colourByte;
+        return;
+    }
+    std::int64_t first = std::max<std::int64_t>(u1, 0), last = std::min(u2, uMax);
+    if (dv == 0) {
+        // Level or upright: one run of bytes, or one column.
+        if (v1 < 0 || v1 > vMax || first > last) return;
+        if (!steep) {
+            std::memset(base + v1 * kScreenWidth + first, colourByte, static_cast<std::size_t>(last - first + 1));
+        } else {
+            std::uint8_t* p = base + first * kScreenWidth + v1;
+            for (std::int64_t u = first; u <= last; ++u, p += kScreenWidth) *p = colourByte;
+        }
+        return;
+    }
+    if (v1 < 0 || v1 > vMax || v2 < 0 || v2 > vMax) {
+        // Steps where v stays within [-0.5, vMax + 0.5]; one step of slack either way.
+        const auto fu1 = static_cast<double>(u1), fv1 = static_cast<double>(v1);
+        const auto fdu = static_cast<double>(du), fdv = static_cast<double>(dv);
+        const double a = fu1 + (-0.5 - fv1) * fdu / fdv;
+        const double b = fu1 + (static_cast<double>(vMax) + 0.5 - fv1) * fdu / fdv;
+        first = std::max(first, static_cast<std::int64_t>(std::floor(std::min(a, b))) - 1);
+        last = std::min(last, static_cast<std::int64_t>(std::ceil(std::max(a, b))) + 1);
+    }
+    if (first > last) return;
+    const std::int64_t den = 2 * du, step = 2 * dv;
+    std::int64_t q = 0, r = du;  // a line starting on the screen starts at its first point
+    if (first != u1) {
+        const std::int64_t num = 2 * (first - u1) * dv + du;
+        q = num / den;
+        r = num % den;
+        if (r < 0) {
+            r += den;
+            --q;
+        }
+    }
+    // u is within the screen; v still needs its check where the range above has slack.
+    const auto vLimit = static_cast<std::uint64_t>(vMax);
+    for (std::int64_t u = first; u <= last; ++u) {
+        const std::int64_t v = v1 + q;
+        if (static_cast<std::uint64_t>(v) <= vLimit) base[u * uStride + v * vStride] = colourByte;
+        r += step;
+        if (r >= den) {
+            r -= den;
+            ++q;
+        } else if (r < 0) {
+            r += den;
+            --q;
+        }
+    }
+}
+
 // A line between integer points: one pixel per step of the longer axis, the other axis rounded.
 // Only the steps whose pixels can land on the screen are walked, so the cost is bounded by the
 // screen whatever the end points; the pixels are the same as those of the unclipped line.
 void rasterLine(PagePixels& pixels, double x1, double y1, double x2, double y2, int colour) {
+    constexpr double kExact = 1 << 30;  // integer end points this small step exactly in 64 bits
+    if (std::fabs(x1) <= kExact && std::fabs(y1) <= kExact && std::fabs(x2) <= kExact && std::fabs(y2) <= kExact) {
+        rasterIntegerLine(pixels, static_cast<std::int64_t>(x1), static_cast<std::int64_t>(y1),
+                          static_cast<std::int64_t>(x2), static_cast<std::int64_t>(y2), colour);
+        return;
+    }
     const bool steep = std::fabs(y2 - y1) > std::fabs(x2 - x1);
     // Walk along u (the longer axis); v follows.
     double u1 = steep ? y1 : x1, v1 = steep ? x1 : y1;
@@ -87,56 +165,6 @@ void rasterLine(PagePixels& pixels, double x1, double y1, double x2, double y2, 
     } else if (v1 < 0 || v1 > vMax) {
         return;
     }
-    constexpr double kExact = 1 << 30;  // integer end points this small step exactly in 64 bits
-    if (std::fabs(u1) <= kExact && std::fabs(u2) <= kExact && std::fabs(v1) <= kExact &&
-        std::fabs(v2) <= kExact && from <= to) {
-        // v = v1 + floor((2 k dv + du) / (2 du)) for step k, kept as quotient and remainder so
-        // that each step is one addition: the same pixels as the rounding below, exactly.
-        const auto iu1 = static_cast<std::int64_t>(u1), iv1 = static_cast<std::int64_t>(v1);
-        const auto idu = static_cast<std::int64_t>(du), idv = static_cast<std::int64_t>(dv);
-        const auto first = static_cast<std::int64_t>(from), last = static_cast<std::int64_t>(to);
-        const std::int64_t den = 2 * idu, step = 2 * idv;
-        std::int64_t q = 0, r = idu;  // a line starting on the screen starts at its first point
-        if (first != iu1) {
-            const std::int64_t num = 2 * (first - iu1) * idv + idu;
-            q = num / den;
-            r = num % den;
-            if (r < 0) {
-                r += den;
-                --q;
-            }
-        }
-        const auto colourByte = static_cast<std::uint8_t>(colour);
-        std::uint8_t* const base = pixels.data();
-        if (idv == 0) {
-            // Level or upright: v is the same all along, and u is already cut to the screen.
-            const std::int64_t v = iv1 + q;
-            if (v < 0 || v > static_cast<std::int64_t>(vMax)) return;
-            if (!steep) {
-                std::memset(base + v * kScreenWidth + first, colourByte, static_cast<std::size_t>(last - first + 1));
-            } else {
-                std::uint8_t* p = base + first * kScreenWidth + v;
-                for (std::int64_t u = first; u <= last; ++u, p += kScreenWidth) *p = colourByte;
-            }
-            return;
-        }
-        // u is within the screen; v still needs its check, as the range above has slack.
-        const auto vLimit = static_cast<std::uint64_t>(vMax);
-        const std::int64_t uStride = steep ? kScreenWidth : 1, vStride = steep ? 1 : kScreenWidth;
-        for (std::int64_t u = first; u <= last; ++u) {
-            const std::int64_t v = iv1 + q;
-            if (static_cast<std::uint64_t>(v) <= vLimit) base[u * uStride + v * vStride] = colourByte;
-            r += step;
-            if (r >= den) {
-                r -= den;
-                ++q;
-            } else if (r < 0) {
-                r += den;
-                --q;
-            }
-        }
-        return;
-    }
     for (double u = from; u <= to; u += 1) {
         const double v = std::floor(v1 + (u - u1) * dv / du + 0.5);
         if (steep)
@@ -150,6 +178,12 @@ void spanFill(PagePixels& pixels, double x1, double y1, double x2, double y2, in
     const double left = std::max(std::min(x1, x2), 0.0), right = std::min(std::max(x1, x2), kMaxX);
     const double top = std::max(std::min(y1, y2), 0.0), bottom = std::min(std::max(y1, y2), kMaxY);
     if (left > right || top > bottom) return;
+    if (left == right) {  // the upright sides of boxes
+        std::uint8_t* p = pixels.data() + static_cast<std::size_t>(top) * kScreenWidth + static_cast<std::size_t>(left);
+        for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y, p += kScreenWidth)
+            *p = static_cast<std::uint8_t>(colour);
+        return;
+    }
     for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y) {
         auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
         std::fill(row + static_cast<std::ptrdiff_t>(left), row + static_cast<std::ptrdiff_t>(right) + 1,
@@ -297,10 +331,17 @@ void setPenColour(int colour) {
 
 void drawLine(float x1, float y1, float x2, float y2, int colour) {
     const int c = resolveColour(colour);
-    const double ax = roundCoordinate(x1), ay = roundCoordinate(y1);
-    const double bx = roundCoordinate(x2), by = roundCoordinate(y2);
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) illegalFunctionCall();
+    const double ax = roundHalfEven(x1), ay = roundHalfEven(y1);
+    const double bx = roundHalfEven(x2), by = roundHalfEven(y2);
     rasterLine(activePagePixels(), ax, ay, bx, by, c);
     finish(c, bx, by);
+}
+
+void drawPixelLine(int x1, int y1, int x2, int y2) {
+    const int c = mutableDisplay().penColour;
+    rasterIntegerLine(activePagePixels(), x1, y1, x2, y2, c);
+    finish(c, x2, y2);
 }
 
 void drawBox(float x1, float y1, float x2, float y2, int colour) {

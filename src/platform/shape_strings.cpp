@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/display_internal.h"
 #include "platform/drawing.h"
 #include "platform/screen.h"
 
@@ -85,20 +86,21 @@ bool cutToDrawBox(double& x1, double& y1, double& x2, double& y2) {
 }
 
 void drawPenLine(Coord fromX, Coord fromY, Coord toX, Coord toY) {
-    const int colour = display().penColour;
+    constexpr auto kBox = static_cast<Coord>(kDrawBox);
+    if (std::max({std::abs(fromX), std::abs(fromY), std::abs(toX), std::abs(toY)}) <= kBox) {
+        drawPixelLine(static_cast<int>(fromX), static_cast<int>(fromY), static_cast<int>(toX), static_cast<int>(toY));
+        return;
+    }
     double x1 = static_cast<double>(fromX), y1 = static_cast<double>(fromY);
     double x2 = static_cast<double>(toX), y2 = static_cast<double>(toY);
-    const bool far = std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) > kDrawBox;
-    if (far && !cutToDrawBox(x1, y1, x2, y2)) return;  // nowhere near the screen
-    if (far) {
-        // Cut ends are not whole pixels; round them as the line would have passed them.
-        x1 = std::nearbyint(x1);
-        y1 = std::nearbyint(y1);
-        x2 = std::nearbyint(x2);
-        y2 = std::nearbyint(y2);
-    }
-    drawLine(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-             static_cast<float>(y2), colour);
+    if (!cutToDrawBox(x1, y1, x2, y2)) return;  // nowhere near the screen
+    // Cut ends are not whole pixels; round them as the line would have passed them. Within the
+    // box every end is then a whole number of pixels that an int holds exactly.
+    x1 = std::nearbyint(x1);
+    y1 = std::nearbyint(y1);
+    x2 = std::nearbyint(x2);
+    y2 = std::nearbyint(y2);
+    drawPixelLine(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2));
 }
 
 class Interpreter {
