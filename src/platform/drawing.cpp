@@ -1,6 +1,7 @@
 #include "platform/drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -258,56 +259,98 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
         if (deepInside(0, 0) && deepInside(kMaxX, 0) && deepInside(0, kMaxY) && deepInside(kMaxX, kMaxY)) return;
     }
     const double rx2 = rx * rx, ry2 = ry * ry;
-    // Column samples: x offset dx, y on the outline; kept where the outline is shallow. Going out
-    // from the centre the outline only gets steeper, so each side stops at its first steep column
-    // (every pixel is the same colour, so the order they are set in does not matter).
-    {
-        // Walk screen columns, not offsets: far from the origin an offset plus one is the same number.
-        const int first = static_cast<int>(std::max(0.0, cx - std::floor(rx)));
-        const int last = static_cast<int>(std::min(kMaxX, cx + std::floor(rx)));
+    // The outline's samples round the centre (ox, oy), over columns [colFirst, colLast] and rows
+    // [rowFirst, rowLast]; each goes to put as its offset from the centre.
+    auto walk = [&](double ox, double oy, int colFirst, int colLast, int rowFirst, int rowLast, auto&& emit) {
+        // Column samples: x offset dx, y on the outline; kept where the outline is shallow. Going
+        // out from the centre the outline only gets steeper, so each side stops at its first steep
+        // column (every pixel is the same colour, so the order they are set in does not matter).
         const bool flat = ry < 0.5;  // a flat ellipse is all columns
         auto column = [&](int x) {
-            const double dx = x - cx;
+            const double dx = x - ox;
             const double q = 1 - (dx * dx) / rx2;
             const double dy = roundHalfEven(ry * std::sqrt(std::max(q, 0.0)));
             const bool shallow = ry2 * std::fabs(dx) <= rx2 * std::fabs(dy);
             if (!shallow && !flat) return false;
-            put(dx, dy);
-            if (dy != 0) put(dx, -dy);
+            emit(dx, dy);
+            if (dy != 0) emit(dx, -dy);
             return true;
         };
-        if (first <= last) {
-            const int middle = static_cast<int>(std::clamp(cx, static_cast<double>(first), static_cast<double>(last) + 1));
-            for (int x = middle; x <= last && column(x); ++x) {
+        if (colFirst <= colLast) {
+            const int middle = static_cast<int>(std::clamp(ox, static_cast<double>(colFirst), colLast + 1.0));
+            for (int x = middle; x <= colLast && column(x); ++x) {
             }
-            for (int x = middle - 1; x >= first && column(x); --x) {
+            for (int x = middle - 1; x >= colFirst && column(x); --x) {
             }
         }
-    }
-    // Row samples: y offset dy, x on the outline; kept where the outline is steep. Going out from
-    // the centre it only gets shallower, so each side stops at its first shallow row.
-    {
-        const int first = static_cast<int>(std::max(0.0, cy - std::floor(ry)));
-        const int last = static_cast<int>(std::min(kMaxY, cy + std::floor(ry)));
+        // Row samples: y offset dy, x on the outline; kept where the outline is steep. Going out
+        // from the centre it only gets shallower, so each side stops at its first shallow row.
         const bool thin = rx < 0.5;  // a thin upright ellipse is all rows
         auto row = [&](int y) {
-            const double dy = y - cy;
+            const double dy = y - oy;
             const double q = 1 - (dy * dy) / ry2;
             const double dx = roundHalfEven(rx * std::sqrt(std::max(q, 0.0)));
             const bool steep = ry2 * std::fabs(dx) > rx2 * std::fabs(dy);
             if (!steep && !thin) return false;
-            put(dx, dy);
-            if (dx != 0) put(-dx, dy);
+            emit(dx, dy);
+            if (dx != 0) emit(-dx, dy);
             return true;
         };
-        if (first <= last) {
-            const int middle = static_cast<int>(std::clamp(cy, static_cast<double>(first), static_cast<double>(last) + 1));
-            for (int y = middle; y <= last && row(y); ++y) {
+        if (rowFirst <= rowLast) {
+            const int middle = static_cast<int>(std::clamp(oy, static_cast<double>(rowFirst), rowLast + 1.0));
+            for (int y = middle; y <= rowLast && row(y); ++y) {
             }
-            for (int y = middle - 1; y >= first && row(y); --y) {
+            for (int y = middle - 1; y >= rowFirst && row(y); --y) {
             }
         }
+    };
+    // The outline's offsets from the centre depend on nothing but the radii and the arc, and the
+    // same few circles come back every frame: their offsets are kept, the whole outline (what is
+    // off the screen is clipped pixel by pixel, as it would be sample by sample).
+    constexpr double kKeptRadius = 1024;
+    if (rx <= kKeptRadius && ry <= kKeptRadius) {
+        struct KeptOutline {
+            double rx = -1, ry = -1, start = 0, end = 0;
+            bool arc = false;
+            std::vector<std::pair<int, int>> offsets;
+        };
+        static std::array<KeptOutline, 16> kept;
+        static std::size_t nextSlot = 0;
+        const double keyStart = arc ? start : 0, keyEnd = arc ? end : 0;
+        KeptOutline* outline = nullptr;
+        for (KeptOutline& k : kept) {
+            if (k.rx == rx && k.ry == ry && k.arc == arc && k.start == keyStart && k.end == keyEnd) {
+                outline = &k;
+                break;
+            }
+        }
+        if (outline == nullptr) {
+            outline = &kept[nextSlot];
+            nextSlot = (nextSlot + 1) % kept.size();
+            outline->rx = rx;
+            outline->ry = ry;
+            outline->arc = arc;
+            outline->start = keyStart;
+            outline->end = keyEnd;
+            outline->offsets.clear();
+            const int fx = static_cast<int>(std::floor(rx)), fy = static_cast<int>(std::floor(ry));
+            walk(0.0, 0.0, -fx, fx, -fy, fy, [&](double dx, double dy) {
+                if (onArc(dx, dy)) outline->offsets.emplace_back(static_cast<int>(dx), static_cast<int>(dy));
+            });
+        }
+        const auto icx = static_cast<int>(cx), icy = static_cast<int>(cy);
+        const auto colourByte = static_cast<std::uint8_t>(colour);
+        for (const auto& [dx, dy] : outline->offsets) {
+            const int x = icx + dx, y = icy + dy;
+            if (static_cast<unsigned>(x) < static_cast<unsigned>(kScreenWidth) &&
+                static_cast<unsigned>(y) < static_cast<unsigned>(kScreenHeight))
+                pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] = colourByte;
+        }
+        return;
     }
+    // Walk screen columns and rows, not offsets: far from the origin an offset plus one is the same number.
+    walk(cx, cy, static_cast<int>(std::max(0.0, cx - std::floor(rx))), static_cast<int>(std::min(kMaxX, cx + std::floor(rx))),
+         static_cast<int>(std::max(0.0, cy - std::floor(ry))), static_cast<int>(std::min(kMaxY, cy + std::floor(ry))), put);
 }
 
 }  // namespace
