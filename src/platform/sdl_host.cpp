@@ -130,7 +130,7 @@ SdlHost::SdlHost(const WindowOptions& options) {
             SDL_PauseAudioDevice(audio_, 0);
         }
     }
-    renderDisplay(next_);
+    renderDisplay(*next_);
     present(true);
 }
 
@@ -438,7 +438,8 @@ void SdlHost::updateRefreshRate() {
 
 // The textures were lost: the next present uploads the picture again.
 void SdlHost::forgetShownPicture() {
-    shown_.fill(0xFF);
+    shown_->fill(0xFF);
+    surfaceValid_ = false;
     seenGeneration_ = ~std::uint64_t{0};
     repaint_ = true;
 }
@@ -461,9 +462,9 @@ void SdlHost::presentIfDue() {
     if (!changed && !repaint_) return;
     if (!presentDue(pacing_, now())) return;
     seenGeneration_ = display().generation;
-    renderDisplay(next_);
+    renderDisplay(*next_);
     // Drawing on the hidden page changes nothing on display: no present for it.
-    const bool pictureChanged = next_ != shown_;
+    const bool pictureChanged = *next_ != *shown_;
     if (!pictureChanged && !repaint_) return;
     present(pictureChanged);
 }
@@ -478,8 +479,9 @@ void SdlHost::present(bool pictureChanged) {
 
 void SdlHost::presentWithGpu(bool pictureChanged) {
     if (pictureChanged) {
-        argb_.resize(shown_.size());
-        for (std::size_t i = 0; i < shown_.size(); ++i) argb_[i] = 0xFF000000u | kPalette[shown_[i] & 15];
+        const PagePixels& picture = *shown_;
+        argb_.resize(picture.size());
+        for (std::size_t i = 0; i < picture.size(); ++i) argb_[i] = 0xFF000000u | kPalette[picture[i] & 15];
         SDL_UpdateTexture(frame_, nullptr, argb_.data(), kScreenWidth * 4);
     }
     int outW = 0, outH = 0;
@@ -517,7 +519,8 @@ void SdlHost::presentOnSurface() {
     prepareSharpScaler(scaler_, target.w, target.h);
     const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                         surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-    // The surface keeps what was written into it: only the rows that changed are scaled again.
+    // The surface keeps what was written into it, the picture before this one (now in next_):
+    // only the rows that changed are scaled again.
     const bool fresh = !direct || !surfaceValid_ || surface != surface_ || surface->w != surfaceSize_.w ||
                        surface->h != surfaceSize_.h;
     std::vector<bool> changed(kScreenHeight, true);
@@ -526,7 +529,7 @@ void SdlHost::presentOnSurface() {
         for (int row = 0; row < kScreenHeight; ++row) {
             const std::size_t at = static_cast<std::size_t>(row) * kScreenWidth;
             changed[static_cast<std::size_t>(row)] =
-                std::memcmp(shown_.data() + at, surfacePicture_.data() + at, kScreenWidth) != 0;
+                std::memcmp(shown_->data() + at, next_->data() + at, kScreenWidth) != 0;
             any = any || changed[static_cast<std::size_t>(row)];
         }
         if (!any) {
@@ -549,17 +552,16 @@ void SdlHost::presentOnSurface() {
     if (direct && SDL_LockSurface(surface) == 0) {
         auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
         const auto pitch = static_cast<std::size_t>(surface->pitch) / 4;
-        bands = scaleSharp(scaler_, shown_, pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch,
+        bands = scaleSharp(scaler_, *shown_, pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch,
                            fresh ? nullptr : &changed);
         SDL_UnlockSurface(surface);
-        surfacePicture_ = shown_;
         surfaceValid_ = true;
         surface_ = surface;
         surfaceSize_ = {surface->w, surface->h};
     } else {
         // Some other pixel format: scale into a buffer and let SDL convert it.
         scaled_.resize(static_cast<std::size_t>(target.w) * static_cast<std::size_t>(target.h));
-        scaleSharp(scaler_, shown_, scaled_.data(), static_cast<std::size_t>(target.w));
+        scaleSharp(scaler_, *shown_, scaled_.data(), static_cast<std::size_t>(target.w));
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(scaled_.data(), target.w, target.h, 32, target.w * 4,
                                                                   SDL_PIXELFORMAT_ARGB8888);
         if (picture != nullptr) {
@@ -599,7 +601,7 @@ void SdlHost::showErrorReport(const std::string& report) {
     } catch (...) {
         return;  // the screen itself failed: the report on standard error has to do
     }
-    renderDisplay(next_);
+    renderDisplay(*next_);
     present(true);
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);  // keys typed ahead are not an answer
     SDL_Event e;
@@ -614,7 +616,7 @@ void SdlHost::showErrorReport(const std::string& report) {
         }
         if (e.type == SDL_RENDER_DEVICE_RESET) {
             if (!makeTextures()) return;
-            renderDisplay(next_);
+            renderDisplay(*next_);
             present(true);
             continue;
         }

@@ -3,6 +3,7 @@
 // texts and scan codes, plays tones through SDL audio, paces the game and records sessions.
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,8 +83,7 @@ private:
     std::vector<std::uint32_t> scaled_;
     const void* surface_ = nullptr;  // the window surface written last, and its size
     WindowSize surfaceSize_;
-    bool surfaceValid_ = false;      // it holds surfacePicture_, scaled
-    PagePixels surfacePicture_{};
+    bool surfaceValid_ = false;      // it holds the picture presented last, scaled
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;   // 640x350, enlarged without smoothing
     SDL_Texture* sharp_ = nullptr;   // the whole-pixel enlargement, scaled the last fraction linearly
@@ -99,8 +99,10 @@ private:
     Pacing pacing_;
     std::uint64_t seenGeneration_ = ~std::uint64_t{0};
     bool repaint_ = true;
-    PagePixels shown_{};      // the picture presented last
-    PagePixels next_{};
+    // The picture presented last, and the one taken from the display for the next present
+    // (after a present: the one before). Swapped, never copied.
+    std::unique_ptr<PagePixels> shown_ = std::make_unique<PagePixels>();
+    std::unique_ptr<PagePixels> next_ = std::make_unique<PagePixels>();
     std::vector<std::uint32_t> argb_;
 
     int scanCode_ = 0;              // the latest scan code handed to the game
