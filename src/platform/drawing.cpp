@@ -443,15 +443,14 @@ void floodFill(float x, float y, int fillColour, int borderColour) {
     const auto borderByte = static_cast<std::uint8_t>(border);
     const auto fillByte = static_cast<std::uint8_t>(fill);
     if (at(static_cast<int>(sx), static_cast<int>(sy)) == borderByte) return;
-    // Pixels already filled are remembered, so areas holding the fill colour end too. The marks
-    // are stamped with a fill number, so the shapes' many small fills clear nothing between them;
-    // only pixels that already hold the fill colour need a look at the marks.
-    static std::vector<std::uint8_t> done(pixels.size(), 0);
-    static std::uint8_t stamp = 0;
-    if (++stamp == 0) {
-        std::fill(done.begin(), done.end(), std::uint8_t{0});
-        stamp = 1;
-    }
+    // Spans are filled first with a byte no colour has, so pixels already filled end the fill
+    // while pixels that merely hold the fill colour do not; the spans get the fill colour at the end.
+    constexpr std::uint8_t kFilling = 0xFF;
+    struct Span {
+        std::size_t at, width;
+    };
+    static std::vector<Span> spans;
+    spans.clear();
     // A seed is the first open pixel of a run next to a filled span; it remembers that span (on
     // the row it came from) so the span's own pixels, all filled by then, are not looked at again.
     struct Seed {
@@ -463,19 +462,18 @@ void floodFill(float x, float y, int fillColour, int borderColour) {
     seeds.clear();
     seeds.push_back({static_cast<int>(sx), static_cast<int>(sy), 1, 0, 1});
     std::uint8_t* const page = pixels.data();
-    const std::uint8_t* const marks = done.data();
     auto open = [&](std::size_t i) {
         const std::uint8_t p = page[i];
-        return p != borderByte && (p != fillByte || marks[i] != stamp);
+        return p != borderByte && p != kFilling;
     };
-    // Eight pixels at once that are neither border nor fill colour are all open.
+    // Eight pixels at once that are neither border nor filled are all open.
     constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    const std::uint64_t borderWord = kOnes * borderByte, fillWord = kOnes * fillByte;
+    const std::uint64_t borderWord = kOnes * borderByte, filledWord = kOnes * kFilling;
     auto plainWord = [&](std::size_t i) {
         std::uint64_t w;
         std::memcpy(&w, page + i, sizeof w);
-        const std::uint64_t b = w ^ borderWord, f = w ^ fillWord;
-        return (((b - kOnes) & ~b) | ((f - kOnes) & ~f)) & kHighs;  // nonzero: a byte is either
+        const std::uint64_t b = w ^ borderWord, f = w ^ filledWord;
+        return (((b - kOnes) & ~b) | ((f - kOnes) & ~f)) & kHighs;  // nonzero: a byte is one of them
     };
     // Pushes a seed for every run of open pixels in [from, to] of row rowY.
     auto scan = [&](int rowY, int from, int to, int fromLeft, int fromRight, int direction) {
@@ -500,8 +498,8 @@ void floodFill(float x, float y, int fillColour, int borderColour) {
         while (right + 8 <= kScreenWidth - 1 && plainWord(row + static_cast<std::size_t>(right + 1)) == 0) right += 8;
         while (right < kScreenWidth - 1 && open(row + static_cast<std::size_t>(right + 1))) ++right;
         const auto width = static_cast<std::size_t>(right - left + 1);
-        std::memset(page + row + static_cast<std::size_t>(left), fillByte, width);
-        std::memset(done.data() + row + static_cast<std::size_t>(left), stamp, width);
+        std::memset(page + row + static_cast<std::size_t>(left), kFilling, width);
+        spans.push_back({row + static_cast<std::size_t>(left), width});
         // Onwards, the whole span; back towards the row it came from, only beyond that row's span.
         const int onwards = seed.y + seed.direction, back = seed.y - seed.direction;
         if (onwards >= 0 && onwards < kScreenHeight) scan(onwards, left, right, left, right, seed.direction);
@@ -514,6 +512,7 @@ void floodFill(float x, float y, int fillColour, int borderColour) {
             }
         }
     }
+    for (const Span& span : spans) std::memset(page + span.at, fillByte, span.width);
 }
 
 }  // namespace platform
