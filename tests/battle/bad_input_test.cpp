@@ -11,11 +11,13 @@
 
 #include <array>
 #include <chrono>
+#include <deque>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -118,26 +120,28 @@ std::map<std::string, std::string> folderContents(const fs::path& dir) {
     return contents;
 }
 
-// Runs marvolantica-headless with `script` in `dataDir`. The game writes nothing, so the folder
-// must hold the same files with the same contents afterwards.
-GameRun runGame(const fs::path& dataDir, const std::string& script, bool compareFolder = true) {
+// A run of marvolantica-headless under way: its script and what it says on standard error live
+// in a folder of their own, away from the data.
+struct StartedGame {
+    pid_t pid = -1;
+    std::unique_ptr<TempDirectory> work = std::make_unique<TempDirectory>();
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+StartedGame startGame(const fs::path& dataDir, const std::string& script) {
+    StartedGame game;
     const fs::path binary = testsupport::binaryPath("marvolantica-headless");
     if (!fs::exists(binary)) {
         ADD_FAILURE() << binary << " is missing: build the marvolantica-headless target";
-        return {};
+        return game;
     }
-    TempDirectory work;
-    work.write("guion.txt", script);
+    game.work->write("guion.txt", script);
     const std::string binaryText = binary.string(), dirText = dataDir.string();
-    const std::string scriptText = (work.path() / "guion.txt").string();
-    const std::string errorsText = (work.path() / "errores.txt").string();
-    std::map<std::string, std::string> before;
-    if (compareFolder) before = folderContents(dataDir);
-
-    GameRun run;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    const std::string scriptText = (game.work->path() / "guion.txt").string();
+    const std::string errorsText = (game.work->path() / "errores.txt").string();
+    game.start = std::chrono::steady_clock::now();
+    game.pid = ::fork();
+    if (game.pid == 0) {
         // A run that hangs is stopped by the alarm and fails as killed.
         ::alarm(120);
         const int in = ::open("/dev/null", O_RDWR);
@@ -149,21 +153,34 @@ GameRun runGame(const fs::path& dataDir, const std::string& script, bool compare
         ::execl(binaryText.c_str(), binaryText.c_str(), "--script", scriptText.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    if (pid < 0) {
-        ADD_FAILURE() << "cannot start " << binary;
-        return run;
-    }
+    if (game.pid < 0) ADD_FAILURE() << "cannot start " << binary;
+    return game;
+}
+
+GameRun finishGame(StartedGame& game) {
+    GameRun run;
+    if (game.pid <= 0) return run;
     int raw = 0;
     rusage usage{};
-    if (::wait4(pid, &raw, 0, &usage) != pid) {
-        ADD_FAILURE() << "lost " << binary;
+    if (::wait4(game.pid, &raw, 0, &usage) != game.pid) {
+        ADD_FAILURE() << "lost the game of pid " << game.pid;
         return run;
     }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - game.start).count();
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     if (WIFSIGNALED(raw)) run.errors = "killed by signal " + std::to_string(WTERMSIG(raw)) + "\n";
-    run.errors += readWhole(errorsText);
+    run.errors += readWhole(game.work->path() / "errores.txt");
     run.peakKilobytes = usage.ru_maxrss;
+    return run;
+}
+
+// Runs marvolantica-headless with `script` in `dataDir`. The game writes nothing, so the folder
+// must hold the same files with the same contents afterwards.
+GameRun runGame(const fs::path& dataDir, const std::string& script, bool compareFolder = true) {
+    std::map<std::string, std::string> before;
+    if (compareFolder) before = folderContents(dataDir);
+    StartedGame game = startGame(dataDir, script);
+    const GameRun run = finishGame(game);
     if (compareFolder) {
         EXPECT_EQ(folderContents(dataDir), before) << "the game changed its folder";
     }
@@ -230,6 +247,8 @@ TEST(BadInput, EveryBrokenDataFileEndsWithTheReportOfItsFileAndLine) {
         // The table sizes.
         {"one count only", "opciones.zel", "4\r\n", kBattle, "Input past end of file (opciones.zel, line 2)"},
         {"count in words", "opciones.zel", "cuatro,8\r\n", kBattle, "Malformed number (opciones.zel, line 1)"},
+        {"saved with a UTF-8 byte-order mark", "opciones.zel", "\xEF\xBB\xBF" + kOpciones, kBattle,
+         "Malformed number (opciones.zel, line 1)"},
         {"negative count", "opciones.zel", "4,-8\r\n", kBattle, "Bad count (opciones.zel, line 1)"},
         {"fractional count", "opciones.zel", "4.5,8\r\n", kBattle, "Bad count (opciones.zel, line 1)"},
         {"absurd count", "opciones.zel", "4,1E30\r\n", kBattle, "Bad count (opciones.zel, line 1)"},
@@ -415,14 +434,24 @@ TEST(BadInput, OddKeysAtEveryScreenEndNothingBadly) {
             EXPECT_EQ(run.status, 0) << screen.name << ": " << run.errors;
             EXPECT_NE(readWhole(dump).find(screen.shows), std::string::npos) << screen.name << " not reached";
         }
+        // A few runs at a time: most of their time goes into starting the program.
+        std::deque<std::pair<std::string, StartedGame>> running;
+        auto finishOldest = [&running] {
+            const GameRun run = finishGame(running.front().second);
+            EXPECT_EQ(run.status, 0) << running.front().first << ": " << run.errors;
+            EXPECT_EQ(run.errors, "") << running.front().first;
+            running.pop_front();
+        };
         for (const char* key : keys) {
             const std::string k = key;
-            const GameRun run = runGame(data.dir.path(), screen.reach + "key " + k + "\nwait 3\ndown " + k +
-                                                             "\nwait 30\nup " + k + "\nwait 3\nkey " + k + "\nwait 3\n");
-            EXPECT_EQ(run.status, 0) << screen.name << ", key " << key << ": " << run.errors;
-            EXPECT_EQ(run.errors, "") << screen.name << ", key " << key;
+            running.emplace_back(std::string(screen.name) + ", key " + k,
+                                 startGame(data.dir.path(), screen.reach + "key " + k + "\nwait 3\ndown " + k +
+                                                                "\nwait 30\nup " + k + "\nwait 3\nkey " + k + "\nwait 3\n"));
+            if (running.size() == 4) finishOldest();
         }
+        while (!running.empty()) finishOldest();
     }
+    EXPECT_EQ(folderContents(data.dir.path()), folderContents(DataFolder().dir.path())) << "the game changed its folder";
 }
 
 }  // namespace
