@@ -382,9 +382,11 @@ void drawLine(float x1, float y1, float x2, float y2, int colour) {
 }
 
 void drawPixelLine(int x1, int y1, int x2, int y2) {
-    const int c = mutableDisplay().penColour;
-    rasterIntegerLine(activePagePixels(), x1, y1, x2, y2, c);
-    finish(c, x2, y2);
+    Display& d = mutableDisplay();
+    rasterIntegerLine(d.pages[static_cast<std::size_t>(d.activePage)].pixels, x1, y1, x2, y2, d.penColour);
+    d.lastX = x2;
+    d.lastY = y2;
+    ++d.generation;
 }
 
 void drawBox(float x1, float y1, float x2, float y2, int colour) {
