@@ -1,7 +1,7 @@
 #include "platform/files.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +29,9 @@ struct OpenFile {
 
 OpenFile file;
 
-[[noreturn]] void fail(const std::string& message, int line) { raiseError(message, TextOrigin{file.name, line}); }
+[[noreturn]] void fail(const std::string& message, int line) {
+    raiseError(message, TextOrigin{file.name, line});
+}
 
 // Next byte without taking it, NUL bytes skipped; -1 at the end of the file.
 int peekByte() {
@@ -167,7 +169,8 @@ float readNumber() {
         takeLineEnd();
     double value = 0;
     if (!parseNumber(field, value)) fail("Malformed number", fieldLine);
-    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) fail("Overflow", fieldLine);
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        fail("Overflow", fieldLine);
     return static_cast<float>(value);
 }
 

@@ -2,26 +2,23 @@
 // file ends it with the error report naming the file and line, exit status 1; odd keys do nothing
 // worse than their screen allows; and the folder of the data is left exactly as it was.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <deque>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "platform/files.h"
 #include "support/headless_fixture.h"
@@ -62,8 +59,10 @@ const std::string kVehic =
     "c13u12r6d12l6\r\n";
 
 const std::map<std::string, std::string>& goodData() {
-    static const std::map<std::string, std::string> data = {
-        {"modos.zel", kModos}, {"opciones.zel", kOpciones}, {"escenari.zel", kEscenari}, {"vehic.zel", kVehic}};
+    static const std::map<std::string, std::string> data = {{"modos.zel", kModos},
+                                                            {"opciones.zel", kOpciones},
+                                                            {"escenari.zel", kEscenari},
+                                                            {"vehic.zel", kVehic}};
     return data;
 }
 
@@ -116,7 +115,8 @@ std::string readWhole(const fs::path& path) {
 std::map<std::string, std::string> folderContents(const fs::path& dir) {
     std::map<std::string, std::string> contents;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-        contents[entry.path().filename().string()] = fs::is_regular_file(entry.path()) ? readWhole(entry.path()) : "(not a file)";
+        contents[entry.path().filename().string()] =
+            fs::is_regular_file(entry.path()) ? readWhole(entry.path()) : "(not a file)";
     return contents;
 }
 
@@ -150,7 +150,8 @@ StartedGame startGame(const fs::path& dataDir, const std::string& script) {
         ::dup2(in, 0);
         ::dup2(in, 1);
         ::dup2(err, 2);
-        ::execl(binaryText.c_str(), binaryText.c_str(), "--script", scriptText.c_str(), static_cast<char*>(nullptr));
+        ::execl(binaryText.c_str(), binaryText.c_str(), "--script", scriptText.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     if (game.pid < 0) ADD_FAILURE() << "cannot start " << binary;
@@ -190,10 +191,13 @@ GameRun runGame(const fs::path& dataDir, const std::string& script, bool compare
 // The data set with `file` replaced by `contents`, or removed when there are none.
 struct DataFolder {
     TempDirectory dir;
-    explicit DataFolder(const std::string& file = "", const std::optional<std::string>& contents = std::nullopt) {
+    explicit DataFolder(const std::string& file = "",
+                        const std::optional<std::string>& contents = std::nullopt) {
         for (const auto& [name, text] : goodData()) {
-            if (name != file) dir.write(name, text);
-            else if (contents) dir.write(name, *contents);
+            if (name != file)
+                dir.write(name, text);
+            else if (contents)
+                dir.write(name, *contents);
         }
     }
 };
@@ -209,7 +213,6 @@ struct BadData {
 };
 
 TEST(BadInput, EveryBrokenDataFileEndsWithTheReportOfItsFileAndLine) {
-    const std::string sixDigits = "c14u20r123456";
     const BadData cases[] = {
         // Missing and empty files.
         {"missing", "modos.zel", std::nullopt, kBattle, "File not found (modos.zel)"},
@@ -226,27 +229,29 @@ TEST(BadInput, EveryBrokenDataFileEndsWithTheReportOfItsFileAndLine) {
          "Input past end of file (modos.zel, line 4)"},
         {"name with a trailing blank", "modos.zel", withLine(kModos, 2, "Defensa "), kBattle,
          "Input past end of file (modos.zel, line 4)"},
-        {"cut off in the middle of the record", "modos.zel", kModos.substr(0, kModos.find("90,") + 1), kBattle,
-         "Input past end of file (modos.zel, line 3)"},
+        {"cut off in the middle of the record", "modos.zel", kModos.substr(0, kModos.find("90,") + 1),
+         kBattle, "Input past end of file (modos.zel, line 3)"},
         {"record short of numbers, the next record's name read as one", "modos.zel",
-         withLine(kModos, 3, "1,1,2, 3,90, 0,0") + "Escolta\r\n1,1,2, 3,90, 0,0, 0,0, 0,0, 90, 2\r\n", kBattle,
-         "Malformed number (modos.zel, line 4)"},
-        {"letter O for a zero", "modos.zel", withLine(kModos, 3, "1,1,2, 3,9O, 0,0, 0,0, 0,0, 90, 2"), kBattle,
-         "Malformed number (modos.zel, line 3)"},
-        {"empty field between two commas", "modos.zel", withLine(kModos, 3, "1,1,2, 3,,90, 0,0, 0,0, 0,0, 90, 2"),
+         withLine(kModos, 3, "1,1,2, 3,90, 0,0") + "Escolta\r\n1,1,2, 3,90, 0,0, 0,0, 0,0, 90, 2\r\n",
+         kBattle, "Malformed number (modos.zel, line 4)"},
+        {"letter O for a zero", "modos.zel", withLine(kModos, 3, "1,1,2, 3,9O, 0,0, 0,0, 0,0, 90, 2"),
          kBattle, "Malformed number (modos.zel, line 3)"},
-        {"bearing beyond single precision", "modos.zel", withLine(kModos, 3, "1,1,2, 3,9E99, 0,0, 0,0, 0,0, 90, 2"),
-         kBattle, "Overflow (modos.zel, line 3)"},
+        {"empty field between two commas", "modos.zel",
+         withLine(kModos, 3, "1,1,2, 3,,90, 0,0, 0,0, 0,0, 90, 2"), kBattle,
+         "Malformed number (modos.zel, line 3)"},
+        {"bearing beyond single precision", "modos.zel",
+         withLine(kModos, 3, "1,1,2, 3,9E99, 0,0, 0,0, 0,0, 90, 2"), kBattle, "Overflow (modos.zel, line 3)"},
         {"no sinkings needed", "modos.zel", withLine(kModos, 3, "1,1,2, 3,90, 0,0, 0,0, 0,0, 90, 0"), kBattle,
          "Bad kill count (modos.zel, line 3)"},
         {"shape index past the table", "modos.zel", withLine(kModos, 3, "1,1,9, 3,90, 0,0, 0,0, 0,0, 90, 2"),
          kBattle, "Shape index out of range (modos.zel, line 3)"},
-        {"negative shape index", "modos.zel", withLine(kModos, 3, "1,1,2, -1,90, 0,0, 0,0, 0,0, 90, 2"), kBattle,
-         "Shape index out of range (modos.zel, line 3)"},
+        {"negative shape index", "modos.zel", withLine(kModos, 3, "1,1,2, -1,90, 0,0, 0,0, 0,0, 90, 2"),
+         kBattle, "Shape index out of range (modos.zel, line 3)"},
 
         // The table sizes.
         {"one count only", "opciones.zel", "4\r\n", kBattle, "Input past end of file (opciones.zel, line 2)"},
-        {"count in words", "opciones.zel", "cuatro,8\r\n", kBattle, "Malformed number (opciones.zel, line 1)"},
+        {"count in words", "opciones.zel", "cuatro,8\r\n", kBattle,
+         "Malformed number (opciones.zel, line 1)"},
         {"saved with a UTF-8 byte-order mark", "opciones.zel", "\xEF\xBB\xBF" + kOpciones, kBattle,
          "Malformed number (opciones.zel, line 1)"},
         {"negative count", "opciones.zel", "4,-8\r\n", kBattle, "Bad count (opciones.zel, line 1)"},
@@ -267,7 +272,8 @@ TEST(BadInput, EveryBrokenDataFileEndsWithTheReportOfItsFileAndLine) {
         {"one vessel line short", "vehic.zel", firstLines(kVehic, 7), kBattle,
          "Input past end of file (vehic.zel, line 8)"},
         {"longest line accepted", "vehic.zel",
-         withLine(kVehic, 3, "c14u20r10d10l10" + std::string(platform::kMaxLineLength - 15, ' ')), kBattle, ""},
+         withLine(kVehic, 3, "c14u20r10d10l10" + std::string(platform::kMaxLineLength - 15, ' ')), kBattle,
+         ""},
         {"one character longer", "vehic.zel",
          withLine(kVehic, 3, "c14u20r10d10l10" + std::string(platform::kMaxLineLength - 14, ' ')), kBattle,
          "Line too long (vehic.zel, line 3)"},
@@ -278,12 +284,12 @@ TEST(BadInput, EveryBrokenDataFileEndsWithTheReportOfItsFileAndLine) {
         {"scenery second part, colour 16", "escenari.zel", withLine(kEscenari, 6, "c16r20"), kBattle,
          "Illegal function call (escenari.zel, line 6)"},
         {"scenery of another scenario", "escenari.zel", withLine(kEscenari, 3, "c2r30Q"), kBattle, ""},
-        {"harbour ahead, scale without a number", "vehic.zel", withLine(kVehic, 3, "c14u20r10d10l10s"), kBattle,
+        {"harbour ahead, scale without a number", "vehic.zel", withLine(kVehic, 3, "c14u20r10d10l10s"),
+         kBattle, "Illegal function call (vehic.zel, line 3)"},
+        {"harbour ahead, six digits", "vehic.zel", withLine(kVehic, 3, "c14u20r123456"), kBattle,
          "Illegal function call (vehic.zel, line 3)"},
-        {"harbour ahead, six digits", "vehic.zel", withLine(kVehic, 3, sixDigits), kBattle,
-         "Illegal function call (vehic.zel, line 3)"},
-        {"harbour ahead, fill without its border", "vehic.zel", withLine(kVehic, 3, "c14u20r10d10l10bh1p14"), kBattle,
-         "Illegal function call (vehic.zel, line 3)"},
+        {"harbour ahead, fill without its border", "vehic.zel", withLine(kVehic, 3, "c14u20r10d10l10bh1p14"),
+         kBattle, "Illegal function call (vehic.zel, line 3)"},
         {"vessel 1 out of view", "vehic.zel", withLine(kVehic, 1, "c12ta400r20"), kBattle, ""},
         {"vessel 1 turned into view", "vehic.zel", withLine(kVehic, 1, "c12ta400r20"), kTurnToVessel1,
          "Illegal function call (vehic.zel, line 1)"},
@@ -358,12 +364,15 @@ TEST(BadInput, HugeFilesAreReadOnlyAsFarAsNeededAndNeverWhole) {
         {"shapes, then 100 MB never read", "vehic.zel", kVehic, "x", kHundredMegabytes, "", ""},
         // The search for a record reads to the end.
         {"100 MB of remarks and no record", "modos.zel", "", remark, kHundredMegabytes, "",
-         "Input past end of file (modos.zel, line " + std::to_string(kHundredMegabytes / remark.size() + 2) + ")"},
-        {"100 MB in one line", "escenari.zel", "", "c2r1", kHundredMegabytes, "", "Line too long (escenari.zel, line 1)"},
+         "Input past end of file (modos.zel, line " + std::to_string(kHundredMegabytes / remark.size() + 2) +
+             ")"},
+        {"100 MB in one line", "escenari.zel", "", "c2r1", kHundredMegabytes, "",
+         "Line too long (escenari.zel, line 1)"},
         // Lines of 10 MB are refused wherever they stand and however they are read.
         {"10 MB remark before the record", "modos.zel", "", "-", kTenMegabytes, "\r\n" + kModos,
          "Line too long (modos.zel, line 1)"},
-        {"10 MB of digits", "opciones.zel", "4,", "8", kTenMegabytes, "\r\n", "Line too long (opciones.zel, line 1)"},
+        {"10 MB of digits", "opciones.zel", "4,", "8", kTenMegabytes, "\r\n",
+         "Line too long (opciones.zel, line 1)"},
         {"10 MB of blanks between the counts", "opciones.zel", "4,", " ", kTenMegabytes, "8\r\n",
          "Line too long (opciones.zel, line 1)"},
         {"10 MB shape", "vehic.zel", firstLines(kVehic, 2), "r1", kTenMegabytes, "\r\n" + kVehic,
@@ -397,13 +406,14 @@ TEST(BadInput, OddKeysAtEveryScreenEndNothingBadly) {
     const std::string madera = "key c\nwait 1\nkey c\nwait 1\nkey c\nwait 1\n";  // hull of 200 hits
     // Turn until vessel 1 stands ahead, raise the sight onto it, progress to one short of the
     // goal with the hidden key, and fire until it sinks.
-    const std::string complete = "key x\nwait 2\nkey a\nwait 1\ndown Z\nwait 21\nup Z\nwait 1\n"
-                                 "key UP\nwait 1\nkey UP\nwait 1\nkey UP\nwait 1\nkey F10\nwait 18\n"
-                                 "down SPACE\nwait 40\nup SPACE\nwait 20\n";
+    const std::string complete =
+        "key x\nwait 2\nkey a\nwait 1\ndown Z\nwait 21\nup Z\nwait 1\n"
+        "key UP\nwait 1\nkey UP\nwait 1\nkey UP\nwait 1\nkey F10\nwait 18\n"
+        "down SPACE\nwait 40\nup SPACE\nwait 20\n";
     struct Screen {
         const char* name;
-        std::string reach;   // the script that gets there
-        const char* shows;   // a text on it, to know it was reached ("" for the graphic ones)
+        std::string reach;  // the script that gets there
+        const char* shows;  // a text on it, to know it was reached ("" for the graphic ones)
     };
     const Screen screens[] = {
         {"title", "", ""},
@@ -419,11 +429,71 @@ TEST(BadInput, OddKeysAtEveryScreenEndNothingBadly) {
         {"credits", "key x\nwait 2\nkey s\nwait 3\n", "Diseño"},
     };
     const char* keys[] = {
-        "ESC", "ENTER", "SPACE", "TAB", "BACKSPACE", "UP", "DOWN", "LEFT", "RIGHT", "HOME", "END", "PGUP", "PGDN",
-        "INS", "DEL", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+        "ESC",
+        "ENTER",
+        "SPACE",
+        "TAB",
+        "BACKSPACE",
+        "UP",
+        "DOWN",
+        "LEFT",
+        "RIGHT",
+        "HOME",
+        "END",
+        "PGUP",
+        "PGDN",
+        "INS",
+        "DEL",
+        "F1",
+        "F2",
+        "F3",
+        "F4",
+        "F5",
+        "F6",
+        "F7",
+        "F8",
+        "F9",
+        "F10",
+        "F11",
+        "F12",
         // Menu and battle letters in both cases, and characters that a text reader might choke on.
-        "m", "M", "e", "E", "p", "P", "c", "C", "u", "U", "a", "A", "s", "S", "l", "L", "z", "Z", "v", "V", "b", "B",
-        "n", "N", "x", "0", "9", "\"", ",", ";", "\\", "`", "~", "/", "?", "'", "%",
+        "m",
+        "M",
+        "e",
+        "E",
+        "p",
+        "P",
+        "c",
+        "C",
+        "u",
+        "U",
+        "a",
+        "A",
+        "s",
+        "S",
+        "l",
+        "L",
+        "z",
+        "Z",
+        "v",
+        "V",
+        "b",
+        "B",
+        "n",
+        "N",
+        "x",
+        "0",
+        "9",
+        "\"",
+        ",",
+        ";",
+        "\\",
+        "`",
+        "~",
+        "/",
+        "?",
+        "'",
+        "%",
     };
     const DataFolder data;
     const TempDirectory dumps;
@@ -444,14 +514,16 @@ TEST(BadInput, OddKeysAtEveryScreenEndNothingBadly) {
         };
         for (const char* key : keys) {
             const std::string k = key;
-            running.emplace_back(std::string(screen.name) + ", key " + k,
-                                 startGame(data.dir.path(), screen.reach + "key " + k + "\nwait 3\ndown " + k +
-                                                                "\nwait 30\nup " + k + "\nwait 3\nkey " + k + "\nwait 3\n"));
+            running.emplace_back(
+                std::string(screen.name) + ", key " + k,
+                startGame(data.dir.path(), screen.reach + "key " + k + "\nwait 3\ndown " + k +
+                                               "\nwait 30\nup " + k + "\nwait 3\nkey " + k + "\nwait 3\n"));
             if (running.size() == 4) finishOldest();
         }
         while (!running.empty()) finishOldest();
     }
-    EXPECT_EQ(folderContents(data.dir.path()), folderContents(DataFolder().dir.path())) << "the game changed its folder";
+    EXPECT_EQ(folderContents(data.dir.path()), folderContents(DataFolder().dir.path()))
+        << "the game changed its folder";
 }
 
 }  // namespace
