@@ -3,6 +3,7 @@
 // worse than their screen allows; and the folder of the data is left exactly as it was.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -309,6 +311,23 @@ TEST(BadInput, EveryBrokenDataFileEndsWithTheReportOfItsFileAndLine) {
         const std::string expected = c.report.empty() ? "" : c.report + "\n";
         EXPECT_EQ(run.errors, expected) << c.file << ": " << c.what;
         EXPECT_EQ(run.status, c.report.empty() ? 0 : 1) << c.file << ": " << c.what;
+    }
+}
+
+TEST(BadInput, ADataFileThatIsNoFileIsNotFound) {
+    // A pipe would wait for a writer for ever and a device would never end: neither is opened.
+    const std::pair<const char*, std::function<void(const fs::path&)>> cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a link to nowhere", [](const fs::path& p) { fs::create_symlink("no-existe.zel", p); }},
+    };
+    for (const auto& [what, make] : cases) {
+        const DataFolder data("vehic.zel");
+        make(data.dir.path() / "vehic.zel");
+        const GameRun run = runGame(data.dir.path(), kBattle);
+        EXPECT_EQ(run.errors, "File not found (vehic.zel)\n") << what;
+        EXPECT_EQ(run.status, 1) << what;
     }
 }
 
