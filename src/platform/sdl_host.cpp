@@ -350,7 +350,7 @@ void SdlHost::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool 
         key.event.text = *text;
         dropText_ = true;
     } else {
-        key.awaitingText = true;
+        key.awaitingText = !isModifierKey(usage);  // Shift and the like type nothing themselves
         dropText_ = false;
     }
     if (recordingOn_) pollKeys_.push_back(std::move(key));
@@ -415,10 +415,10 @@ void SdlHost::toggleFullscreen() {
 void SdlHost::takeScreenshot() {
     const std::filesystem::path folder =
         screenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    PagePixels picture;
-    renderDisplay(picture);
+    auto picture = std::make_unique<PagePixels>();
+    renderDisplay(*picture);
     std::string error;
-    if (auto path = saveScreenshot(picture, folder, error)) {
+    if (auto path = saveScreenshot(*picture, folder, error)) {
         std::cerr << "marvolantica: screenshot saved as " << path->string() << "\n";
         // The replay reaches this picture at this poll: a `shot` here turns it into a test.
         if (recordingOn_) recordLine(recording_, "# PrintScreen saved " + path->filename().string() + " here (shot FILE.png)");
