@@ -173,6 +173,21 @@ private:
 
     // An optional sign and one to five digits, blanks allowed between them.
     int number(int low, int high, bool* signed_ = nullptr) {
+        const std::size_t size = text_.size();
+        const char* const text = text_.data();
+        // Most numbers are bare digits right after their letter: read those in one go; anything
+        // else (a sign, blanks, six digits, out of range) takes the full way below.
+        if (pos_ < size && isDigit(text[pos_])) {
+            std::size_t p = pos_;
+            int value = 0;
+            for (int digits = 0; p < size && isDigit(text[p]) && digits < 5; ++p, ++digits)
+                value = value * 10 + (text[p] - '0');
+            if ((p >= size || (!isDigit(text[p]) && !isBlank(text[p]))) && value >= low && value <= high) {
+                pos_ = p;
+                if (pos_ < size && text[pos_] == ';') ++pos_;
+                return value;
+            }
+        }
         const char first = peek();
         bool negative = false;
         if (first == '+' || first == '-') {
@@ -181,8 +196,6 @@ private:
             if (signed_ != nullptr) *signed_ = true;
         }
         int value = 0, digits = 0;
-        const std::size_t size = text_.size();
-        const char* const text = text_.data();
         for (;;) {
             while (pos_ < size && isBlank(text[pos_])) ++pos_;
             if (pos_ >= size || !isDigit(text[pos_])) break;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/drawing.h"
+#include "platform/errors.h"
 #include "platform/screen.h"
 #include "platform/shape_strings.h"
 #include "support/headless_fixture.h"
@@ -174,6 +175,40 @@ TEST_F(DrawingGoldenTest, EveryKindOfDrawingKeepsItsPixels) {
             h = pageHash(h);
         }
         EXPECT_EQ(h, group.expected) << group.name;
+    }
+}
+
+// Numbers in command texts are read the quick way when they are bare digits; every other form
+// must still read, or fail, as before.
+TEST_F(DrawingGoldenTest, ShapeNumbersReadAlikeWhateverTheirForm) {
+    struct Case {
+        const char* commands;
+        int x;  // pen x afterwards; -1: Illegal function call
+    } cases[] = {
+        {"BM100,100R12", 112},      {"BM100,100R1 2", 112},    {"BM100,100R 12", 112},
+        {"BM100,100R12;R3", 115},   {"BM100,100R12 ;R3", 115}, {"BM100,100R+5", 105},
+        {"BM100,100R-5", 95},       {"BM100,100R12345BM9,9", 9}, {"BM100,100R123456", -1},
+        {"BM100,100R12345 6", -1},  {"BM100,100C15R1", 101},   {"BM100,100C16R1", -1},
+        {"BM100,100C1 5R1", 101},   {"BM100,100S0", -1},       {"BM100,100S8R1", 102},
+        {"BM100,100R", 101},        {"BM100,100R;R2", 103},    {"BM100,100A4", -1},
+    };
+    for (const Case& c : cases) {
+        platform::resetShapePen();
+        try {
+            platform::drawShape(c.commands);
+            EXPECT_EQ(display().lastX, c.x) << c.commands;
+        } catch (const platform::RuntimeError&) {
+            EXPECT_EQ(c.x, -1) << c.commands;
+        }
+    }
+    // A number out of range names the segment its last digit is in, or the blank after it.
+    const std::string text = "BM1,1C1" "6 R1";
+    const platform::ShapeSegment segments[] = {{0, {"a.zel", 1}}, {7, {"b.zel", 2}}};
+    try {
+        platform::drawShape(text, segments);
+        ADD_FAILURE() << "C16 was taken";
+    } catch (const platform::RuntimeError& e) {
+        EXPECT_EQ(e.origin().file, "b.zel");
     }
 }
 
