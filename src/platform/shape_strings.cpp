@@ -175,17 +175,24 @@ private:
     int number(int low, int high, bool* signed_ = nullptr) {
         const std::size_t size = text_.size();
         const char* const text = text_.data();
-        // Most numbers are bare digits right after their letter: read those in one go; anything
-        // else (a sign, blanks, six digits, out of range) takes the full way below.
-        if (pos_ < size && isDigit(text[pos_])) {
+        // Most numbers are digits, perhaps signed, right after their letter: read those in one go;
+        // anything else (blanks, six digits, out of range) takes the full way below.
+        {
             std::size_t p = pos_;
-            int value = 0;
-            for (int digits = 0; p < size && isDigit(text[p]) && digits < 5; ++p, ++digits)
-                value = value * 10 + (text[p] - '0');
-            if ((p >= size || (!isDigit(text[p]) && !isBlank(text[p]))) && value >= low && value <= high) {
-                pos_ = p;
-                if (pos_ < size && text[pos_] == ';') ++pos_;
-                return value;
+            const bool sign = p < size && (text[p] == '+' || text[p] == '-');
+            const bool minus = sign && text[p] == '-';
+            if (sign) ++p;
+            if (p < size && isDigit(text[p])) {
+                int value = 0;
+                for (int digits = 0; p < size && isDigit(text[p]) && digits < 5; ++p, ++digits)
+                    value = value * 10 + (text[p] - '0');
+                if (minus) value = -value;
+                if ((p >= size || (!isDigit(text[p]) && !isBlank(text[p]))) && value >= low && value <= high) {
+                    pos_ = p;
+                    if (sign && signed_ != nullptr) *signed_ = true;
+                    if (pos_ < size && text[pos_] == ';') ++pos_;
+                    return value;
+                }
             }
         }
         const char first = peek();

@@ -178,7 +178,7 @@ TEST_F(DrawingGoldenTest, EveryKindOfDrawingKeepsItsPixels) {
     }
 }
 
-// Numbers in command texts are read the quick way when they are bare digits; every other form
+// Numbers in command texts are read the quick way when they are plain digits, perhaps signed; every other form
 // must still read, or fail, as before.
 TEST_F(DrawingGoldenTest, ShapeNumbersReadAlikeWhateverTheirForm) {
     struct Case {
@@ -191,6 +191,9 @@ TEST_F(DrawingGoldenTest, ShapeNumbersReadAlikeWhateverTheirForm) {
         {"BM100,100R12345 6", -1},  {"BM100,100C15R1", 101},   {"BM100,100C16R1", -1},
         {"BM100,100C1 5R1", 101},   {"BM100,100S0", -1},       {"BM100,100S8R1", 102},
         {"BM100,100R", 101},        {"BM100,100R;R2", 103},    {"BM100,100A4", -1},
+        {"BM100,100M-40,-3", 60},   {"BM100,100M+4,-12", 104}, {"BM100,100M4,-12", 4},
+        {"BM100,100M- 4,2", 96},    {"BM100,100M-4 0,2", 60},  {"BM100,100M+,2", -1},
+        {"BM100,100TA-361", -1},    {"BM100,100TA-360R1", 101}, {"BM100,100M-99999,0", -99899}, {"BM100,100M-100000,0", -1},
     };
     for (const Case& c : cases) {
         platform::resetShapePen();
