@@ -55,7 +55,10 @@ Coord roundHalfAway(double v) {
 }
 
 // The pen position lives in the display's last point referenced.
-void movePen(Coord x, Coord y) { setLastPoint(static_cast<int>(x), static_cast<int>(y)); }
+void movePen(Display& d, Coord x, Coord y) {
+    d.lastX = static_cast<int>(x);
+    d.lastY = static_cast<int>(y);
+}
 
 Coord floorDiv256(Coord value) { return value >= 0 ? value / 256 : -((-value + 255) / 256); }
 
@@ -106,7 +109,7 @@ void drawPenLine(Coord fromX, Coord fromY, Coord toX, Coord toY) {
 class Interpreter {
 public:
     Interpreter(std::string_view text, std::span<const ShapeSegment> segments)
-        : text_(text), segments_(segments), x_(display().lastX), y_(display().lastY) {}
+        : display_(mutableDisplay()), text_(text), segments_(segments), x_(display_.lastX), y_(display_.lastY) {}
 
     void run() {
         for (;;) {
@@ -292,18 +295,19 @@ private:
         y = clampFar(y);
         if (!blank_) drawPenLine(x_, y_, x, y);
         if (stay_) {
-            movePen(x_, y_);
+            movePen(display_, x_, y_);
         } else {
             x_ = x;
             y_ = y;
             pen.fractionX = fractionX;
             pen.fractionY = fractionY;
-            movePen(x_, y_);
+            movePen(display_, x_, y_);
         }
         blank_ = false;
         stay_ = false;
     }
 
+    Display& display_;
     std::string_view text_;
     std::span<const ShapeSegment> segments_;
     std::size_t pos_ = 0;
