@@ -185,6 +185,11 @@ void spanFill(PagePixels& pixels, double x1, double y1, double x2, double y2, in
             *p = static_cast<std::uint8_t>(colour);
         return;
     }
+    if (left == 0 && right == kMaxX) {  // whole rows lie end to end: sky and sea in one go
+        std::memset(pixels.data() + static_cast<std::size_t>(top) * kScreenWidth, colour,
+                    static_cast<std::size_t>(bottom - top + 1) * kScreenWidth);
+        return;
+    }
     for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y) {
         auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
         std::fill(row + static_cast<std::ptrdiff_t>(left), row + static_cast<std::ptrdiff_t>(right) + 1,
