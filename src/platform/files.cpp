@@ -60,13 +60,19 @@ bool isBlank(int c) { return c == ' ' || c == '\t'; }
 // original kept it in the text, but files saved by today's editors would then read as one line.
 bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
 
+// Counts a line end. In a file of more than two thousand million lines the count stops at the
+// largest number instead of wrapping round into nonsense.
+void countLine() {
+    if (file.line < std::numeric_limits<int>::max()) ++file.line;
+    file.column = 0;
+}
+
 // Takes a line end at the next byte: CR with the LF right after it, or a lone LF.
 void takeLineEnd() {
     const int c = peekByte();
     ++file.position;
     if (c == '\r' && peekByte() == '\n') ++file.position;
-    ++file.line;
-    file.column = 0;
+    countLine();
 }
 
 void requireOpen() {
@@ -131,8 +137,7 @@ std::string readLine() {
         takeByte();
         text += static_cast<char>(c);
     }
-    ++file.line;  // the last line had no line end
-    file.column = 0;
+    countLine();  // the last line had no line end
     return text;
 }
 
