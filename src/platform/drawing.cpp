@@ -85,7 +85,13 @@ void rasterIntegerLine(PagePixels& pixels, std::int64_t x1, std::int64_t y1, std
         // Level or upright: one run of bytes, or one column.
         if (v1 < 0 || v1 > vMax || first > last) return;
         if (!steep) {
-            std::memset(base + v1 * kScreenWidth + first, colourByte, static_cast<std::size_t>(last - first + 1));
+            std::uint8_t* const p = base + v1 * kScreenWidth + first;
+            const auto width = static_cast<std::size_t>(last - first + 1);
+            if (width <= 16) {  // the shapes' many short strokes: not worth a call
+                for (std::size_t i = 0; i < width; ++i) p[i] = colourByte;
+            } else {
+                std::memset(p, colourByte, width);
+            }
         } else {
             std::uint8_t* p = base + first * kScreenWidth + v1;
             for (std::int64_t u = first; u <= last; ++u, p += kScreenWidth) *p = colourByte;
