@@ -271,6 +271,10 @@ TEST(BadInput, EveryBrokenDataFileEndsWithTheReportOfItsFileAndLine) {
         // The shape tables.
         {"one scenery line short", "escenari.zel", firstLines(kEscenari, 7), kBattle,
          "Input past end of file (escenari.zel, line 8)"},
+        {"cut off inside line 3", "escenari.zel", kEscenari.substr(0, kEscenari.find("e5r")), kBattle,
+         "Input past end of file (escenari.zel, line 4)"},
+        {"cut off inside line 3", "vehic.zel", kVehic.substr(0, kVehic.find("d10l10")), kBattle,
+         "Input past end of file (vehic.zel, line 4)"},
         {"one vessel line short", "vehic.zel", firstLines(kVehic, 7), kBattle,
          "Input past end of file (vehic.zel, line 8)"},
         {"longest line accepted", "vehic.zel",
