@@ -60,7 +60,8 @@ void movePen(Display& d, Coord x, Coord y) {
     d.lastY = static_cast<int>(y);
 }
 
-Coord floorDiv256(Coord value) { return value >= 0 ? value / 256 : -((-value + 255) / 256); }
+// Whole pixels of a value in 1/256 pixel, rounded down: the shift rounds towards minus infinity.
+Coord floorDiv256(Coord value) { return value >> 8; }
 
 Coord clampFar(Coord value) { return std::clamp(value, -kFarAway, kFarAway); }
 
