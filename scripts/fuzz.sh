@@ -23,10 +23,11 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DMARVOLANTICA_WINDOW=OFF -DMARVOLANTICA_TESTS=OFF -DMARVOLANTICA_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
 
-# Seeds are made afresh from the data and fixtures each run; only findings are kept in the tree.
+# Seeds are made from the data and fixtures each run and added to what earlier runs of this build
+# folder found; only findings are kept in the tree.
 seed() {
   local target=$1 dir=$2
-  rm -rf "$dir"; mkdir -p "$dir"
+  mkdir -p "$dir"
   local n=0
   case "$target" in
     fuzz_shape_strings)
