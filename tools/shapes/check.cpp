@@ -1,10 +1,12 @@
 // check: loads the data of a directory for every mission type as the battle does, draws every
 // shape with the real interpreter and reports each problem with its file and line.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +28,12 @@ constexpr int kSlack = 2;
 // looks like what is being aimed at.
 constexpr int kVesselReachX = 48;
 constexpr int kVesselReachY = 32;
+// The scenery turns through the view a pixel at a time, so a strip this wide at either edge of
+// the screen may show a region whose seeds are all still off the screen.
+constexpr int kUnseededEdge = 4;
+// Pixels a column of fill may differ by between anchors: lines drawn from outside the screen
+// may step a pixel differently.
+constexpr int kFillSlack = 2;
 
 struct Extent {
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
@@ -37,6 +45,25 @@ struct Extent {
         maxY = std::max(maxY, y);
     }
 };
+
+// The fill colours a command text uses: the first number of each P.
+std::set<int> fillColoursOf(const std::string& text) {
+    std::set<int> colours;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != 'P' && text[i] != 'p') continue;
+        std::size_t j = i + 1;
+        while (j < text.size() && (text[j] == ' ' || text[j] == '\t')) ++j;
+        int colour = 0;
+        bool digits = false;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+            colour = colour * 10 + (text[j] - '0');
+            digits = true;
+            ++j;
+        }
+        if (digits) colours.insert(colour);
+    }
+    return colours;
+}
 
 const platform::PagePixels& drawingPage() { return platform::display().pages[1].pixels; }
 
@@ -213,6 +240,44 @@ private:
         return "";
     }
 
+    // The first anchor at which an on-screen column away from the edges holds fewer pixels of the
+    // fill colours than the same column of the scenery does at another anchor, or "". A fill
+    // seeded off the screen does nothing, so a region needs a seed wherever it may be seen.
+    template <class Compose>
+    std::string findUnfilled(const Extent& extent, Compose compose, const std::vector<std::pair<int, int>>& anchors) {
+        const std::set<int> colours = fillColoursOf(compose(320, 249).text);
+        if (colours.empty()) return "";
+        std::array<bool, 256> isFill{};
+        for (const int c : colours) isFill[static_cast<std::size_t>(c & 255)] = true;
+        std::vector<std::vector<int>> counts;
+        std::map<int, int> most;  // by column from the anchor
+        for (const auto& [ax, ay] : anchors) {
+            clearDrawingPage();
+            if (!draw(compose(ax, ay), "")) return "";
+            const platform::PagePixels& page = drawingPage();
+            std::vector<int> column(platform::kScreenWidth, 0);
+            // The fills are sealed by now: only the rows the outline reaches can hold them.
+            const int top = std::max(0, ay + extent.minY - kSlack);
+            const int bottom = std::min(platform::kScreenHeight - 1, ay + extent.maxY + kSlack);
+            for (int y = top; y <= bottom; ++y)
+                for (int x = 0; x < platform::kScreenWidth; ++x)
+                    if (isFill[page[static_cast<std::size_t>(y * platform::kScreenWidth + x)]])
+                        ++column[static_cast<std::size_t>(x)];
+            for (int x = 0; x < platform::kScreenWidth; ++x) {
+                int& m = most[x - ax];
+                m = std::max(m, column[static_cast<std::size_t>(x)]);
+            }
+            counts.push_back(std::move(column));
+        }
+        for (std::size_t i = 0; i < anchors.size(); ++i) {
+            const auto& [ax, ay] = anchors[i];
+            for (int x = kUnseededEdge; x < platform::kScreenWidth - kUnseededEdge; ++x)
+                if (counts[i][static_cast<std::size_t>(x)] < most[x - ax] - kFillSlack)
+                    return std::to_string(ax) + ", " + std::to_string(ay) + ", column " + std::to_string(x);
+        }
+        return "";
+    }
+
     void checkScenery(Data& data) {
         const int count = static_cast<int>(std::nearbyint(data.state.sceneryCount));
         for (int s = 1; s <= static_cast<int>(kScenarios.size()); ++s) {
@@ -236,6 +301,14 @@ private:
             if (!leak.empty())
                 problem(where + ": fill leaks out of the scenery (" + kScenarios[static_cast<std::size_t>(s - 1)] +
                         " at " + leak + ")");
+            // Closer anchors: a bare strip shows for only as many anchors as it is wide.
+            std::vector<std::pair<int, int>> closer;
+            for (int ax = -800; ax <= 1400; ax += 3) closer.emplace_back(ax, 249);
+            const std::string unfilled = leak.empty() ? findUnfilled(extent, compose, closer) : "";
+            if (!unfilled.empty())
+                problem(where + ": part of the scenery shows unfilled (" +
+                        kScenarios[static_cast<std::size_t>(s - 1)] + " at " + unfilled +
+                        "; seed each region along its whole width)");
         }
     }
 
