@@ -28,8 +28,8 @@ constexpr int kSlack = 2;
 // looks like what is being aimed at.
 constexpr int kVesselReachX = 48;
 constexpr int kVesselReachY = 32;
-// The scenery turns through the view a pixel at a time, so a strip this wide at either edge of
-// the screen may show a region whose seeds are all still off the screen.
+// A strip this wide at either edge of the screen may show the thin tip of a region whose nearest
+// seed is still off the screen.
 constexpr int kUnseededEdge = 4;
 // Pixels a column of fill may differ by between anchors: lines drawn from outside the screen
 // may step a pixel differently.
@@ -248,7 +248,8 @@ private:
         const std::set<int> colours = fillColoursOf(compose(320, 249).text);
         if (colours.empty()) return "";
         std::array<bool, 256> isFill{};
-        for (const int c : colours) isFill[static_cast<std::size_t>(c & 255)] = true;
+        for (const int c : colours)
+            if (c >= 0 && static_cast<std::size_t>(c) < isFill.size()) isFill[static_cast<std::size_t>(c)] = true;
         std::vector<std::vector<int>> counts;
         std::map<int, int> most;  // by column from the anchor
         for (const auto& [ax, ay] : anchors) {
