@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ending/award_selection.h"
 #include "ending/message_box.h"
 #include "ending/outcome_screens.h"
 #include "ending/sea_glints.h"
 #include "ending_fixture.h"
+#include "platform/headless_host.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/tone.h"
@@ -222,6 +225,81 @@ TEST_F(OutcomeScreensTest, SunkExplosionsFollowTheShip) {
     useScript("key ESC\nkey ESC\nwait 100\n");
     ending::showSunk(state);
     EXPECT_EQ(pixel(0, 10, 10), 8);
+}
+
+// Looks at the page on display whenever a tone starts: each explosion is on screen just then.
+class ToneWatchingHost : public platform::HeadlessHost {
+public:
+    struct Extent {
+        int pixels = 0;
+        int left = 640, right = -1, top = 350, bottom = -1;
+    };
+    struct Tone {
+        float frequency;
+        double seconds;
+        Extent yellow, red;  // the inner and the outer arch
+    };
+    using HeadlessHost::HeadlessHost;
+    void startTone(float frequency, double seconds) override {
+        Tone tone{frequency, seconds, {}, {}};
+        // Below the message box, which has a light-red outline of its own.
+        for (int y = 180; y < 350; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const int c = pixel(0, x, y);
+                Extent* e = c == 14 ? &tone.yellow : c == 12 ? &tone.red : nullptr;
+                if (!e) continue;
+                ++e->pixels;
+                e->left = std::min(e->left, x);
+                e->right = std::max(e->right, x);
+                e->top = std::min(e->top, y);
+                e->bottom = std::max(e->bottom, y);
+            }
+        }
+        tones.push_back(tone);
+    }
+    std::vector<Tone> tones;
+};
+
+TEST_F(OutcomeScreensTest, SunkExplosionsRiseFromTheShipOneAtATime) {
+    struct Case {
+        float shipX;
+        int firstCentre, lastCentre;  // where the 80 possible explosion points lie; none when off screen
+    };
+    const Case cases[] = {{320, 280, 359}, {100, 60, 139}, {2000, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shipX " << c.shipX);
+        platform::resetPlatform();
+        platform::setGraphicsMode(1, 0);
+        paintBattlePicture(2);
+        state.shipX = c.shipX;
+        ToneWatchingHost watcher(platform::parseScript("key ESC\nkey ESC\nwait 100\n"));
+        platform::installHost(&watcher);
+        ending::showSunk(state);
+        platform::installHost(&host());
+
+        ASSERT_EQ(watcher.tones.size(), 20u);
+        for (const ToneWatchingHost::Tone& tone : watcher.tones) {
+            EXPECT_EQ(tone.frequency, 30000);
+            EXPECT_DOUBLE_EQ(tone.seconds, 2 / platform::kTicksPerSecond);
+            if (c.firstCentre < 0) {
+                EXPECT_EQ(tone.yellow.pixels + tone.red.pixels, 0) << "clipped whole";
+                continue;
+            }
+            // Tall narrow arches standing on row 240: the inner one 20 high, the outer 30; the
+            // arches of the explosion before are black again, so only one pair shows.
+            const int centre = (tone.yellow.left + tone.yellow.right) / 2;
+            EXPECT_GE(centre, c.firstCentre);
+            EXPECT_LE(centre, c.lastCentre);
+            EXPECT_LE(tone.yellow.right - tone.yellow.left, 12);
+            EXPECT_LE(tone.red.right - tone.red.left, 18);
+            EXPECT_GE(tone.red.right - tone.red.left, 14);
+            EXPECT_NEAR((tone.red.left + tone.red.right) / 2, centre, 1);
+            EXPECT_EQ(tone.yellow.top, 220);
+            EXPECT_EQ(tone.red.top, 210);
+            EXPECT_NEAR(tone.yellow.bottom, 240, 1);
+            EXPECT_NEAR(tone.red.bottom, 240, 1);
+        }
+    }
 }
 
 TEST_F(OutcomeScreensTest, MissionCompleteCeremonyForEveryMissionType) {
