@@ -103,6 +103,31 @@ TEST_F(CreditsScreenTest, FramesShowTheShipWhereTheMotionPutsIt) {
     }
 }
 
+// The ship's geometry from its model, not from the drawing: at a turn of 90 the bow points right,
+// at 270 left, and at 180 the ship is seen end-on with its bow on the centre line.
+TEST_F(CreditsScreenTest, ShipPointsItsBowWhereTheTurnSays) {
+    struct Point {
+        float angle;
+        int x, y, colour;
+        const char* what;
+    };
+    const Point points[] = {
+        {90, 425, 135, 7, "bow point, right"},       {90, 215, 135, 0, "nothing where the bow is at 270"},
+        {270, 215, 135, 7, "bow point, left"},       {270, 425, 135, 0, "nothing where the bow is at 90"},
+        {180, 320, 135, 7, "bow point end-on"},      {180, 380, 140, 0, "nothing beside the end-on hull"},
+        // Half way round, the masts stand clear of their stays: the fore one towards the bow.
+        {45, 354, 110, 6, "fore mast"},               {45, 305, 120, 6, "aft mast"},
+        {45, 345, 92, 9, "fore flag, towards the bow"}, {45, 298, 107, 9, "aft flag, towards the bow"},
+        {45, 286, 110, 0, "nothing where the fore mast is at 225"},
+    };
+    for (const Point& p : points) {
+        platform::setGraphicsMode(1, 0);
+        platform::fillBox(0, 0, 639, 349, 0);
+        shell::drawCreditsShip(320, 150, shell::creditsCosines(p.angle));
+        EXPECT_EQ(pixel(1, p.x, p.y), p.colour) << p.what << " at " << p.angle;
+    }
+}
+
 TEST_F(CreditsScreenTest, TextsStandBelowTheStripAndAreNeverTouched) {
     runCreditsFor(1);
     struct Text {
