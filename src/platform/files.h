@@ -4,16 +4,18 @@
 
 namespace platform {
 
-// Longest line accepted, the longest text of the original platform.
+// Longest line accepted, the longest text of the original platform. A longer line is refused
+// with "Line too long" by either reader as soon as it passes this length.
 constexpr std::size_t kMaxLineLength = 32767;
 
-// "File not found" when it cannot be opened.
+// "File not found" when it cannot be opened (also for a folder, a pipe or a device).
 void openTextFile(const std::string& name);
 // The next whole line. A line ends at CR (an LF right after it belongs to it) or at a lone LF;
 // NUL bytes are dropped. "Input past end of file" when the file is already at its end.
 std::string readLine();
 // The next numeric field, separated by commas, blanks or line ends; leading blanks and line ends
-// are skipped. "Input past end of file" at the end, "Malformed number" for a field that is none.
+// are skipped. "Input past end of file" at the end, "Malformed number" for a field that is none,
+// "Overflow" for a value beyond single precision.
 float readNumber();
 void closeAllFiles();
 

@@ -144,10 +144,12 @@ void setGraphicsMode(int activePage, int visiblePage) {
         g.cursorRow = 1;
         g.cursorColumn = 1;
         wrapPending = false;
+        // Entering the mode makes the shape pen's scale and turn neutral; a page change within
+        // it keeps them, as it keeps the colours.
+        resetShapePen();
     }
     g.activePage = activePage;
     g.visiblePage = visiblePage;
-    resetShapePen();
     changed();
 }
 

@@ -19,7 +19,7 @@ struct ShapeSegment {
 // with "Illegal function call", naming the segment's origin when there is one.
 void drawShape(std::string_view commands, std::span<const ShapeSegment> segments = {});
 
-// Resets the pen's scale, turn and carried fractions (called by setGraphicsMode).
+// Resets the pen's scale, turn and carried fractions (done when the graphics mode is entered).
 void resetShapePen();
 
 }  // namespace platform

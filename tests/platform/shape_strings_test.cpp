@@ -101,7 +101,12 @@ TEST_F(ShapeStrings, ScaleTurnAndColourCarryToTheNextCall) {
     drawShape("BM100,200R10");
     EXPECT_EQ(pen(), std::make_pair(100, 185));  // scale 8 and the turn both carried
 
-    platform::setGraphicsMode(0);  // a mode set makes scale and turn neutral again
+    platform::setGraphicsMode(1, 0);  // a page change keeps them, as the pause and help screens rely on
+    drawShape("BM100,200R10");
+    EXPECT_EQ(pen(), std::make_pair(100, 185));
+
+    platform::setTextMode();  // entering the graphics mode makes scale and turn neutral again
+    platform::setGraphicsMode(0);
     drawShape("BM100,100R10");
     EXPECT_EQ(pen(), std::make_pair(110, 100));
 }
