@@ -199,29 +199,13 @@ TEST_F(MissionData, IndicesAtTheEdgesOfTheTableAreAccepted) {
 
 namespace {
 
-// The workbench run on a directory: its exit status and what it printed.
-struct WorkbenchRun {
-    int status = -1;
-    std::string output;
-};
+using WorkbenchRun = testsupport::ProgramRun;
 
 WorkbenchRun runWorkbench(const std::string& arguments) {
-    const fs::path binary = testsupport::binaryPath("marvolantica-shapes");
-    if (!fs::exists(binary)) {
-        ADD_FAILURE() << binary << " is missing: build the marvolantica-shapes target";
-        return {};
-    }
-    WorkbenchRun run;
-    FILE* pipe = ::popen(("'" + binary.string() + "' " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return testsupport::runBuiltProgram("marvolantica-shapes", arguments);
 }
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path& path) { return testsupport::shellQuoted(path); }
 
 TEST(ShapeWorkbench, OurDataPassTheCheck) {
     const WorkbenchRun run = runWorkbench("check " + quoted(testsupport::sourcePath("data")));

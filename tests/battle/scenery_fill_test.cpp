@@ -22,25 +22,10 @@ std::string readFile(const fs::path& path) {
     return out.str();
 }
 
-struct CheckRun {
-    int status = -1;
-    std::string output;
-};
+using CheckRun = testsupport::ProgramRun;
 
 CheckRun check(const fs::path& dir) {
-    const fs::path binary = testsupport::binaryPath("marvolantica-shapes");
-    if (!fs::exists(binary)) {
-        ADD_FAILURE() << binary << " is missing: build the marvolantica-shapes target";
-        return {};
-    }
-    CheckRun run;
-    FILE* pipe = ::popen(("'" + binary.string() + "' check '" + dir.string() + "' 2>&1").c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return testsupport::runBuiltProgram("marvolantica-shapes", "check " + testsupport::shellQuoted(dir));
 }
 
 // Our data with the first part of the city (line 2 of the scenery file) replaced.

@@ -1,7 +1,9 @@
 #include "support/headless_fixture.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -43,6 +45,24 @@ std::string textRow(int row) {
     }
     return platform::cp437ToUtf8(line);
 }
+
+ProgramRun runBuiltProgram(const std::string& name, const std::string& arguments) {
+    const std::filesystem::path binary = binaryPath(name);
+    if (!std::filesystem::exists(binary)) {
+        ADD_FAILURE() << binary << " is missing: build the " << name << " target";
+        return {};
+    }
+    ProgramRun run;
+    FILE* pipe = ::popen((shellQuoted(binary) + " " + arguments + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+    const int raw = ::pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+std::string shellQuoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 std::filesystem::path sourcePath(const std::string& relative) {
     return std::filesystem::path(MARVOLANTICA_SOURCE_DIR) / relative;

@@ -33,6 +33,16 @@ std::string textRow(int row);
 std::filesystem::path sourcePath(const std::string& relative);  // e.g. "data", "tests/battle/fixtures"
 std::filesystem::path binaryPath(const std::string& relative);  // e.g. "marvolantica-headless"
 
+// An executable of the build run with `arguments` (quoted as a shell needs them): its exit
+// status (-1 when it did not exit normally) and what it printed on standard output and error.
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+ProgramRun runBuiltProgram(const std::string& name, const std::string& arguments);
+// A path in single quotes, for the arguments above.
+std::string shellQuoted(const std::filesystem::path& path);
+
 // Changes the working directory for the lifetime of the object.
 class ScopedWorkingDirectory {
 public:
