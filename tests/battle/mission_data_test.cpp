@@ -1,7 +1,5 @@
 // The mission loader against small data sets: the record search, both tables and every failure.
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>

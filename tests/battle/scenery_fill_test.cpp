@@ -1,9 +1,7 @@
 // The scenery turns with the view and a fill seeded off the screen does nothing, so the workbench
 // must tell a silhouette seeded once from one seeded wherever it can be seen.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
