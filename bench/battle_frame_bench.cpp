@@ -31,26 +31,41 @@ std::filesystem::path dataDirectory() {
     return source / "tests" / "battle" / "fixtures" / "battle";
 }
 
+// A battle set up as runBattle sets it up, in the data directory, on a headless host whose
+// keyboard only ever reads empty, so that no key handling blocks. Leaves the directory after.
+struct BenchBattle {
+    BenchBattle(const char* mission, int scenario) : previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(dataDirectory());
+        platform::installHost(&host);
+        platform::resetPlatform();
+        settings.missionName = mission;
+        settings.scenarioIndex = scenario;
+        settings.sunBearing = 135;
+        settings.hullStrength = 800;
+        settings.ammunition = 10000;
+        battle::setUpBattle(state, settings);
+    }
+    ~BenchBattle() {
+        platform::installHost(nullptr);
+        std::filesystem::current_path(previous);
+    }
+    BenchBattle(const BenchBattle&) = delete;
+    BenchBattle& operator=(const BenchBattle&) = delete;
+
+    std::filesystem::path previous;
+    platform::HeadlessHost host{platform::parseScript("wait 4000000000\n")};
+    battle::BattleSettings settings;
+    battle::BattleState state;
+};
+
 // A whole frame as runBattle plays it: scene, instruments, keyboard, menu keys, page copy.
 // The view turns all the time, so the figure is the mean over every heading; the script only
 // waits, so no key handling ever blocks.
 void BM_BattleFrame(benchmark::State& bench) {
     const int scenario = static_cast<int>(bench.range(0));
     const char* mission = kMissions[bench.range(1)];
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(dataDirectory());
-
-    platform::HeadlessHost host(platform::parseScript("wait 4000000000\n"));
-    platform::installHost(&host);
-    platform::resetPlatform();
-    battle::BattleSettings settings;
-    settings.missionName = mission;
-    settings.scenarioIndex = scenario;
-    settings.sunBearing = 135;
-    settings.hullStrength = 800;
-    settings.ammunition = 10000;
-    battle::BattleState state;
-    battle::setUpBattle(state, settings);
+    BenchBattle battle(mission, scenario);
+    battle::BattleState& state = battle.state;
     platform::deliverScanCode(kTurnScanCode);
 
     for (auto _ : bench) {
@@ -59,7 +74,6 @@ void BM_BattleFrame(benchmark::State& bench) {
     }
     bench.SetLabel(std::string(mission) + ", scenario " + std::to_string(scenario) + ", " +
                    dataDirectory().filename().string());
-    std::filesystem::current_path(previous);
 }
 BENCHMARK(BM_BattleFrame)
     ->ArgsProduct({{1, 2, 3, 4}, {0}})
@@ -72,17 +86,8 @@ BENCHMARK(BM_BattleFrame)
 void BM_FramePart(benchmark::State& bench) {
     const int part = static_cast<int>(bench.range(0));
     const int scenario = static_cast<int>(bench.range(1));
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(dataDirectory());
-    platform::HeadlessHost host(platform::parseScript("wait 4000000000\n"));
-    platform::installHost(&host);
-    platform::resetPlatform();
-    battle::BattleSettings settings;
-    settings.missionName = "Ataque";
-    settings.scenarioIndex = scenario;
-    settings.sunBearing = 135;
-    battle::BattleState state;
-    battle::setUpBattle(state, settings);
+    BenchBattle battle("Ataque", scenario);
+    battle::BattleState& state = battle.state;
     const char* const names[] = {"clearing and projection only", "sun and scenery", "vessels and objects",
                                  "radar, gauges, sight, own ship"};
     for (auto _ : bench) {
@@ -113,7 +118,6 @@ void BM_FramePart(benchmark::State& bench) {
         }
     }
     bench.SetLabel(std::string(names[part]) + ", Ataque, scenario " + std::to_string(scenario));
-    std::filesystem::current_path(previous);
 }
 BENCHMARK(BM_FramePart)
     ->ArgsProduct({{0, 2, 3}, {2}})
