@@ -65,7 +65,7 @@ public:
         // The break code of a `key` press arrives one poll after its make code.
         if (pendingBreak_ >= 0) {
             deliver(pendingBreak_);
-            script_ += "up " + platform::keyNameForScanCode(pendingBreak_ - 128) + "\n";
+            write("up " + platform::keyNameForScanCode(pendingBreak_ - 128));
             pendingBreak_ = -1;
         }
         const bool inFrames = framesAtLastPoll_ != stats.frames;
@@ -80,7 +80,7 @@ public:
         } else {
             onWait();
         }
-        script_ += "wait 1\n";
+        ++pendingWaits_;
     }
     void frameShown() override {
         ++stats.frames;
@@ -92,22 +92,33 @@ public:
     }
     double secondsSinceMidnight() override {
         clock_ = (clock_ + 3607) % 86400;
-        // The reseed follows the poll just written: on replay the clock must be set at that poll.
-        const std::string wait = "wait 1\n";
-        const std::string line = "clock " + std::to_string(clock_) + "\n";
-        if (script_.size() >= wait.size() && script_.compare(script_.size() - wait.size(), wait.size(), wait) == 0) {
-            script_.insert(script_.size() - wait.size(), line);
+        // The reseed follows the poll just counted: on replay the clock must be set at that poll,
+        // before the wait that lets it pass.
+        if (pendingWaits_ > 0) {
+            --pendingWaits_;
+            write("clock " + std::to_string(clock_));
+            pendingWaits_ = 1;
         } else {
-            script_ += line;
+            write("clock " + std::to_string(clock_));
         }
         return clock_;
     }
     void startTone(float, double) override {}
 
     Stats stats;
-    const std::string& script() const { return script_; }
+    // The script of the whole session, as the headless host replays it.
+    std::string script() {
+        write("quit");
+        return script_;
+    }
 
 private:
+    // A script line, after the polls that passed since the last one.
+    void write(const std::string& line) {
+        if (pendingWaits_ > 0) script_ += "wait " + std::to_string(pendingWaits_) + "\n";
+        pendingWaits_ = 0;
+        script_ += line + "\n";
+    }
     void deliver(int code) {
         platform::deliverScanCode(code);
         lastDelivered_ = code;
@@ -117,7 +128,7 @@ private:
         platform::queueKeyText(key->text);
         deliver(key->scanCode);
         pendingBreak_ = key->scanCode + 128;
-        script_ += std::string("down ") + name + "\n";
+        write(std::string("down ") + name);
     }
     void hold(const char* name) {
         release();
@@ -125,12 +136,12 @@ private:
         platform::queueKeyText(key->text);
         deliver(key->scanCode);
         held_ = key->scanCode;
-        script_ += std::string("down ") + name + "\n";
+        write(std::string("down ") + name);
     }
     void release() {
         if (held_ < 0) return;
         deliver(held_ + 128);
-        script_ += "up " + platform::keyNameForScanCode(held_) + "\n";
+        write("up " + platform::keyNameForScanCode(held_));
         held_ = -1;
     }
 
@@ -275,6 +286,7 @@ private:
     double now_ = 0;
     int clock_ = 0;
     std::string script_;
+    std::uint64_t pendingWaits_ = 0;
     int pendingBreak_ = -1;
     int held_ = -1;
     int lastDelivered_ = 0;
@@ -319,7 +331,7 @@ int main(int argc, char** argv) {
         std::cerr << "soak: " << error.report() << "\n";
         status = 1;
     }
-    if (!scriptOut.empty()) std::ofstream(scriptOut) << host.script() << "quit\n";
+    if (!scriptOut.empty()) std::ofstream(scriptOut) << host.script();
     const Stats& s = host.stats;
     std::printf("frames %llu, polls %llu, battles %llu, shots %llu\n",
                 static_cast<unsigned long long>(s.frames), static_cast<unsigned long long>(s.polls),
