@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/display_internal.h"
 #include "platform/drawing.h"
@@ -107,40 +110,63 @@ void drawPenLine(Coord fromX, Coord fromY, Coord toX, Coord toY) {
     drawPixelLine(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2));
 }
 
-class Interpreter {
-public:
-    Interpreter(std::string_view text, std::span<const ShapeSegment> segments)
-        : display_(mutableDisplay()), text_(text), segments_(segments), x_(display_.lastX), y_(display_.lastY) {}
+// One decoded command. Parsing needs nothing of the pen, so a text can be decoded once and its
+// commands carried out any number of times with the same effect as reading it afresh.
+enum class Op : std::uint8_t { Move, MoveTo, Blank, Stay, Angle, Colour, Scale, Fill };
 
-    void run() {
-        for (;;) {
-            skipSeparators();
-            if (pos_ >= text_.size()) return;
-            const std::size_t at = pos_;
-            const char letter = upper(text_[pos_++]);
-            switch (letter) {
-                case 'U': relativeMove(0, -1, countOrOne()); break;
-                case 'D': relativeMove(0, 1, countOrOne()); break;
-                case 'L': relativeMove(-1, 0, countOrOne()); break;
-                case 'R': relativeMove(1, 0, countOrOne()); break;
-                case 'E': relativeMove(1, -1, countOrOne()); break;
-                case 'F': relativeMove(1, 1, countOrOne()); break;
-                case 'G': relativeMove(-1, 1, countOrOne()); break;
-                case 'H': relativeMove(-1, -1, countOrOne()); break;
-                case 'M': moveCommand(); break;
-                case 'B': blank_ = true; break;
-                case 'N': stay_ = true; break;
-                case 'A': pen.angle = 90 * number(0, 3); break;
-                case 'T':
-                    if (peek() != 'A') fail(pos_);
-                    ++pos_;
-                    pen.angle = number(-360, 360);
-                    break;
-                case 'C': setPenColour(number(0, 15)); break;
-                case 'S': pen.scale = number(1, 255); break;
-                case 'P': fillCommand(); break;
-                default: fail(at);  // X included: there is nothing for it to refer to
+struct Command {
+    Op op = Op::Blank;
+    int a = 0, b = 0;  // offset or point for moves, the value (and border for P) otherwise
+};
+
+// Reading stops here with the position of the bad character.
+struct ParseStop {
+    std::size_t at;
+};
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : text_(text) {}
+
+    std::size_t pos() const { return pos_; }
+    void setPos(std::size_t pos) { pos_ = pos; }
+    bool atEnd() const { return pos_ >= text_.size(); }
+
+    // Between commands a semicolon is as good as a blank.
+    void skipSeparators() {
+        while (pos_ < text_.size() && (isBlank(text_[pos_]) || text_[pos_] == ';')) ++pos_;
+    }
+
+    // The command at the (non-separator) current position; throws ParseStop on a bad one.
+    Command next() {
+        const std::size_t at = pos_;
+        const char letter = upper(text_[pos_++]);
+        switch (letter) {
+            case 'U': return countedMove(0, -1);
+            case 'D': return countedMove(0, 1);
+            case 'L': return countedMove(-1, 0);
+            case 'R': return countedMove(1, 0);
+            case 'E': return countedMove(1, -1);
+            case 'F': return countedMove(1, 1);
+            case 'G': return countedMove(-1, 1);
+            case 'H': return countedMove(-1, -1);
+            case 'M': return moveCommand();
+            case 'B': return {Op::Blank};
+            case 'N': return {Op::Stay};
+            case 'A': return {Op::Angle, 90 * number(0, 3)};
+            case 'T':
+                if (peek() != 'A') fail(pos_);
+                ++pos_;
+                return {Op::Angle, number(-360, 360)};
+            case 'C': return {Op::Colour, number(0, 15)};
+            case 'S': return {Op::Scale, number(1, 255)};
+            case 'P': {
+                const int fill = number(0, 15);
+                if (peek() != ',') fail(pos_);
+                ++pos_;
+                return {Op::Fill, fill, number(0, 15)};
             }
+            default: fail(at);  // X included: there is nothing for it to refer to
         }
     }
 
@@ -149,12 +175,10 @@ private:
     static bool isBlank(char c) { return c == ' ' || c == '\t'; }
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+    [[noreturn]] static void fail(std::size_t at) { throw ParseStop{at}; }
+
     void skipBlanks() {
         while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
-    }
-    // Between commands a semicolon is as good as a blank.
-    void skipSeparators() {
-        while (pos_ < text_.size() && (isBlank(text_[pos_]) || text_[pos_] == ';')) ++pos_;
     }
     // The next character that is not a blank, upper case; 0 at the end of the text.
     char peek() {
@@ -164,15 +188,6 @@ private:
     bool numberFollows() {
         const char c = peek();
         return c == '+' || c == '-' || isDigit(c);
-    }
-
-    [[noreturn]] void fail(std::size_t at) const {
-        const ShapeSegment* covering = nullptr;
-        for (const ShapeSegment& segment : segments_) {
-            if (segment.begin <= at && (covering == nullptr || segment.begin >= covering->begin))
-                covering = &segment;
-        }
-        illegalFunctionCall(covering != nullptr ? covering->origin : TextOrigin{});
     }
 
     // An optional sign and one to five digits, blanks allowed between them.
@@ -223,32 +238,151 @@ private:
         return value;
     }
 
-    int countOrOne() { return numberFollows() ? number(-99999, 99999) : 1; }
+    Command countedMove(int unitX, int unitY) {
+        const int count = numberFollows() ? number(-99999, 99999) : 1;
+        return {Op::Move, unitX * count, unitY * count};
+    }
 
-    void moveCommand() {
+    Command moveCommand() {
         bool relative = false;
         const int x = number(-99999, 99999, &relative);
         if (peek() != ',') fail(pos_);
         ++pos_;
         const int y = number(-99999, 99999);
-        if (relative) {
-            offsetMove(x, y);
-            return;
+        return {relative ? Op::Move : Op::MoveTo, x, y};
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// A text decoded on its own. When its last command (or the bad one) read up to the end of the
+// text, whatever follows it could have changed that command: such a decoding stands for the
+// text only where the text really ends there.
+struct DecodedText {
+    std::string text;
+    std::vector<Command> commands;
+    bool failed = false;
+    std::size_t failAt = 0;  // from the start of the text
+    bool readsToEnd = false;
+};
+
+DecodedText decodeText(std::string_view text) {
+    DecodedText out;
+    out.text = std::string(text);
+    Parser parser(text);
+    for (;;) {
+        parser.skipSeparators();
+        if (parser.atEnd()) break;
+        try {
+            out.commands.push_back(parser.next());
+        } catch (const ParseStop& stop) {
+            out.failed = true;
+            out.failAt = stop.at;
+            out.readsToEnd = parser.atEnd();
+            break;
         }
-        // Exactly there, and both carried fractions back to one half.
-        finishMove(x, y, kHalf, kHalf);
+        if (parser.atEnd()) out.readsToEnd = true;
+    }
+    return out;
+}
+
+// Shape texts from the data files come back every frame; their decodings are kept by content.
+// Short texts (the per-frame prefixes that place the pen) are read afresh: they change too often.
+constexpr std::size_t kShortestKept = 32;
+constexpr std::size_t kMostKept = 256;
+constexpr std::size_t kMostKeptChars = std::size_t{1} << 20;
+
+struct DecodeCache {
+    std::unordered_map<std::size_t, DecodedText> byHash;
+    std::size_t chars = 0;
+};
+DecodeCache decodeCache;
+
+const DecodedText& decoded(std::string_view text) {
+    const std::size_t hash = std::hash<std::string_view>{}(text);
+    const auto found = decodeCache.byHash.find(hash);
+    if (found != decodeCache.byHash.end() && found->second.text == text) return found->second;
+    if (found != decodeCache.byHash.end()) {
+        decodeCache.chars -= found->second.text.size();
+        decodeCache.byHash.erase(found);
+    }
+    if (decodeCache.byHash.size() >= kMostKept || decodeCache.chars + text.size() > kMostKeptChars) {
+        decodeCache.byHash.clear();
+        decodeCache.chars = 0;
+    }
+    decodeCache.chars += text.size();
+    return decodeCache.byHash.emplace(hash, decodeText(text)).first->second;
+}
+
+class Interpreter {
+public:
+    Interpreter(std::string_view text, std::span<const ShapeSegment> segments)
+        : display_(mutableDisplay()), text_(text), segments_(segments), parser_(text),
+          x_(display_.lastX), y_(display_.lastY) {
+        // Decodings are looked up by segment, which needs the segments in order within the text.
+        useDecoded_ = !segments_.empty() && segments_.front().begin == 0;
+        for (std::size_t i = 0; useDecoded_ && i < segments_.size(); ++i) {
+            if (segments_[i].begin > text_.size() || (i > 0 && segments_[i].begin < segments_[i - 1].begin))
+                useDecoded_ = false;
+        }
     }
 
-    void fillCommand() {
-        const int fill = number(0, 15);
-        if (peek() != ',') fail(pos_);
-        ++pos_;
-        const int border = number(0, 15);
-        floodFill(static_cast<float>(x_), static_cast<float>(y_), fill, border);
+    void run() {
+        for (;;) {
+            const std::size_t lastEnd = parser_.pos();
+            parser_.skipSeparators();
+            if (parser_.atEnd()) return;
+            if (useDecoded_ && runDecodedSegment(lastEnd)) continue;
+            Command command;
+            try {
+                command = parser_.next();
+            } catch (const ParseStop& stop) {
+                fail(stop.at);
+            }
+            execute(command);
+        }
     }
 
-    void relativeMove(int unitX, int unitY, int count) {
-        offsetMove(static_cast<Coord>(unitX) * count, static_cast<Coord>(unitY) * count);
+private:
+    // When the segment under the reading position starts between commands (at or after where
+    // the last one ended), carries out its decoding and moves past it; false to read on live.
+    bool runDecodedSegment(std::size_t lastEnd) {
+        const std::size_t here = parser_.pos();
+        while (segment_ + 1 < segments_.size() && segments_[segment_ + 1].begin <= here) ++segment_;
+        const std::size_t begin = segments_[segment_].begin;
+        if (begin < lastEnd) return false;
+        const std::size_t end = segment_ + 1 < segments_.size() ? segments_[segment_ + 1].begin : text_.size();
+        if (end - begin < kShortestKept) return false;
+        const DecodedText& text = decoded(text_.substr(begin, end - begin));
+        if (text.readsToEnd && end != text_.size()) return false;
+        for (const Command& command : text.commands) execute(command);
+        if (text.failed) fail(begin + text.failAt);
+        parser_.setPos(end);
+        return true;
+    }
+
+    [[noreturn]] void fail(std::size_t at) const {
+        const ShapeSegment* covering = nullptr;
+        for (const ShapeSegment& segment : segments_) {
+            if (segment.begin <= at && (covering == nullptr || segment.begin >= covering->begin))
+                covering = &segment;
+        }
+        illegalFunctionCall(covering != nullptr ? covering->origin : TextOrigin{});
+    }
+
+    void execute(const Command& command) {
+        switch (command.op) {
+            case Op::Move: offsetMove(command.a, command.b); break;
+            // Exactly there, and both carried fractions back to one half.
+            case Op::MoveTo: finishMove(command.a, command.b, kHalf, kHalf); break;
+            case Op::Blank: blank_ = true; break;
+            case Op::Stay: stay_ = true; break;
+            case Op::Angle: pen.angle = command.a; break;
+            case Op::Colour: setPenColour(command.a); break;
+            case Op::Scale: pen.scale = command.a; break;
+            case Op::Fill: floodFill(static_cast<float>(x_), static_cast<float>(y_), command.a, command.b); break;
+        }
     }
 
     // Scaled, then turned with the screen's aspect, in 1/256 pixel. Unturned moves go through
@@ -311,7 +445,9 @@ private:
     Display& display_;
     std::string_view text_;
     std::span<const ShapeSegment> segments_;
-    std::size_t pos_ = 0;
+    Parser parser_;
+    bool useDecoded_ = false;
+    std::size_t segment_ = 0;
     Coord x_, y_;
     bool blank_ = false, stay_ = false;
 };
