@@ -321,10 +321,9 @@ public:
         : display_(mutableDisplay()), text_(text), segments_(segments), parser_(text),
           x_(display_.lastX), y_(display_.lastY) {
         // Decodings are looked up by segment, which needs the segments in order within the text.
-        useDecoded_ = !segments_.empty() && segments_.front().begin == 0;
-        for (std::size_t i = 0; useDecoded_ && i < segments_.size(); ++i) {
-            if (segments_[i].begin > text_.size() || (i > 0 && segments_[i].begin < segments_[i - 1].begin))
-                useDecoded_ = false;
+        useDecoded_ = !segments_.empty();
+        for (std::size_t i = 1; useDecoded_ && i < segments_.size(); ++i) {
+            if (segments_[i].begin < segments_[i - 1].begin) useDecoded_ = false;
         }
     }
 
@@ -351,8 +350,9 @@ private:
         const std::size_t here = parser_.pos();
         while (segment_ + 1 < segments_.size() && segments_[segment_ + 1].begin <= here) ++segment_;
         const std::size_t begin = segments_[segment_].begin;
-        if (begin < lastEnd) return false;
-        const std::size_t end = segment_ + 1 < segments_.size() ? segments_[segment_ + 1].begin : text_.size();
+        if (begin < lastEnd || begin > here) return false;  // mid-command, or before the first segment
+        const std::size_t end =
+            segment_ + 1 < segments_.size() ? std::min(segments_[segment_ + 1].begin, text_.size()) : text_.size();
         if (end - begin < kShortestKept) return false;
         const DecodedText& text = decoded(text_.substr(begin, end - begin));
         if (text.readsToEnd && end != text_.size()) return false;
