@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/display_internal.h"
@@ -257,14 +258,16 @@ private:
 };
 
 // A text decoded on its own. When its last command (or the bad one) read up to the end of the
-// text, whatever follows it could have changed that command: such a decoding stands for the
-// text only where the text really ends there.
+// text, whatever follows could have changed that command: where more text follows, the commands
+// before it are replayed and that one is read afresh from tailStart.
 struct DecodedText {
     std::string text;
     std::vector<Command> commands;
     bool failed = false;
     std::size_t failAt = 0;  // from the start of the text
     bool readsToEnd = false;
+    std::size_t beforeTail = 0;  // commands before the one that read to the end
+    std::size_t tailStart = 0;
 };
 
 DecodedText decodeText(std::string_view text) {
@@ -274,6 +277,9 @@ DecodedText decodeText(std::string_view text) {
     for (;;) {
         parser.skipSeparators();
         if (parser.atEnd()) break;
+        const std::size_t start = parser.pos();
+        out.beforeTail = out.commands.size();
+        out.tailStart = start;
         try {
             out.commands.push_back(parser.next());
         } catch (const ParseStop& stop) {
@@ -332,7 +338,8 @@ public:
             const std::size_t lastEnd = parser_.pos();
             parser_.skipSeparators();
             if (parser_.atEnd()) return;
-            if (useDecoded_ && runDecodedSegment(lastEnd)) continue;
+            const bool live = std::exchange(readNextLive_, false);
+            if (useDecoded_ && !live && runDecodedSegment(lastEnd)) continue;
             Command command;
             try {
                 command = parser_.next();
@@ -355,7 +362,12 @@ private:
             segment_ + 1 < segments_.size() ? std::min(segments_[segment_ + 1].begin, text_.size()) : text_.size();
         if (end - begin < kShortestKept) return false;
         const DecodedText& text = decoded(text_.substr(begin, end - begin));
-        if (text.readsToEnd && end != text_.size()) return false;
+        if (text.readsToEnd && end != text_.size()) {
+            for (std::size_t i = 0; i < text.beforeTail; ++i) execute(text.commands[i]);
+            parser_.setPos(begin + text.tailStart);
+            readNextLive_ = true;
+            return true;
+        }
         for (const Command& command : text.commands) execute(command);
         if (text.failed) fail(begin + text.failAt);
         parser_.setPos(end);
@@ -447,6 +459,7 @@ private:
     std::span<const ShapeSegment> segments_;
     Parser parser_;
     bool useDecoded_ = false;
+    bool readNextLive_ = false;
     std::size_t segment_ = 0;
     Coord x_, y_;
     bool blank_ = false, stay_ = false;
