@@ -1,6 +1,10 @@
-// Arbitrary bytes as command strings, one per line, drawn one after the other on a page.
+// Arbitrary bytes as command strings, one per line, drawn one after the other on a page. Within a
+// line the byte 0x1F starts a new piece from another "file", as the battle joins its prefix and a
+// shape from the data; each line is drawn twice, so that pieces kept from the first drawing are
+// replayed by the second.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,8 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         while (start <= input.size()) {
             std::size_t end = input.find('\n', start);
             if (end == std::string_view::npos) end = input.size();
-            const platform::ShapeSegment segment{0, {"fuzz.zel", line}};
-            platform::drawShape(input.substr(start, end - start), std::span(&segment, 1));
+            std::string text;
+            std::vector<platform::ShapeSegment> segments{{0, {"fuzz.zel", line}}};
+            for (char c : input.substr(start, end - start)) {
+                if (c == '\x1f') {
+                    segments.push_back({text.size(), {"piece.zel", static_cast<int>(segments.size())}});
+                } else {
+                    text.push_back(c);
+                }
+            }
+            for (int pass = 0; pass < 2; ++pass) platform::drawShape(text, segments);
             start = end + 1;
             ++line;
         }
