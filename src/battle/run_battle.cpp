@@ -16,6 +16,7 @@
 #include "platform/drawing.h"
 #include "platform/random.h"
 #include "platform/screen.h"
+#include "platform/shape_strings.h"
 
 namespace battle {
 
@@ -103,7 +104,9 @@ void runBattle(const BattleSettings& settings) {
         case BattleEnd::MissionComplete: ending::showMissionComplete(state); break;
         case BattleEnd::None: break;
     }
-    // The one exit of every ending: the shape tables and texts go with the state.
+    // The one exit of every ending: the shape tables and texts go with the state, and the
+    // decodings the drawing kept of them go now.
+    platform::forgetDecodedShapes();
 }
 
 }  // namespace battle

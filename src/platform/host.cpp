@@ -43,6 +43,7 @@ void resetPlatform() {
     resetRandom();
     closeAllFiles();
     resetShapePen();
+    forgetDecodedShapes();
 }
 
 }  // namespace platform

@@ -473,4 +473,6 @@ void drawShape(std::string_view commands, std::span<const ShapeSegment> segments
 
 void resetShapePen() { pen = ShapePen{}; }
 
+void forgetDecodedShapes() { decodeCache = DecodeCache{}; }
+
 }  // namespace platform

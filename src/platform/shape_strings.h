@@ -22,4 +22,8 @@ void drawShape(std::string_view commands, std::span<const ShapeSegment> segments
 // Resets the pen's scale, turn and carried fractions (done when the graphics mode is entered).
 void resetShapePen();
 
+// Shape texts drawn again and again are decoded once and kept. This lets go of them all, as a
+// battle does with its shape tables when it ends.
+void forgetDecodedShapes();
+
 }  // namespace platform
