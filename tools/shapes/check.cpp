@@ -67,6 +67,18 @@ std::set<int> fillColoursOf(const std::string& text) {
 
 const platform::PagePixels& drawingPage() { return platform::display().pages[1].pixels; }
 
+// A mission loaded as the game loads it, or false when it does not load; the first pass over
+// the missions has already reported why.
+bool loadQuietly(battle::BattleState& state, battle::BattleSettings& settings, const char* mission) {
+    state.settings = &settings;
+    try {
+        battle::loadMission(state, mission);
+    } catch (const platform::RuntimeError&) {
+        return false;
+    }
+    return true;
+}
+
 class Checker {
 public:
     explicit Checker(const std::filesystem::path& dir) : dir_(dir) {}
@@ -187,12 +199,7 @@ private:
         for (const char* mission : kMissions) {
             battle::BattleState state;
             battle::BattleSettings settings;
-            state.settings = &settings;
-            try {
-                battle::loadMission(state, mission);
-            } catch (const platform::RuntimeError&) {
-                continue;
-            }
+            if (!loadQuietly(state, settings, mission)) continue;
             for (int k = 1; k <= 3; ++k) vessels.insert(static_cast<int>(std::nearbyint(state.target[k].shape)));
         }
         const int count = static_cast<int>(data.state.vehicleShapes.size()) - 1;
@@ -332,12 +339,7 @@ private:
         for (const char* mission : kMissions) {
             battle::BattleState state;
             battle::BattleSettings settings;
-            state.settings = &settings;
-            try {
-                battle::loadMission(state, mission);
-            } catch (const platform::RuntimeError&) {
-                continue;
-            }
+            if (!loadQuietly(state, settings, mission)) continue;
             for (int s = 1; s <= static_cast<int>(kScenarios.size()); ++s) {
                 Data frame;
                 frame.state = state;
