@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <vector>
 
 namespace platform {
 
@@ -78,8 +79,8 @@ std::uint8_t unicodeToCp437(char32_t codePoint) {
     }
 }
 
-std::string utf8ToCp437(std::string_view utf8) {
-    std::string out;
+std::vector<char32_t> decodeUtf8(std::string_view utf8) {
+    std::vector<char32_t> out;
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
@@ -98,7 +99,7 @@ std::string utf8ToCp437(std::string_view utf8) {
             c = b & 0x07;
             more = 3;
         } else {
-            out += '?';  // a stray continuation or invalid lead byte
+            out.push_back(kNotUtf8);  // a stray continuation or invalid lead byte
             ++i;
             continue;
         }
@@ -111,14 +112,16 @@ std::string utf8ToCp437(std::string_view utf8) {
             }
             c = (c << 6) | (static_cast<unsigned char>(utf8[j]) & 0x3F);
         }
-        if (!ok) {
-            out += '?';
-            i = j;
-            continue;
-        }
-        out += static_cast<char>(unicodeToCp437(c));
+        out.push_back(ok ? c : kNotUtf8);
         i = j;
     }
+    return out;
+}
+
+std::string utf8ToCp437(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (char32_t c : decodeUtf8(utf8)) out += static_cast<char>(c == kNotUtf8 ? '?' : unicodeToCp437(c));
     return out;
 }
 

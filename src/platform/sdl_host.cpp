@@ -37,29 +37,6 @@ std::runtime_error sdlFailure(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());
 }
 
-// Each UTF-8 character of a text input, one at a time.
-std::vector<char32_t> decodeUtf8(const char* text) {
-    std::vector<char32_t> out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != 0) {
-        char32_t c = *p;
-        int extra = 0;
-        if (c >= 0xF0) { c &= 0x07; extra = 3; }
-        else if (c >= 0xE0) { c &= 0x0F; extra = 2; }
-        else if (c >= 0xC0) { c &= 0x1F; extra = 1; }
-        else if (c >= 0x80) { ++p; continue; }  // a stray continuation byte
-        ++p;
-        bool complete = true;
-        for (int i = 0; i < extra; ++i) {
-            if ((*p & 0xC0) != 0x80) { complete = false; break; }
-            c = (c << 6) | (*p & 0x3F);
-            ++p;
-        }
-        if (complete) out.push_back(c);
-    }
-    return out;
-}
-
 }  // namespace
 
 SdlHost::SdlHost(const WindowOptions& options) {
@@ -376,6 +353,7 @@ void SdlHost::onTextInput(const char* utf8) {
         return;
     }
     for (char32_t c : decodeUtf8(utf8)) {
+        if (c == kNotUtf8) continue;
         const std::uint8_t code = unicodeToCp437(c);
         if (code == '?' && c != U'?') continue;  // not in code page 437: no PC keyboard could type it
         const std::string text(1, static_cast<char>(code));
