@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <string>
 
-#include "battle/projection.h"
+#include "world/projection.h"
 #include "battle/run_battle.h"
-#include "battle/scene.h"
+#include "world/scene.h"
 #include "bridge/own_ship.h"
 #include "bridge/radar.h"
 #include "bridge/status_bars.h"
 #include "platform/drawing.h"
-#include "platform/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 

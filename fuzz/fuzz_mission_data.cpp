@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "battle/battle_settings.h"
-#include "battle/battle_state.h"
+#include "world/battle_settings.h"
+#include "world/battle_state.h"
 #include "battle/run_battle.h"
 #include "fuzz_support.h"
 

@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "battle/mission_data.h"
-#include "battle/projection.h"
-#include "battle/scene.h"
+#include "world/mission_data.h"
+#include "world/projection.h"
+#include "world/scene.h"
 #include "bridge/gunnery.h"
 #include "bridge/own_ship.h"
 #include "bridge/radar.h"
 #include "bridge/status_bars.h"
-#include "ending/menu_keys.h"
+#include "battle/battle_keys.h"
 #include "ending/outcome_screens.h"
 #include "platform/drawing.h"
 #include "platform/random.h"

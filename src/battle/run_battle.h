@@ -1,7 +1,7 @@
 #pragma once
 // One battle: set-up, the frame loop, the end tests, the enemy's return fire, one ending.
-#include "battle/battle_settings.h"
-#include "battle/battle_state.h"
+#include "world/battle_settings.h"
+#include "world/battle_state.h"
 
 namespace battle {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The player's side of a frame: the keyboard, the one control action, the gun and its hits.
-#include "battle/battle_state.h"
+#include "world/battle_state.h"
 
 namespace bridge {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The gun sight, the horizon line, the own ship on it, and the clearing of the sea below.
-#include "battle/battle_state.h"
+#include "world/battle_state.h"
 
 namespace bridge {
 

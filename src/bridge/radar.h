@@ -1,6 +1,6 @@
 #pragma once
 // The radar's outline, the view cone that turns with the heading, and the own-ship mark.
-#include "battle/battle_state.h"
+#include "world/battle_state.h"
 
 namespace bridge {
 

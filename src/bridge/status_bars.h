@@ -1,6 +1,6 @@
 #pragma once
 // The four gauges (locked vessel, hull, ammunition, progress) and the smoke of a damaged hull.
-#include "battle/battle_state.h"
+#include "world/battle_state.h"
 
 namespace bridge {
 

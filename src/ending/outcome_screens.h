@@ -1,7 +1,7 @@
 #pragma once
 // The three ways a battle ends. Each draws its message box over the last picture, waits for ESC
 // and plays its closing; when it returns the battle is over.
-#include "battle/battle_state.h"
+#include "world/battle_state.h"
 
 namespace ending {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The shimmering sea of the captured and sunk scenes: random one-pixel bars until ESC.
-#include "battle/battle_state.h"
+#include "world/battle_state.h"
 
 namespace ending {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "battle/battle_settings.h"
+#include "world/battle_settings.h"
 
 namespace shell {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "battle/run_battle.h"
-#include "platform/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"

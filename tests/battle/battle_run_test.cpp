@@ -5,7 +5,7 @@
 
 #include "battle/run_battle.h"
 #include "support/headless_fixture.h"
-#include "platform/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ending/award_ceremony.h"
-#include "ending_fixture.h"
+#include "support/ending_fixture.h"
 #include "platform/drawing.h"
 #include "platform/screen.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/key_names.h"
+#include "hosts/common/key_names.h"
 #include "platform/keyboard.h"
 #include "support/headless_fixture.h"
 

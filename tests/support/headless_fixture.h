@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 namespace testsupport {
 

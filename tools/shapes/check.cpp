@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/mission_data.h"
+#include "world/mission_data.h"
 #include "platform/drawing.h"
 #include "platform/files.h"
 #include "platform/screen.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "platform/host.h"
 #include "workbench.h"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "battle/battle_settings.h"
-#include "battle/battle_state.h"
-#include "battle/scene.h"
+#include "world/battle_settings.h"
+#include "world/battle_state.h"
+#include "world/scene.h"
 #include "platform/errors.h"
 
 namespace workbench {

@@ -17,7 +17,7 @@
 
 #include "platform/errors.h"
 #include "platform/host.h"
-#include "platform/key_names.h"
+#include "hosts/common/key_names.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/driver.h"

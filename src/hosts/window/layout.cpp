@@ -1,0 +1,40 @@
+#include "hosts/window/layout.h"
+
+#include <algorithm>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+PixelRect letterbox(int outputWidth, int outputHeight) {
+    if (outputWidth <= 0 || outputHeight <= 0) return {};
+    int w = outputWidth;
+    int h = outputHeight;
+    // Compare in 64 bits: 4:3 means w * 3 == h * 4.
+    if (static_cast<long long>(outputWidth) * 3 > static_cast<long long>(outputHeight) * 4) {
+        w = static_cast<int>((static_cast<long long>(outputHeight) * 4 + 1) / 3);  // nearest
+        w = std::min(w, outputWidth);
+    } else {
+        h = static_cast<int>((static_cast<long long>(outputWidth) * 3 + 2) / 4);
+        h = std::min(h, outputHeight);
+    }
+    return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
+}
+
+SharpFactors sharpFactors(const PixelRect& target) {
+    return {std::max(1, target.w / kScreenWidth), std::max(1, target.h / kScreenHeight)};
+}
+
+WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
+    constexpr WindowSize kPreferred{1280, 960};
+    constexpr WindowSize kSmallest{320, 240};
+    if (usableWidth >= kPreferred.w && usableHeight >= kPreferred.h) return kPreferred;
+    // Whole multiples of 4x3 so the window is exactly 4:3.
+    int units = std::min(usableWidth / 4, usableHeight / 3);
+    units = std::max(units, kSmallest.w / 4);
+    return {units * 4, units * 3};
+}
+
+WindowSize scaledWindowSize(int scale) { return {640 * scale, 480 * scale}; }
+
+}  // namespace platform

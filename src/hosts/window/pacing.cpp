@@ -1,0 +1,54 @@
+#include "hosts/window/pacing.h"
+
+namespace platform {
+
+double paceFrame(Pacing& p, double now) {
+    // A fixed schedule, so that short oversleeps do not add up; a game that falls more than a
+    // frame behind (a slow machine, a dragged window) starts a new schedule instead of racing.
+    if (!p.frameScheduled || now > p.nextFrame + p.framePeriod) {
+        p.nextFrame = now;
+        p.frameScheduled = true;
+    }
+    const double wake = p.nextFrame > now ? p.nextFrame : now;
+    p.nextFrame += p.framePeriod;
+    p.frameJustShown = true;
+    return wake;
+}
+
+double pacePoll(Pacing& p, double now) {
+    if (p.frameJustShown) {
+        // The battle and the credits read the keyboard once per frame: the frame paced it already.
+        p.frameJustShown = false;
+        p.slotStart = now;
+        p.pollsInSlot = 1;
+        p.slotStarted = true;
+        return now;
+    }
+    if (!p.slotStarted || now >= p.slotStart + kPollSlotSeconds) {
+        p.slotStart = now;
+        p.pollsInSlot = 0;
+        p.slotStarted = true;
+    }
+    double wake = now;
+    if (p.pollsInSlot >= kPollsPerSlot) {
+        wake = p.slotStart + kPollSlotSeconds;
+        p.slotStart = wake;
+        p.pollsInSlot = 0;
+    }
+    ++p.pollsInSlot;
+    return wake;
+}
+
+bool presentDue(const Pacing& p, double now) {
+    // A little slack: wake-ups land a fraction of a millisecond late or early, and a present
+    // due on this slot must not slip to the next one.
+    constexpr double kSlack = 0.002;
+    return !p.presented || now + kSlack >= p.lastPresent + p.presentInterval;
+}
+
+void notePresent(Pacing& p, double now) {
+    p.presented = true;
+    p.lastPresent = now;
+}
+
+}  // namespace platform

@@ -1,0 +1,612 @@
+#include "hosts/window/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/errors.h"
+#include "platform/keyboard.h"
+#include "platform/palette.h"
+#include "hosts/window/keys.h"
+#include "hosts/window/layout.h"
+#include "hosts/window/screenshot.h"
+
+namespace platform {
+
+// The key tables are written in USB HID usages; SDL's scancodes are those same numbers.
+static_assert(SDL_SCANCODE_A == hid::kA && SDL_SCANCODE_Z == hid::kZ && SDL_SCANCODE_1 == hid::k1);
+static_assert(SDL_SCANCODE_RETURN == hid::kReturn && SDL_SCANCODE_ESCAPE == hid::kEscape);
+static_assert(SDL_SCANCODE_F1 == hid::kF1 && SDL_SCANCODE_F12 == hid::kF12);
+static_assert(SDL_SCANCODE_PRINTSCREEN == hid::kPrintScreen && SDL_SCANCODE_UP == hid::kUp);
+static_assert(SDL_SCANCODE_KP_ENTER == hid::kKeypadEnter && SDL_SCANCODE_KP_PERIOD == hid::kKeypadPeriod);
+static_assert(SDL_SCANCODE_LCTRL == hid::kLeftCtrl && SDL_SCANCODE_RGUI == hid::kRightGui);
+
+namespace {
+
+constexpr int kAudioRate = 44100;
+
+std::runtime_error sdlFailure(const std::string& what) {
+    return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+SdlHost::SdlHost(const WindowOptions& options) {
+    if (!options.recordPath.empty()) {
+        recordFile_.open(options.recordPath, std::ios::binary | std::ios::trunc);
+        if (!recordFile_) throw std::runtime_error("cannot write the recording " + options.recordPath);
+        recordPath_ = options.recordPath;
+        recordingOn_ = true;
+        recordHeader(recording_);
+        writeRecording();
+    }
+    pacing_.framePeriod = 1.0 / options.fps;
+
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) throw sdlFailure("cannot start SDL video");
+    counterStart_ = SDL_GetPerformanceCounter();
+    counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+
+    WindowSize size = scaledWindowSize(options.scale);
+    if (options.scale == 0) {
+        SDL_Rect usable{0, 0, 1280, 960};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        size = defaultWindowSize(usable.w, usable.h);
+    }
+    openWindow(size.w, size.h);
+    gpu_ = chooseGpu();
+    if (!gpu_) {
+        // No GPU worth the name: scaling here costs a fraction of what a software GL spends.
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        openWindow(size.w, size.h);
+    } else if (!makeTextures()) {
+        throw sdlFailure("cannot make the window's textures");
+    }
+
+    SDL_ShowWindow(window_);
+    if (options.scale == 0) {
+        // Now the borders are known: keep the whole window, title bar included, on the desktop.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_Rect usable{};
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + bottom + left + right > 0 &&
+            SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) == 0) {
+            const WindowSize fitted = defaultWindowSize(usable.w - left - right, usable.h - top - bottom);
+            if (fitted.w < size.w) {
+                SDL_SetWindowSize(window_, fitted.w, fitted.h);
+                SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            }
+        }
+    }
+    if (options.fullscreen) toggleFullscreen();
+    updateRefreshRate();
+    SDL_StartTextInput();
+
+    // Sound is a nicety: without a device the tones still pace the game by the clock, silently.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{};
+        want.freq = kAudioRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        SDL_AudioSpec have{};
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio_ != 0) {
+            wave_.sampleRate = kAudioRate;
+            SDL_PauseAudioDevice(audio_, 0);
+        }
+    }
+    renderDisplay(*next_);
+    present(true);
+}
+
+void SdlHost::openWindow(int width, int height) {
+    window_ = SDL_CreateWindow("Marvolantica", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) throw sdlFailure("cannot open the window");
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+}
+
+// An accelerated renderer that can draw into a texture, on real graphics hardware.
+bool SdlHost::chooseGpu() {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ == nullptr) return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+        SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
+        return false;
+    }
+    const std::string name = info.name != nullptr ? info.name : "";
+    if (name.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext() != nullptr) {
+        // The renderer's context is current: ask GL who draws. Mesa's software rasterizers
+        // run on the CPU, many threads and all.
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* who = getString != nullptr ? getString(kGlRenderer) : nullptr;
+        const std::string renderer = who != nullptr ? reinterpret_cast<const char*>(who) : "";
+        for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+            if (renderer.find(software) != std::string::npos) return false;
+        }
+    }
+    return true;
+}
+
+SdlHost::~SdlHost() {
+    if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+    if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+    if (frame_ != nullptr) SDL_DestroyTexture(frame_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+// ---- time -------------------------------------------------------------------------------------
+
+double SdlHost::now() {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterFrequency_;
+}
+
+void SdlHost::sleepUntil(double time) { sleepWatching(time); }
+
+// Sleeps in short steps, so that closing the window ends the program at once from any wait.
+void SdlHost::sleepWatching(double until) {
+    for (;;) {
+        const double left = until - now();
+        if (left <= 0) return;
+        // Whole milliseconds, rounded up: waking early would mean a second, tiny sleep.
+        const auto ms = static_cast<Uint32>(std::min(16.0, std::ceil(left * 1000.0)));
+        SDL_Delay(ms);
+        SDL_PumpEvents();
+        if (SDL_HasEvent(SDL_QUIT)) quit();
+    }
+}
+
+double SdlHost::secondsSinceMidnight() {
+    const auto clock = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(clock);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto sinceEpoch = clock.time_since_epoch();
+    const double fraction =
+        std::chrono::duration<double>(sinceEpoch - std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch)).count();
+    const double value = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::max(0.0, fraction);
+    if (recordingOn_) {
+        recordClock(recording_, value);
+        writeRecording();
+    }
+    return value;
+}
+
+// ---- sound ------------------------------------------------------------------------------------
+
+void SdlHost::startTone(float frequency, double seconds) {
+    if (audio_ == 0) return;
+    samples_.clear();
+    appendTone(wave_, frequency, seconds, samples_);
+    if (samples_.empty()) return;
+    SDL_QueueAudio(audio_, samples_.data(), static_cast<Uint32>(samples_.size() * sizeof(std::int16_t)));
+}
+
+// ---- the game's calls -------------------------------------------------------------------------
+
+void SdlHost::poll() {
+    inPoll_ = true;
+    if (recordingOn_) {
+        recordPollStart(recording_);
+        writeRecording();
+    }
+    const double wake = pacePoll(pacing_, now());
+    sleepWatching(wake);
+    pumpEvents();
+    presentIfDue();
+    inPoll_ = false;
+}
+
+void SdlHost::frameShown() {
+    const double wake = paceFrame(pacing_, now());
+    sleepWatching(wake);
+    presentIfDue();
+}
+
+void SdlHost::quit() {
+    if (recordingOn_) {
+        recordEnd(recording_, inPoll_);
+        writeRecording();
+    }
+    throw ProgramExit{0};
+}
+
+void SdlHost::finishRecording() {
+    if (!recordingOn_) return;
+    recordEnd(recording_, false);
+    writeRecording();
+}
+
+void SdlHost::writeRecording() {
+    if (!recordingOn_) return;
+    const std::string text = takeRecordedText(recording_);
+    if (text.empty()) return;
+    recordFile_ << text;
+    recordFile_.flush();
+    if (!recordFile_) {
+        std::cerr << "marvolantica: writing the recording " << recordPath_ << " failed; recording stops\n";
+        recordingOn_ = false;
+    }
+}
+
+// ---- input ------------------------------------------------------------------------------------
+
+void SdlHost::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                recordKeys();
+                quit();
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        surfaceValid_ = false;
+                        repaint_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        updateRefreshRate();
+                        repaint_ = true;
+                        break;
+                    default: break;
+                }
+                break;
+            case SDL_RENDER_TARGETS_RESET: repaint_ = true; break;
+            case SDL_RENDER_DEVICE_RESET:
+                if (!makeTextures()) throw sdlFailure("cannot remake the window's textures");
+                forgetShownPicture();
+                break;
+            case SDL_KEYDOWN:
+                onKeyDown(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
+                break;
+            case SDL_KEYUP: onKeyUp(e.key.keysym.scancode); break;
+            case SDL_TEXTINPUT: onTextInput(e.text.text); break;
+            default: break;
+        }
+    }
+    recordKeys();
+}
+
+bool SdlHost::handleHostKey(int usage, std::uint16_t modifiers, bool repeat) {
+    const bool altEnter = (usage == hid::kReturn || usage == hid::kKeypadEnter) && (modifiers & KMOD_ALT) != 0;
+    if (!altEnter && usage != hid::kPrintScreen) return false;
+    if (!repeat) {
+        if (altEnter) toggleFullscreen();
+        else takeScreenshot();
+    }
+    swallowed_.insert(usage);
+    dropText_ = true;
+    return true;
+}
+
+void SdlHost::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat) {
+    if (handleHostKey(usage, modifiers, repeat)) return;
+    if (swallowed_.count(usage) != 0) return;  // a host key's own auto-repeat
+    KeyModifiers m;
+    m.shift = (modifiers & KMOD_SHIFT) != 0;
+    m.ctrl = (modifiers & KMOD_CTRL) != 0;
+    m.leftAlt = (modifiers & KMOD_LALT) != 0 && (modifiers & (KMOD_RALT | KMOD_MODE)) == 0;
+    m.numLock = (modifiers & KMOD_NUM) != 0;
+    const int make = set1MakeCode(usage);
+    const auto text = keyPressText(usage, layoutKey, m);
+
+    PendingKey key;
+    key.event.press = true;
+    key.event.repeat = repeat;
+    key.event.makeCode = make;
+    key.event.shifted = m.shift;
+    key.event.label = SDL_GetScancodeName(static_cast<SDL_Scancode>(usage));
+    key.scanCodeBefore = scanCode_;
+    // The host's auto-repeat may type again, like a PC's typematic, but is no new key event.
+    if (!repeat && make != 0) {
+        deliverScanCode(make);
+        scanCode_ = make;
+    }
+    if (text) {
+        queueKeyText(*text);
+        key.event.text = *text;
+        dropText_ = true;
+    } else {
+        key.awaitingText = !isModifierKey(usage);  // Shift and the like type nothing themselves
+        dropText_ = false;
+    }
+    if (recordingOn_) pollKeys_.push_back(std::move(key));
+}
+
+void SdlHost::onKeyUp(int usage) {
+    if (swallowed_.erase(usage) != 0) return;
+    const int make = set1MakeCode(usage);
+    if (make == 0) return;
+    PendingKey key;
+    key.event.press = false;
+    key.event.makeCode = make;
+    key.event.label = SDL_GetScancodeName(static_cast<SDL_Scancode>(usage));
+    key.scanCodeBefore = scanCode_;
+    deliverScanCode(make + 128);
+    scanCode_ = make + 128;
+    if (recordingOn_) pollKeys_.push_back(std::move(key));
+}
+
+void SdlHost::onTextInput(const char* utf8) {
+    if (dropText_) {
+        dropText_ = false;
+        return;
+    }
+    for (char32_t c : decodeUtf8(utf8)) {
+        if (c == kNotUtf8) continue;
+        const std::uint8_t code = unicodeToCp437(c);
+        if (code == '?' && c != U'?') continue;  // not in code page 437: no PC keyboard could type it
+        const std::string text(1, static_cast<char>(code));
+        queueKeyText(text);
+        if (!recordingOn_) continue;
+        auto waiting = std::find_if(pollKeys_.rbegin(), pollKeys_.rend(),
+                                    [](const PendingKey& k) { return k.event.press && k.awaitingText; });
+        if (waiting != pollKeys_.rend()) {
+            waiting->event.text = text;
+            waiting->awaitingText = false;
+        } else {
+            recordLine(recording_, "# text input " + cp437ToUtf8(text) + " without a key press: not replayable");
+        }
+    }
+}
+
+void SdlHost::recordKeys() {
+    if (!recordingOn_) return;
+    for (const PendingKey& key : pollKeys_) {
+        for (std::string& line : scriptLinesForKey(key.event, key.scanCodeBefore)) recordLine(recording_, std::move(line));
+    }
+    pollKeys_.clear();
+}
+
+// ---- host keys --------------------------------------------------------------------------------
+
+void SdlHost::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::cerr << "marvolantica: cannot switch fullscreen: " << SDL_GetError() << "\n";
+        return;
+    }
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    repaint_ = true;
+}
+
+void SdlHost::takeScreenshot() {
+    const std::filesystem::path folder =
+        screenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    auto picture = std::make_unique<PagePixels>();
+    renderDisplay(*picture);
+    std::string error;
+    if (auto path = saveScreenshot(*picture, folder, error)) {
+        std::cerr << "marvolantica: screenshot saved as " << path->string() << "\n";
+        // The replay reaches this picture at this poll: a `shot` here turns it into a test.
+        if (recordingOn_) recordLine(recording_, "# PrintScreen saved " + path->filename().string() + " here (shot FILE.png)");
+    } else {
+        std::cerr << "marvolantica: screenshot not saved: " << error << "\n";
+    }
+}
+
+// ---- presenting -------------------------------------------------------------------------------
+
+void SdlHost::updateRefreshRate() {
+    SDL_DisplayMode mode{};
+    int hz = 60;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+    pacing_.presentInterval = 1.0 / hz;
+}
+
+// The textures were lost: the next present uploads the picture again.
+void SdlHost::forgetShownPicture() {
+    shown_->fill(0xFF);
+    surfaceValid_ = false;
+    seenGeneration_ = ~std::uint64_t{0};
+    repaint_ = true;
+}
+
+bool SdlHost::makeTextures() {
+    if (!gpu_) return true;
+    if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+    if (frame_ != nullptr) SDL_DestroyTexture(frame_);
+    sharp_ = nullptr;
+    sharpSize_ = {0, 0};
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                               kScreenHeight);
+    if (frame_ == nullptr) return false;
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    return true;
+}
+
+void SdlHost::presentIfDue() {
+    const bool changed = display().generation != seenGeneration_;
+    if (!changed && !repaint_) return;
+    if (!presentDue(pacing_, now())) return;
+    seenGeneration_ = display().generation;
+    renderDisplay(*next_);
+    // Drawing on the hidden page changes nothing on display: no present for it.
+    const bool pictureChanged = *next_ != *shown_;
+    if (!pictureChanged && !repaint_) return;
+    present(pictureChanged);
+}
+
+void SdlHost::present(bool pictureChanged) {
+    if (pictureChanged) std::swap(shown_, next_);
+    if (gpu_) presentWithGpu(pictureChanged);
+    else presentOnSurface();
+    notePresent(pacing_, now());
+    repaint_ = false;
+}
+
+void SdlHost::presentWithGpu(bool pictureChanged) {
+    if (pictureChanged) {
+        const PagePixels& picture = *shown_;
+        argb_.resize(picture.size());
+        for (std::size_t i = 0; i < picture.size(); ++i) argb_[i] = 0xFF000000u | kPalette[picture[i] & 15];
+        SDL_UpdateTexture(frame_, nullptr, argb_.data(), kScreenWidth * 4);
+    }
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const PixelRect target = letterbox(outW, outH);
+    const SDL_Rect dst{target.x, target.y, target.w, target.h};
+
+    // Whole pixels first, without smoothing, into a texture; then that texture is drawn
+    // at the final size with linear filtering, which only blends the fraction left over.
+    SDL_Texture* source = frame_;
+    const SharpFactors factors = sharpFactors(target);
+    if (sharp_ == nullptr || !(factors == sharpSize_)) {
+        if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+        sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   kScreenWidth * factors.x, kScreenHeight * factors.y);
+        sharpSize_ = factors;
+        if (sharp_ != nullptr) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+    }
+    if (sharp_ != nullptr && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        source = sharp_;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, source, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::presentOnSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    const PixelRect target = letterbox(surface->w, surface->h);
+    if (target.w <= 0 || target.h <= 0) return;
+    prepareSharpScaler(scaler_, target.w, target.h);
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                        surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    // The surface keeps what was written into it, the picture before this one (now in next_):
+    // only the rows that changed are scaled again.
+    const bool fresh = !direct || !surfaceValid_ || surface != surface_ || surface->w != surfaceSize_.w ||
+                       surface->h != surfaceSize_.h;
+    std::vector<bool> changed(kScreenHeight, true);
+    if (!fresh) {
+        bool any = false;
+        for (int row = 0; row < kScreenHeight; ++row) {
+            const std::size_t at = static_cast<std::size_t>(row) * kScreenWidth;
+            changed[static_cast<std::size_t>(row)] =
+                std::memcmp(shown_->data() + at, next_->data() + at, kScreenWidth) != 0;
+            any = any || changed[static_cast<std::size_t>(row)];
+        }
+        if (!any) {
+            if (repaint_) SDL_UpdateWindowSurface(window_);
+            return;
+        }
+    }
+    std::vector<RowBand> bands;
+    if (fresh) {
+        // Black bars beside or above and below the picture (none when the window is 4:3).
+        const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+        const SDL_Rect bars[4] = {{0, 0, surface->w, target.y},
+                                  {0, target.y + target.h, surface->w, surface->h - target.y - target.h},
+                                  {0, target.y, target.x, target.h},
+                                  {target.x + target.w, target.y, surface->w - target.x - target.w, target.h}};
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+        }
+    }
+    if (direct && SDL_LockSurface(surface) == 0) {
+        auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+        const auto pitch = static_cast<std::size_t>(surface->pitch) / 4;
+        bands = scaleSharp(scaler_, *shown_, pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch,
+                           fresh ? nullptr : &changed);
+        SDL_UnlockSurface(surface);
+        surfaceValid_ = true;
+        surface_ = surface;
+        surfaceSize_ = {surface->w, surface->h};
+    } else {
+        // Some other pixel format: scale into a buffer and let SDL convert it.
+        scaled_.resize(static_cast<std::size_t>(target.w) * static_cast<std::size_t>(target.h));
+        scaleSharp(scaler_, *shown_, scaled_.data(), static_cast<std::size_t>(target.w));
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(scaled_.data(), target.w, target.h, 32, target.w * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888);
+        if (picture != nullptr) {
+            SDL_Rect dst{target.x, target.y, target.w, target.h};
+            SDL_BlitSurface(picture, nullptr, surface, &dst);
+            SDL_FreeSurface(picture);
+        }
+        surfaceValid_ = false;
+    }
+    if (fresh || repaint_) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    for (const RowBand& band : bands) rects.push_back({target.x, target.y + band.first, target.w, band.last - band.first});
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+// ---- the error report -------------------------------------------------------------------------
+
+void SdlHost::showErrorReport(const std::string& report) {
+    try {
+        setTextMode();
+        setColour(7, 0);
+        clearScreen();
+        // The report, broken into rows of the screen's width.
+        const std::string text = utf8ToCp437(report);
+        int row = 2;
+        for (std::size_t start = 0; start < text.size() && row <= 20; start += kTextColumns, ++row) {
+            locate(row, 1);
+            setColour(15, 0);
+            printText(cp437ToUtf8(text.substr(start, kTextColumns)));
+        }
+        locate(row + 1, 1);
+        setColour(7, 0);
+        printText("Pulse una tecla para terminar.");
+    } catch (...) {
+        return;  // the screen itself failed: the report on standard error has to do
+    }
+    renderDisplay(*next_);
+    present(true);
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);  // keys typed ahead are not an answer
+    SDL_Event e;
+    for (;;) {
+        if (SDL_WaitEventTimeout(&e, 250) == 0) continue;
+        if (e.type == SDL_QUIT) return;
+        if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) {
+            surfaceValid_ = false;
+            repaint_ = true;
+            present(false);
+            continue;
+        }
+        if (e.type == SDL_RENDER_DEVICE_RESET) {
+            if (!makeTextures()) return;
+            renderDisplay(*next_);
+            present(true);
+            continue;
+        }
+        if (e.type != SDL_KEYDOWN || e.key.repeat != 0) continue;
+        const int usage = e.key.keysym.scancode;
+        if (isModifierKey(usage)) continue;
+        if (handleHostKey(usage, e.key.keysym.mod, false)) {
+            present(false);
+            continue;
+        }
+        return;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// The world part of the battle view: sky, sun, scenery, vessels, fixed objects, radar contacts
+// and the lock box round the sight.
+#include <string>
+#include <vector>
+
+#include "world/battle_state.h"
+#include "platform/shape_strings.h"
+
+namespace battle {
+
+// " 320", " 0", "-48": the number as it goes into a command text.
+std::string formatNumber(long value);
+
+// A command text ready for drawShape, with the data file and line of each shape inside it.
+struct ComposedShape {
+    std::string text;
+    std::vector<platform::ShapeSegment> segments;
+};
+
+// The texts the scene draws, built apart from the drawing so they can be looked at.
+ComposedShape composeSceneryText(const BattleState& state);
+ComposedShape composeTargetText(const BattleState& state, int k);
+ComposedShape composeObjectText(const BattleState& state, int j);
+
+void clearSky(const BattleState& state);
+void drawSun(const BattleState& state);
+void drawScenery(const BattleState& state);
+void drawTargets(const BattleState& state);
+void drawFixedObjects(const BattleState& state);
+void drawRadarContacts(const BattleState& state);
+// Box round the sight for every target under it; lockedHealth takes the last one's health.
+void drawTargetLock(BattleState& state);
+
+}  // namespace battle

@@ -1,0 +1,246 @@
+// The window's pure logic: options, where the picture goes, sharp scaling, pacing and the tone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/palette.h"
+#include "hosts/window/layout.h"
+#include "hosts/window/options.h"
+#include "hosts/window/pacing.h"
+#include "hosts/window/scaling.h"
+#include "hosts/window/sound.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(WindowOptions, AcceptsOnlyTheKnownOptionsInRange) {
+    struct Case {
+        std::vector<std::string> args;
+        bool valid;
+        int scale, fps;
+        bool fullscreen;
+        std::string record;
+    };
+    const Case cases[] = {
+        {{}, true, 0, 24, false, ""},
+        {{"--scale", "3", "--fps", "30", "--fullscreen", "--record", "s.txt"}, true, 3, 30, true, "s.txt"},
+        {{"--fps", "1"}, true, 0, 1, false, ""},
+        {{"--fps", "240"}, true, 0, 240, false, ""},
+        {{"--fps", "0"}, false, 0, 0, false, ""},
+        {{"--fps", "241"}, false, 0, 0, false, ""},
+        {{"--fps", "24x"}, false, 0, 0, false, ""},
+        {{"--fps", "-5"}, false, 0, 0, false, ""},
+        {{"--scale", "0"}, false, 0, 0, false, ""},
+        {{"--scale", "9"}, false, 0, 0, false, ""},
+        {{"--scale"}, false, 0, 0, false, ""},
+        {{"--record"}, false, 0, 0, false, ""},
+        {{"--record", ""}, false, 0, 0, false, ""},
+        {{"--help"}, false, 0, 0, false, ""},
+        {{"modos.zel"}, false, 0, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        const auto options = parseWindowOptions(c.args);
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        ASSERT_EQ(options.has_value(), c.valid);
+        if (!c.valid) continue;
+        EXPECT_EQ(options->scale, c.scale);
+        EXPECT_EQ(options->fps, c.fps);
+        EXPECT_EQ(options->fullscreen, c.fullscreen);
+        EXPECT_EQ(options->recordPath, c.record);
+    }
+}
+
+TEST(WindowLayout, LetterboxIsTheLargestCentred4To3Rectangle) {
+    struct Case {
+        int w, h;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {1280, 960, {0, 0, 1280, 960}},
+        {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
+        {1280, 1024, {0, 32, 1280, 960}},    // bars above and below
+        {641, 480, {0, 0, 640, 480}},        // one spare column: picture left-aligned
+        {1000, 1000, {0, 125, 1000, 750}},
+        {0, 480, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(letterbox(c.w, c.h), c.expected);
+    }
+}
+
+TEST(WindowLayout, SharpFactorsAreTheWholeEnlargementThatFits) {
+    EXPECT_EQ(sharpFactors({0, 0, 1280, 960}), (SharpFactors{2, 2}));
+    EXPECT_EQ(sharpFactors({0, 0, 1440, 1080}), (SharpFactors{2, 3}));
+    EXPECT_EQ(sharpFactors({0, 0, 640, 480}), (SharpFactors{1, 1}));
+    EXPECT_EQ(sharpFactors({0, 0, 320, 240}), (SharpFactors{1, 1}));  // smaller than the picture
+}
+
+TEST(WindowLayout, DefaultWindowFitsTheDesktopAt4To3) {
+    EXPECT_EQ(defaultWindowSize(1920, 1040), (WindowSize{1280, 960}));
+    EXPECT_EQ(defaultWindowSize(1366, 728), (WindowSize{968, 726}));
+    EXPECT_EQ(defaultWindowSize(1024, 700), (WindowSize{932, 699}));
+    EXPECT_EQ(defaultWindowSize(100, 100), (WindowSize{320, 240}));
+    EXPECT_EQ(scaledWindowSize(1), (WindowSize{640, 480}));
+    EXPECT_EQ(scaledWindowSize(3), (WindowSize{1920, 1440}));
+}
+
+// Every source row must cover the same height on screen: that is what "sharp" promises, where
+// plain nearest-neighbour scaling would give rows of 2 and 3 pixels.
+TEST(SharpScaling, EveryRowCoversTheSameHeight) {
+    for (const auto& [source, output] : std::map<int, int>{{350, 960}, {350, 1080}, {350, 726}, {640, 1440}}) {
+        const auto taps = sharpTaps(source, output);
+        std::vector<double> coverage(static_cast<std::size_t>(source));
+        for (const ScaleTap& t : taps) {
+            ASSERT_GE(t.first, 0);
+            ASSERT_LT(t.second, source);
+            // Only neighbours are ever mixed, and only where one row ends and the next begins.
+            ASSERT_TRUE(t.second == t.first || t.second == t.first + 1);
+            ASSERT_TRUE(t.weight > 0 || t.first == t.second);
+            coverage[static_cast<std::size_t>(t.first)] += (256 - t.weight) / 256.0;
+            coverage[static_cast<std::size_t>(t.second)] += t.weight / 256.0;
+        }
+        const double ideal = static_cast<double>(output) / source;
+        // Nearest-neighbour rows would be off by up to 0.74 pixel (2 or 3 rows for 2.74); here
+        // each row stays within a sixth of a pixel of the ideal. The first and last rows lose
+        // part of an enlarged pixel to the clamped edge.
+        for (int row = 1; row < source - 1; ++row) {
+            SCOPED_TRACE("source " + std::to_string(source) + " -> " + std::to_string(output) + ", row " +
+                         std::to_string(row));
+            EXPECT_NEAR(coverage[static_cast<std::size_t>(row)], ideal, 0.17);
+        }
+    }
+}
+
+TEST(SharpScaling, WholeMultiplesArePlainCopies) {
+    const auto taps = sharpTaps(640, 1280);
+    for (int o = 0; o < 1280; ++o) {
+        EXPECT_EQ(taps[static_cast<std::size_t>(o)].first, o / 2);
+        EXPECT_EQ(taps[static_cast<std::size_t>(o)].weight, 0);
+    }
+}
+
+std::uint32_t colour(int index) { return 0xFF000000u | kPalette[static_cast<std::size_t>(index)]; }
+
+TEST(SharpScaling, EdgesMixOnlyTheTwoColoursThatMeet) {
+    auto picture = std::make_unique<PagePixels>();
+    // Top half blue (1), bottom half yellow (14), one white (15) pixel in the middle of the blue.
+    for (int y = 0; y < kScreenHeight; ++y)
+        std::fill_n(picture->begin() + y * kScreenWidth, kScreenWidth, y < 175 ? 1 : 14);
+    (*picture)[100 * kScreenWidth + 320] = 15;
+    SharpScaler scaler;
+    prepareSharpScaler(scaler, 1280, 960);
+    std::vector<std::uint32_t> out(1280 * 960);
+    scaleSharp(scaler, *picture, out.data(), 1280);
+    int mixed = 0;
+    for (int y = 0; y < 960; ++y) {
+        const std::uint32_t left = out[static_cast<std::size_t>(y) * 1280];
+        if (left != colour(1) && left != colour(14)) {
+            ++mixed;
+            // A mix of blue and yellow lies between them in every channel.
+            for (int shift : {16, 8, 0}) {
+                const auto c = (left >> shift) & 0xFF, a = (colour(1) >> shift) & 0xFF, b = (colour(14) >> shift) & 0xFF;
+                EXPECT_GE(c, std::min(a, b));
+                EXPECT_LE(c, std::max(a, b));
+            }
+        }
+    }
+    EXPECT_LE(mixed, 2);  // one boundary: the rows of less than one source pixel across it
+    // The white pixel is two columns wide and pure white on the rows inside it.
+    int white = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 636; x < 646; ++x) white += out[static_cast<std::size_t>(y) * 1280 + x] == colour(15);
+    EXPECT_GE(white, 2);
+    EXPECT_LE(white, 6);
+}
+
+TEST(SharpScaling, ChangedRowsAloneGiveTheSameResultAsAWholeScale) {
+    auto before = std::make_unique<PagePixels>();
+    auto after = std::make_unique<PagePixels>();
+    for (std::size_t i = 0; i < before->size(); ++i) (*before)[i] = static_cast<std::uint8_t>((i / 7) % 16);
+    *after = *before;
+    std::vector<bool> changed(kScreenHeight, false);
+    for (int row : {0, 101, 102, 349}) {
+        changed[static_cast<std::size_t>(row)] = true;
+        std::fill_n(after->begin() + row * kScreenWidth + 10, 50, 12);
+    }
+    SharpScaler scaler;
+    prepareSharpScaler(scaler, 1000, 750);
+    std::vector<std::uint32_t> incremental(1000 * 750), whole(1000 * 750);
+    scaleSharp(scaler, *before, incremental.data(), 1000);
+    const auto bands = scaleSharp(scaler, *after, incremental.data(), 1000, &changed);
+    scaleSharp(scaler, *after, whole.data(), 1000);
+    EXPECT_EQ(incremental, whole);
+    ASSERT_EQ(bands.size(), 3u);  // rows 101 and 102 meet in one band
+    EXPECT_EQ(bands.front().first, 0);
+    EXPECT_EQ(bands.back().last, 750);
+    int written = 0;
+    for (const RowBand& band : bands) written += band.last - band.first;
+    EXPECT_LT(written, 20);
+}
+
+TEST(Pacing, FramesKeepAFixedRateAndRestartWhenFarBehind) {
+    Pacing p;
+    p.framePeriod = 0.25;
+    EXPECT_DOUBLE_EQ(paceFrame(p, 10.0), 10.0);   // the first frame goes out at once
+    EXPECT_DOUBLE_EQ(paceFrame(p, 10.05), 10.25);
+    EXPECT_DOUBLE_EQ(paceFrame(p, 10.26), 10.5);  // a late wake-up does not shift the schedule
+    EXPECT_DOUBLE_EQ(paceFrame(p, 10.9), 10.9);   // a frame that took a while: no sleep owed
+    EXPECT_DOUBLE_EQ(paceFrame(p, 13.0), 13.0);   // far behind: a new schedule, no burst of frames
+    EXPECT_DOUBLE_EQ(paceFrame(p, 13.0), 13.25);
+}
+
+TEST(Pacing, PollingLoopsGetFourPollsASlotAndFramePollsNoSleep) {
+    Pacing p;
+    const double t = 5.0;
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(pacePoll(p, t), t) << i;
+    EXPECT_DOUBLE_EQ(pacePoll(p, t), t + kPollSlotSeconds);  // the fifth waits for the next slot
+    const double next = t + kPollSlotSeconds;
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(pacePoll(p, next), next) << i;
+    EXPECT_DOUBLE_EQ(pacePoll(p, next), next + kPollSlotSeconds);
+    // A battle frame: the poll that follows it is part of the frame, however many came before.
+    paceFrame(p, 20.0);
+    EXPECT_DOUBLE_EQ(pacePoll(p, 20.0), 20.0);
+    paceFrame(p, 20.0);
+    EXPECT_DOUBLE_EQ(pacePoll(p, 20.0), 20.0);
+    // A slow loop never sleeps.
+    for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(pacePoll(p, 30.0 + i * 0.02), 30.0 + i * 0.02);
+}
+
+TEST(Pacing, PresentsStayWithinTheRefreshRate) {
+    Pacing p;
+    p.presentInterval = 1.0 / 60;
+    EXPECT_TRUE(presentDue(p, 1.0));
+    notePresent(p, 1.0);
+    EXPECT_FALSE(presentDue(p, 1.005));
+    EXPECT_TRUE(presentDue(p, 1.0 + 1.0 / 60 - 0.001));  // a wake-up a hair early still counts
+    EXPECT_TRUE(presentDue(p, 1.02));
+}
+
+TEST(SquareWave, UnrepresentableFrequenciesAreSilenceOfTheSameLength) {
+    for (float frequency : {30000.0f, 22050.0f, 0.0f, -5.0f}) {
+        SquareWave wave;
+        std::vector<std::int16_t> samples;
+        appendTone(wave, frequency, 2 / 18.2, samples);
+        EXPECT_EQ(samples.size(), static_cast<std::size_t>(std::floor(2 / 18.2 * 44100))) << frequency;
+        EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; })) << frequency;
+    }
+}
+
+TEST(SquareWave, HalfPeriodsAlternateAndTonesJoinWithoutLosingSamples) {
+    SquareWave wave;
+    wave.sampleRate = 8000;
+    std::vector<std::int16_t> samples;
+    appendTone(wave, 1000, 0.001, samples);  // 8 samples: one period
+    ASSERT_EQ(samples.size(), 8u);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(samples[static_cast<std::size_t>(i)] > 0, i < 4) << i;
+    // Tones of 1.5 samples each: the fractions are carried, so three give 4 samples, not 3.
+    samples.clear();
+    for (int i = 0; i < 3; ++i) appendTone(wave, 1000, 1.5 / 8000, samples);
+    EXPECT_EQ(samples.size(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The command texts the scene composes, where the scenery lands, and the lock box.
+#include "world/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+
+#include "battle/run_battle.h"
+#include "support/headless_fixture.h"
+#include "platform/drawing.h"
+#include "platform/screen.h"
+
+namespace {
+
+class Scene : public testsupport::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        platform::setGraphicsMode(1, 0);
+        battle::setInitialValues(state, settings);
+        state.sceneryCount = 4;
+        state.sceneryShapes = {"", "S1", "S2", "S3", "S4", "T1", "T2", "T3", "T4"};
+        state.sceneryOrigins.assign(9, {});
+        for (int i = 1; i <= 8; ++i) state.sceneryOrigins[i] = {"escenari.zel", i};
+        state.vehicleShapes = {"", "V1", "V2"};
+        state.vehicleOrigins = {{}, {"vehic.zel", 1}, {"vehic.zel", 2}};
+    }
+    battle::BattleSettings settings;
+    battle::BattleState state;
+};
+
+TEST(FormatNumber, BlankBeforeNaturalNumbersMinusBeforeNegatives) {
+    const std::pair<long, const char*> cases[] = {{320, " 320"}, {0, " 0"}, {-48, "-48"}, {90, " 90"}, {-90, "-90"}};
+    for (auto [value, text] : cases) EXPECT_EQ(battle::formatNumber(value), text);
+}
+
+TEST_F(Scene, ComposedTextsOfVesselsAndObjects) {
+    state.target[1] = {0, 600, 150, 100, -0.1f, 1, 187.9f, 171.2f};
+    state.target[2] = {0, 500, 40, 100, -0.1f, 2, 320, 100};
+    state.target[3] = {0, 700, 80, 100, 0.0f, 1, 5.5f, 249.99f};
+    state.object[1] = {2, 100, 431.13f, 249.02f};
+    EXPECT_EQ(battle::composeTargetText(state, 1).text, "ta 90bm 187, 171V1");
+    EXPECT_EQ(battle::composeTargetText(state, 2).text, "ta-90bm 320, 100V2");
+    EXPECT_EQ(battle::composeTargetText(state, 3).text, "ta 0bm 5, 249V1");
+    state.target[2].speed = 0.7f;
+    EXPECT_EQ(battle::composeTargetText(state, 2).text, "ta 90bm 320, 100V2");
+    EXPECT_EQ(battle::composeObjectText(state, 1).text, "ta0bm 431, 249V2");
+
+    // A fault in the shape is reported against its data line, not the prefix.
+    const battle::ComposedShape object = battle::composeObjectText(state, 1);
+    ASSERT_EQ(object.segments.size(), 2u);
+    EXPECT_EQ(object.segments[0].origin.file, "");
+    EXPECT_EQ(object.segments[1].begin, std::string("ta0bm 431, 249").size());
+    EXPECT_EQ(object.segments[1].origin.file, "vehic.zel");
+    EXPECT_EQ(object.segments[1].origin.line, 2);
+}
+
+TEST_F(Scene, SceneryTextJoinsBothPartsOfTheScenario) {
+    settings.scenarioIndex = 2;
+    state.sceneryX = 375.78f;
+    state.sceneryY = 249.00f;
+    const battle::ComposedShape scenery = battle::composeSceneryText(state);
+    EXPECT_EQ(scenery.text, "s4ta0bm 375, 249S2T2");
+    ASSERT_EQ(scenery.segments.size(), 3u);
+    EXPECT_EQ(scenery.segments[1].origin.line, 2);
+    EXPECT_EQ(scenery.segments[2].origin.line, 6);
+    EXPECT_EQ(scenery.segments[2].begin, scenery.text.size() - 2);
+}
+
+TEST_F(Scene, SceneryLeftOfTheScreenIsStillAnchoredAbsolutely) {
+    settings.scenarioIndex = 1;
+    state.sceneryX = -47.09f;
+    state.sceneryY = 249.18f;
+    EXPECT_EQ(battle::composeSceneryText(state).text, "s4ta0bm 0, 249bm-48,0S1T1");
+
+    // A line 60 long from the anchor at x -48 reaches x 12, wherever the last drawing ended.
+    state.sceneryShapes[1] = "c13r30";
+    state.sceneryShapes[5] = "r30";
+    platform::drawLine(500, 100, 520, 120, 2);
+    battle::drawScenery(state);
+    EXPECT_EQ(testsupport::pixel(1, 0, 249), 13);
+    EXPECT_EQ(testsupport::pixel(1, 12, 249), 13);
+    EXPECT_EQ(testsupport::pixel(1, 13, 249), 0);
+}
+
+TEST_F(Scene, VesselsAreDrawnOnlyInsideTheScreenAndAboveTheHorizon) {
+    struct Case {
+        float x, y;
+        bool drawn;
+    };
+    const Case cases[] = {{0, 200, false}, {640, 200, false}, {0.5f, 200, true}, {639.5f, 200, true},
+                          {320, 250, false}, {320, 249.9f, true}};
+    state.vehicleShapes[2] = "c13bu1d1";  // one pixel above the anchor, then back
+    for (const Case& c : cases) {
+        platform::fillBox(0, 0, 639, 349, 0);
+        state.target[2] = {0, 500, 40, 100, 0, 2, c.x, c.y};
+        battle::drawTargets(state);
+        const int x = static_cast<int>(c.x >= 639 ? 639 : c.x);
+        EXPECT_EQ(testsupport::pixel(1, x, static_cast<int>(c.y)), c.drawn ? 13 : 0) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(Scene, LockBoxWindowIsStrictlyInsideFifteenPixels) {
+    struct Case {
+        float x, y;
+        bool locked;
+    };
+    const Case cases[] = {{330, 140, true}, {335, 140, false}, {305, 130, false}, {305.01f, 130, true},
+                          {320, 145, false}, {320, 115, false}, {320, 144.9f, true}};
+    for (const Case& c : cases) {
+        platform::fillBox(0, 0, 639, 349, 0);
+        state.lockedHealth = 100;
+        state.target[2] = {0, 500, 40, 40, 0, 0, c.x, c.y};  // shape 0: invisible, still lockable
+        battle::drawTargetLock(state);
+        EXPECT_EQ(state.lockedHealth, c.locked ? 40.0f : 100.0f) << c.x << ", " << c.y;
+        EXPECT_EQ(testsupport::pixel(1, 330, 130), c.locked ? 12 : 0) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(Scene, LastLockedTargetGivesTheHealthShown) {
+    state.target[1] = {0, 600, 150, 70, 0, 1, 320, 130};
+    state.target[3] = {0, 700, 80, 30, 0, 1, 325, 400};  // far below the horizon: y out of window
+    battle::drawTargetLock(state);
+    EXPECT_EQ(state.lockedHealth, 70.0f);
+    state.target[3].screenY = 135;
+    battle::drawTargetLock(state);
+    EXPECT_EQ(state.lockedHealth, 30.0f);
+}
+
+// Some pixel of `colour` within a pixel of (x, y): where a blip of radius 1 or a line lands.
+bool colourNear(int x, int y, int colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (testsupport::pixel(1, x + dx, y + dy) == colour) return true;
+    return false;
+}
+
+TEST_F(Scene, RadarContactsArePlacedByBearingAloneAndObjectsBorrowTargetThreesRange) {
+    settings.sunBearing = 45;
+    state.sceneryBearing = 135;
+    state.heading = 50;  // the radar is fixed to the compass
+    state.target[1] = {0, 600, 150, 100, -0.1f, 1, 0, 0};    // (80, 40)
+    state.target[2] = {90, 400, 40, 100, -0.1f, 0, 0, 0};    // shape 0: no blip at (50, 55)
+    state.target[3] = {180, 800, 80, 100, -0.1f, 2, 0, 0};   // (10, 40)
+    state.object[1] = {3, 90, 0, 0};                         // R 800: (50, 10)
+    state.object[2] = {0, 270, 0, 0};                        // shape 0: no blip at (50, 70)
+    battle::drawRadarContacts(state);
+    EXPECT_TRUE(colourNear(80, 40, 12));
+    EXPECT_TRUE(colourNear(10, 40, 12));
+    EXPECT_TRUE(colourNear(50, 10, 11));
+    for (auto [x, y] : {std::pair{50, 55}, std::pair{50, 70}})
+        for (int colour : {11, 12}) EXPECT_FALSE(colourNear(x, y, colour)) << x << ", " << y;
+    // Sun line up to the left (to about (18, 17)), scenery line up to the right.
+    EXPECT_TRUE(colourNear(34, 28, 6));
+    EXPECT_TRUE(colourNear(66, 28, 4));
+
+    // Target 3 reborn nearer: the object's blip moves in with it.
+    platform::fillBox(0, 0, 639, 349, 0);
+    state.target[3].range = 400;
+    battle::drawRadarContacts(state);
+    EXPECT_TRUE(colourNear(50, 25, 11));
+    EXPECT_FALSE(colourNear(50, 10, 11));
+}
+
+TEST_F(Scene, SunIsDrawnOnlyAboveTheHorizon) {
+    const std::pair<float, bool> cases[] = {{130, true}, {249.9f, true}, {250, false}, {251, false}};
+    for (auto [y, drawn] : cases) {
+        platform::fillBox(0, 0, 639, 349, 0);
+        state.sunX = 320;
+        state.sunY = y;
+        battle::drawSun(state);
+        const int row = static_cast<int>(std::nearbyint(y));
+        EXPECT_EQ(testsupport::pixel(1, 340, row), drawn ? 14 : 0) << y;
+    }
+}
+
+}  // namespace
