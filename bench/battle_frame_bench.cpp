@@ -54,8 +54,8 @@ struct BenchBattle {
 
     std::filesystem::path previous;
     platform::HeadlessHost host{platform::parseScript("wait 4000000000\n")};
-    battle::BattleSettings settings;
-    battle::BattleState state;
+    world::BattleSettings settings;
+    world::BattleState state;
 };
 
 // A whole frame as runBattle plays it: scene, instruments, keyboard, menu keys, page copy.
@@ -65,7 +65,7 @@ void BM_BattleFrame(benchmark::State& bench) {
     const int scenario = static_cast<int>(bench.range(0));
     const char* mission = kMissions[bench.range(1)];
     BenchBattle battle(mission, scenario);
-    battle::BattleState& state = battle.state;
+    world::BattleState& state = battle.state;
     platform::deliverScanCode(kTurnScanCode);
 
     for (auto _ : bench) {
@@ -87,27 +87,27 @@ void BM_FramePart(benchmark::State& bench) {
     const int part = static_cast<int>(bench.range(0));
     const int scenario = static_cast<int>(bench.range(1));
     BenchBattle battle("Ataque", scenario);
-    battle::BattleState& state = battle.state;
+    world::BattleState& state = battle.state;
     const char* const names[] = {"clearing and projection only", "sun and scenery", "vessels and objects",
                                  "radar, gauges, sight, own ship"};
     for (auto _ : bench) {
         state.heading = state.heading + 4;
         if (state.heading >= 360) state.heading = 0;
-        battle::clearSky(state);
+        world::clearSky(state);
         bridge::clearBelowHorizon(state);
-        battle::advanceAndProject(state);
+        world::advanceAndProject(state);
         switch (part) {
             case 1:
-                battle::drawSun(state);
-                battle::drawScenery(state);
+                world::drawSun(state);
+                world::drawScenery(state);
                 break;
             case 2:
-                battle::drawTargets(state);
-                battle::drawFixedObjects(state);
+                world::drawTargets(state);
+                world::drawFixedObjects(state);
                 break;
             case 3:
-                battle::drawRadarContacts(state);
-                battle::drawTargetLock(state);
+                bridge::drawRadarContacts(state);
+                world::drawTargetLock(state);
                 bridge::drawRadarFrame(state);
                 bridge::drawStatusBars(state);
                 bridge::drawSight(state);

@@ -30,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                        end - std::min(start, input.size())));
         start = end + 1;
     }
-    battle::BattleSettings settings;
+    world::BattleSettings settings;
     settings.missionName = kMissions[data[0] % kMissions.size()];
     settings.scenarioIndex = 1 + (data[0] / 8) % 4;
     fuzzsupport::runIsolated([&] {
-        battle::BattleState state;
+        world::BattleState state;
         battle::setUpBattle(state, settings);
         // Turn the view a little so that inputs differ in what comes into sight.
         state.heading = static_cast<float>(data[0] % 90) * 4 - 180;

@@ -7,7 +7,7 @@
 #include "battle/hidden_keys.h"
 #include "battle/pause_screen.h"
 
-namespace ending {
+namespace battle {
 
 namespace {
 
@@ -17,7 +17,7 @@ std::string extendedKey(char code) { return std::string{'\0', code}; }
 
 }  // namespace
 
-FrameOutcome handleMenuKeys(battle::BattleState& state) {
+FrameOutcome handleMenuKeys(world::BattleState& state) {
     state.lastKey = state.keyText;
     const std::string& key = state.lastKey;
 
@@ -48,4 +48,4 @@ FrameOutcome handleMenuKeys(battle::BattleState& state) {
     return FrameOutcome::Continue;
 }
 
-}  // namespace ending
+}  // namespace battle

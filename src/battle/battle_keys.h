@@ -2,12 +2,12 @@
 // The key-text tests that end every battle frame: escape, hidden keys, pause, help.
 #include "world/battle_state.h"
 
-namespace ending {
+namespace battle {
 
 enum class FrameOutcome { Continue, Captured };
 
 // Copies keyText to lastKey and applies the first matching key. Captured means ESC was pressed:
 // the battle leaves its loop for showCaptured at once, without the loop tail.
-FrameOutcome handleMenuKeys(battle::BattleState& state);
+FrameOutcome handleMenuKeys(world::BattleState& state);
 
-}  // namespace ending
+}  // namespace battle

@@ -7,7 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
-namespace ending {
+namespace battle {
 
 namespace {
 
@@ -76,4 +76,4 @@ void showHelp() {
     platform::setGraphicsMode(1, 0);
 }
 
-}  // namespace ending
+}  // namespace battle

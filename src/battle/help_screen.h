@@ -1,8 +1,8 @@
 #pragma once
 // The help screen over the battle picture; any key ends it.
-namespace ending {
+namespace battle {
 
 // Leaves currentColour at 9 and the drawing page at 1, showing 0.
 void showHelp();
 
-}  // namespace ending
+}  // namespace battle

@@ -2,7 +2,7 @@
 // The two hidden keys, for trying out a mission quickly. No screen, help text or manual
 // mentions them; they are extended keys (the code after NUL in the key text), far from the
 // battle controls so that nobody presses them by chance.
-namespace ending {
+namespace battle {
 
 // F9: all four fixed objects take vehicle shape 8 and so show up on screen and radar.
 constexpr char kHiddenShapeKey = 67;
@@ -12,4 +12,4 @@ constexpr char kHiddenProgressKey = 68;
 // The shape the hidden shape key gives the fixed objects; needs a vehicle table this long.
 constexpr float kHiddenShape = 8;
 
-}  // namespace ending
+}  // namespace battle

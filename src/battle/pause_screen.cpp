@@ -5,7 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
-namespace ending {
+namespace battle {
 
 void showPause() {
     // Draw on the page the player sees: it still shows the last finished frame.
@@ -18,4 +18,4 @@ void showPause() {
     platform::setGraphicsMode(1, 0);
 }
 
-}  // namespace ending
+}  // namespace battle

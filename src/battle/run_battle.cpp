@@ -20,8 +20,8 @@
 
 namespace battle {
 
-void setInitialValues(BattleState& state, const BattleSettings& settings) {
-    state = BattleState{};
+void setInitialValues(world::BattleState& state, const world::BattleSettings& settings) {
+    state = world::BattleState{};
     state.settings = &settings;
     const float bearing[] = {0, 0, 180, 220};
     const float range[] = {0, 600, 500, 700};
@@ -35,17 +35,17 @@ void setInitialValues(BattleState& state, const BattleSettings& settings) {
     }
 }
 
-void setUpBattle(BattleState& state, const BattleSettings& settings) {
+void setUpBattle(world::BattleState& state, const world::BattleSettings& settings) {
     platform::setColour(15);
     setInitialValues(state, settings);
-    loadMission(state, settings.missionName);
+    world::loadMission(state, settings.missionName);
     platform::seedRandomFromClock();
     platform::setGraphicsMode(1, 0);
     state.lockedHealth = state.target[1].health;
 }
 
-BattleEnd checkBattleEnd(const BattleState& state) {
-    const BattleSettings& settings = *state.settings;
+BattleEnd checkBattleEnd(const world::BattleState& state) {
+    const world::BattleSettings& settings = *state.settings;
     if (!(settings.hullStrength > state.hitsTaken)) return BattleEnd::Sunk;
     if (!(settings.ammunition >= state.shotsFired)) return BattleEnd::Captured;
     // The sum is compared exactly, not rounded to single precision first.
@@ -53,9 +53,9 @@ BattleEnd checkBattleEnd(const BattleState& state) {
     return BattleEnd::None;
 }
 
-void enemyReturnFire(BattleState& state) {
+void enemyReturnFire(world::BattleState& state) {
     for (int k = 1; k <= 3; ++k) {
-        const Target& target = state.target[k];
+        const world::Target& target = state.target[k];
         const float x = std::floor(target.screenX);
         if (target.shape == 1.0f && target.screenY < state.horizonY && x > state.shipX - 70 &&
             x < state.shipX + 70) {
@@ -66,19 +66,19 @@ void enemyReturnFire(BattleState& state) {
     }
 }
 
-BattleEnd runFrame(BattleState& state) {
-    clearSky(state);
-    advanceAndProject(state);
+BattleEnd runFrame(world::BattleState& state) {
+    world::clearSky(state);
+    world::advanceAndProject(state);
     // The tests see the counters as the previous frame left them; when one holds, page 0 still
     // shows that frame.
     if (const BattleEnd end = checkBattleEnd(state); end != BattleEnd::None) return end;
     enemyReturnFire(state);
-    drawSun(state);
-    drawScenery(state);
-    drawTargets(state);
-    drawFixedObjects(state);
-    drawRadarContacts(state);
-    drawTargetLock(state);
+    world::drawSun(state);
+    world::drawScenery(state);
+    world::drawTargets(state);
+    world::drawFixedObjects(state);
+    bridge::drawRadarContacts(state);
+    world::drawTargetLock(state);
     bridge::drawRadarFrame(state);
     bridge::drawStatusBars(state);
     bridge::drawSight(state);
@@ -86,14 +86,14 @@ BattleEnd runFrame(BattleState& state) {
     bridge::drawOwnShip(state);
     bridge::clearBelowHorizon(state);
     bridge::handleControls(state);
-    if (ending::handleMenuKeys(state) == ending::FrameOutcome::Captured) return BattleEnd::Captured;
+    if (battle::handleMenuKeys(state) == battle::FrameOutcome::Captured) return BattleEnd::Captured;
     if (std::fabs(state.heading) >= 360.0f) state.heading = 0;
     platform::copyPage(1, 0);
     return BattleEnd::None;
 }
 
-void runBattle(const BattleSettings& settings) {
-    BattleState state;
+void runBattle(const world::BattleSettings& settings) {
+    world::BattleState state;
     setUpBattle(state, settings);
     BattleEnd end = BattleEnd::None;
     while (end == BattleEnd::None) end = runFrame(state);

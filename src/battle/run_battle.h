@@ -7,21 +7,24 @@ namespace battle {
 
 enum class BattleEnd { None, Sunk, Captured, MissionComplete };
 
+// The fixed initial values of a battle (targets' bearings, ranges, depths, health, speeds).
+void setInitialValues(world::BattleState& state, const world::BattleSettings& settings);
+
 // Plays one battle; returns after its ending with the graphics screen still set.
-void runBattle(const BattleSettings& settings);
+void runBattle(const world::BattleSettings& settings);
 
 // The set-up before the first frame: colour, initial values, mission data, random seed,
 // graphics pages (draw on 1, show 0), locked health.
-void setUpBattle(BattleState& state, const BattleSettings& settings);
+void setUpBattle(world::BattleState& state, const world::BattleSettings& settings);
 
 // One frame, steps 1 to 14. None: the next frame follows; otherwise the ending to run (ESC
 // during the frame gives Captured, and the frame then ends without its loop tail).
-BattleEnd runFrame(BattleState& state);
+BattleEnd runFrame(world::BattleState& state);
 
 // The three end tests of a frame, in order: sunk, captured, mission complete.
-BattleEnd checkBattleEnd(const BattleState& state);
+BattleEnd checkBattleEnd(const world::BattleState& state);
 
 // Armed targets (shape exactly 1) in line with the own ship hit it and show a muzzle flash.
-void enemyReturnFire(BattleState& state);
+void enemyReturnFire(world::BattleState& state);
 
 }  // namespace battle

@@ -11,7 +11,7 @@
 
 namespace bridge {
 
-void handleControls(battle::BattleState& state) {
+void handleControls(world::BattleState& state) {
     state.keyText = platform::readKey();
     state.scanCode = static_cast<std::int16_t>(platform::readScanCode());
     // Original behaviour: neither the ship nor the heading is bounded here.
@@ -38,7 +38,7 @@ void handleControls(battle::BattleState& state) {
     }
 }
 
-void fireGun(battle::BattleState& state) {
+void fireGun(world::BattleState& state) {
     // Original behaviour: a shot is never refused; running out of ammunition is found by the
     // end test of the next frame, so the last shot is still drawn and still hits.
     state.shotsFired = state.shotsFired + 1;
@@ -54,7 +54,7 @@ void fireGun(battle::BattleState& state) {
     // Original behaviour: only the projected position counts, drawn or not, so a vessel just
     // below the horizon can be hit; every vessel under the sight takes the shot.
     for (int k = 1; k <= 3; ++k) {
-        battle::Target& target = state.target[k];
+        world::Target& target = state.target[k];
         if (target.screenX - 15 < state.sightX && state.sightX < target.screenX + 15 &&
             target.screenY - 15 < state.sightY && state.sightY < target.screenY + 15) {
             target.health = target.health - 10;
@@ -63,8 +63,8 @@ void fireGun(battle::BattleState& state) {
     }
 }
 
-void respawnTarget(battle::BattleState& state, int k) {
-    battle::Target& target = state.target[k];
+void respawnTarget(world::BattleState& state, int k) {
+    world::Target& target = state.target[k];
     target.bearing = std::floor(360 * platform::randomUnit());
     target.depth = std::floor((state.horizonY - 80) * platform::randomUnit()) + 50;
     target.range = std::floor(400 * platform::randomUnit()) + 400;

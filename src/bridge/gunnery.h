@@ -9,10 +9,10 @@ constexpr int kScanV = 47, kScanB = 48, kScanN = 49, kScanZ = 44, kScanC = 46;
 constexpr int kScanUp = 72, kScanLeft = 75, kScanRight = 77, kScanDown = 80, kScanSpace = 57;
 
 // Reads the key text (kept for the menu keys) and the scan code; applies at most one action.
-void handleControls(battle::BattleState& state);
+void handleControls(world::BattleState& state);
 // One shot: counts it, draws tracer and flash, damages every vessel under the sight.
-void fireGun(battle::BattleState& state);
+void fireGun(world::BattleState& state);
 // Vessel k sunk: a new vessel with random motion, full health, and one kill's share of progress.
-void respawnTarget(battle::BattleState& state, int k);
+void respawnTarget(world::BattleState& state, int k);
 
 }  // namespace bridge

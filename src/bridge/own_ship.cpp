@@ -61,14 +61,14 @@ constexpr ShipElement kShip[] = {
     {Kind::Box, kCurrent, {80, 100, 10}, {80, 80, 0}},        // after end of hull
 };
 
-float pointX(const battle::BattleState& state, const ShipPoint& p) {
+float pointX(const world::BattleState& state, const ShipPoint& p) {
     return state.shipX + p.along * state.shipCos[p.angle];
 }
-float pointY(const battle::BattleState& state, const ShipPoint& p) { return state.horizonY - p.height; }
+float pointY(const world::BattleState& state, const ShipPoint& p) { return state.horizonY - p.height; }
 
 }  // namespace
 
-void drawSight(const battle::BattleState& state) {
+void drawSight(const world::BattleState& state) {
     const float x = state.sightX, y = state.sightY;
     platform::drawLine(x, y + 10, x, y + 4, 15);
     platform::drawLine(x, y - 10, x, y - 4, 15);
@@ -76,11 +76,11 @@ void drawSight(const battle::BattleState& state) {
     platform::drawLine(x + 6, y, x + 14, y, 15);
 }
 
-void drawHorizon(const battle::BattleState& state) {
+void drawHorizon(const world::BattleState& state) {
     platform::drawLine(0, state.horizonY, 640, state.horizonY, 9);
 }
 
-void drawOwnShip(const battle::BattleState& state) {
+void drawOwnShip(const world::BattleState& state) {
     platform::setColour(7);
     for (const ShipElement& e : kShip) {
         const float x1 = pointX(state, e.from), y1 = pointY(state, e.from);
@@ -93,7 +93,7 @@ void drawOwnShip(const battle::BattleState& state) {
     }
 }
 
-void clearBelowHorizon(const battle::BattleState& state) {
+void clearBelowHorizon(const world::BattleState& state) {
     // Covers whatever reached below the horizon this frame and leaves the line itself.
     platform::fillBox(0, 350, 640, state.horizonY + 1, 0);
 }

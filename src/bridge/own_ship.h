@@ -4,10 +4,10 @@
 
 namespace bridge {
 
-void drawSight(const battle::BattleState& state);
-void drawHorizon(const battle::BattleState& state);
+void drawSight(const world::BattleState& state);
+void drawHorizon(const world::BattleState& state);
 // Sets the current colour to 7, which the ending texts later print in.
-void drawOwnShip(const battle::BattleState& state);
-void clearBelowHorizon(const battle::BattleState& state);
+void drawOwnShip(const world::BattleState& state);
+void clearBelowHorizon(const world::BattleState& state);
 
 }  // namespace bridge

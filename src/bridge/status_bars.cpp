@@ -24,7 +24,7 @@ constexpr Puff kLevel2[] = {{1, 30, 5, 7}, {2, 40, 7, 8}, {3, 50, 11, 8}, {5, 60
 
 }  // namespace
 
-void drawDamageSmoke(const battle::BattleState& state, int level) {
+void drawDamageSmoke(const world::BattleState& state, int level) {
     auto draw = [&state](const Puff& puff) {
         platform::drawCircle(state.shipX + puff.along * state.shipCos[90], state.horizonY - puff.height,
                              puff.radius, puff.colour);
@@ -36,8 +36,8 @@ void drawDamageSmoke(const battle::BattleState& state, int level) {
     }
 }
 
-void drawStatusBars(battle::BattleState& state) {
-    const battle::BattleSettings& settings = *state.settings;
+void drawStatusBars(world::BattleState& state) {
+    const world::BattleSettings& settings = *state.settings;
     platform::drawBox(150, 35, 250, 45, 8);
     platform::drawBox(150, 35, 150.0f + state.lockedHealth, 45, 12);
     platform::drawBox(150, 10, 350, 20, 8);

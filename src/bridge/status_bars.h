@@ -5,8 +5,8 @@
 namespace bridge {
 
 // Sets damageColor from the hull's state and draws the smoke that goes with it.
-void drawStatusBars(battle::BattleState& state);
+void drawStatusBars(world::BattleState& state);
 // Level 1: two columns of four puffs; level 2: the middle column of four.
-void drawDamageSmoke(const battle::BattleState& state, int level);
+void drawDamageSmoke(const world::BattleState& state, int level);
 
 }  // namespace bridge

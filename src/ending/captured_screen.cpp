@@ -42,7 +42,7 @@ void drawCapturedScene() {
 
 }  // namespace
 
-void showCaptured(battle::BattleState& state) {
+void showCaptured(world::BattleState& state) {
     platform::setGraphicsMode(0, 0);
     drawMessageBox(kCapturedBox);
     // Entered through ESC during play, that ESC is already spent: a second one is needed here.

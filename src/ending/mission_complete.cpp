@@ -7,7 +7,7 @@
 
 namespace ending {
 
-void showMissionComplete(battle::BattleState& state) {
+void showMissionComplete(world::BattleState& state) {
     platform::setGraphicsMode(0, 0);
     drawMessageBox(kMissionCompleteBox);
     // Back to the hidden page for the ceremony; the box stays on display meanwhile.

@@ -5,8 +5,8 @@
 
 namespace ending {
 
-void showMissionComplete(battle::BattleState& state);
-void showCaptured(battle::BattleState& state);
-void showSunk(battle::BattleState& state);
+void showMissionComplete(world::BattleState& state);
+void showCaptured(world::BattleState& state);
+void showSunk(world::BattleState& state);
 
 }  // namespace ending

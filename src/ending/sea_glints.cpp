@@ -28,7 +28,7 @@ int glintColour(GlintRules rules, int x, int y, int previousColour) {
     return colour;
 }
 
-void animateSeaGlints(battle::BattleState& state, GlintRules rules) {
+void animateSeaGlints(world::BattleState& state, GlintRules rules) {
     for (;;) {
         // x is drawn before y: the order is part of the sequence the player sees.
         const int x = static_cast<int>(std::floor(platform::randomUnit() * 640.0f));

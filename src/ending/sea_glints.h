@@ -11,6 +11,6 @@ enum class GlintRules { Captured, Sunk };
 int glintColour(GlintRules rules, int x, int y, int previousColour);
 
 // Draws bars until ESC is read; the colour carries over in state.glintColor.
-void animateSeaGlints(battle::BattleState& state, GlintRules rules);
+void animateSeaGlints(world::BattleState& state, GlintRules rules);
 
 }  // namespace ending

@@ -28,7 +28,7 @@ void drawExplosionArches(float x, float y, int inner, int outer) {
     platform::drawCircle(x, y, 30, outer, kArchStart, kArchEnd, kArchAspect);
 }
 
-void drawExplosions(const battle::BattleState& state) {
+void drawExplosions(const world::BattleState& state) {
     for (int i = 1; i <= 20; ++i) {
         const float r = std::floor(platform::randomUnit() * 80.0f);
         const float x = state.shipX - 40 + r;
@@ -77,7 +77,7 @@ void drawSunkScene() {
 
 }  // namespace
 
-void showSunk(battle::BattleState& state) {
+void showSunk(world::BattleState& state) {
     platform::setGraphicsMode(0, 0);
     drawMessageBox(kSunkBox);
     waitForEscape();

@@ -150,8 +150,8 @@ void drawMenuOptions(const MenuState& menu) {
     platform::setColour(9, 0);
 }
 
-battle::BattleSettings makeBattleSettings(const MenuState& menu) {
-    battle::BattleSettings settings;
+world::BattleSettings makeBattleSettings(const MenuState& menu) {
+    world::BattleSettings settings;
     settings.missionName = menu.missionNames[menu.missionIndex];
     settings.scenarioIndex = menu.scenarioIndex;
     // "Oeste", the eighth position, gives 360 rather than 0.

@@ -22,7 +22,7 @@ struct MenuState {
 };
 
 // Plays a battle with the settings chosen; returns when the battle is over.
-using BattleRunner = void (*)(const battle::BattleSettings&);
+using BattleRunner = void (*)(const world::BattleSettings&);
 
 // Draws the whole menu screen in text mode, resets the selection to its defaults and fills the
 // option tables, then draws the options.
@@ -30,7 +30,7 @@ void buildMenuScreen(MenuState& menu);
 // Draws the five option rows, the three buttons and the hint line; leaves the colours 9 on 0.
 void drawMenuOptions(const MenuState& menu);
 // The settings handed to the battle for the current selection.
-battle::BattleSettings makeBattleSettings(const MenuState& menu);
+world::BattleSettings makeBattleSettings(const MenuState& menu);
 // The menu and its key loop. "a" plays a battle through runBattle and rebuilds the menu;
 // "s" shows the credits and ends the program (never returns normally).
 void runMenu(BattleRunner runBattle);

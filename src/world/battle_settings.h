@@ -2,7 +2,7 @@
 // What the mission-setup menu hands to the battle; the battle only reads it.
 #include <string>
 
-namespace battle {
+namespace world {
 
 struct BattleSettings {
     std::string missionName;  // one of the six mission type texts of the menu
@@ -12,4 +12,4 @@ struct BattleSettings {
     float ammunition = 800;   // 10000, 800, 2000 or 5000
 };
 
-}  // namespace battle
+}  // namespace world

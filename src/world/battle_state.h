@@ -8,7 +8,7 @@
 #include "world/battle_settings.h"
 #include "platform/errors.h"
 
-namespace battle {
+namespace world {
 
 struct Target {
     float bearing = 0;  // degrees on the circle round the own ship (target convention)
@@ -69,7 +69,4 @@ struct BattleState {
     float glintColor = 0;
 };
 
-// The fixed initial values of a battle (targets' bearings, ranges, depths, health, speeds).
-void setInitialValues(BattleState& state, const BattleSettings& settings);
-
-}  // namespace battle
+}  // namespace world

@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 
-namespace battle {
+namespace world {
 
 namespace {
 
@@ -116,4 +116,4 @@ void loadMission(BattleState& state, const std::string& missionName) {
     }
 }
 
-}  // namespace battle
+}  // namespace world

@@ -4,11 +4,11 @@
 
 #include "world/battle_state.h"
 
-namespace battle {
+namespace world {
 
 // Reads the mission record of `missionName` from "modos.zel", the table sizes from
 // "opciones.zel" and both shape tables from "escenari.zel" and "vehic.zel", each opened, read
 // and closed in turn. Every failure ends the program with the platform's error report.
 void loadMission(BattleState& state, const std::string& missionName);
 
-}  // namespace battle
+}  // namespace world

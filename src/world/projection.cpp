@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace battle {
+namespace world {
 
 namespace {
 
@@ -53,4 +53,4 @@ void advanceAndProject(BattleState& state) {
     }
 }
 
-}  // namespace battle
+}  // namespace world

@@ -8,7 +8,7 @@
 #include "platform/drawing.h"
 #include "platform/errors.h"
 
-namespace battle {
+namespace world {
 
 namespace {
 
@@ -127,4 +127,4 @@ void drawFixedObjects(const BattleState& state) {
     }
 }
 
-}  // namespace battle
+}  // namespace world

@@ -1,5 +1,5 @@
 #pragma once
-// The world part of the battle view: sky, sun, scenery, vessels, fixed objects, radar contacts
+// The world part of the battle view: sky, sun, scenery, vessels, fixed objects
 // and the lock box round the sight.
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "world/battle_state.h"
 #include "platform/shape_strings.h"
 
-namespace battle {
+namespace world {
 
 // " 320", " 0", "-48": the number as it goes into a command text.
 std::string formatNumber(long value);
@@ -28,8 +28,7 @@ void drawSun(const BattleState& state);
 void drawScenery(const BattleState& state);
 void drawTargets(const BattleState& state);
 void drawFixedObjects(const BattleState& state);
-void drawRadarContacts(const BattleState& state);
 // Box round the sight for every target under it; lockedHealth takes the last one's health.
 void drawTargetLock(BattleState& state);
 
-}  // namespace battle
+}  // namespace world

@@ -2,7 +2,7 @@
 #include "world/scene.h"
 #include "platform/drawing.h"
 
-namespace battle {
+namespace world {
 
 void drawTargetLock(BattleState& state) {
     // Original behaviour: neither shape nor visibility is asked, so a vessel below the horizon
@@ -18,4 +18,4 @@ void drawTargetLock(BattleState& state) {
     }
 }
 
-}  // namespace battle
+}  // namespace world

@@ -30,10 +30,10 @@ TEST(CheckBattleEnd, TestsSunkThenCapturedThenComplete) {
         {"sunk over everything", 200, 800, 250, 801, 200, BattleEnd::Sunk},
     };
     for (const EndCase& c : cases) {
-        battle::BattleSettings settings;
+        world::BattleSettings settings;
         settings.hullStrength = c.hull;
         settings.ammunition = c.ammunition;
-        battle::BattleState state;
+        world::BattleState state;
         battle::setInitialValues(state, settings);
         state.hitsTaken = c.hits;
         state.shotsFired = c.shots;
@@ -50,8 +50,8 @@ protected:
         battle::setInitialValues(state, settings);
         for (int k = 1; k <= 3; ++k) state.target[k].screenY = 300;  // all below the horizon
     }
-    battle::BattleSettings settings;
-    battle::BattleState state;
+    world::BattleSettings settings;
+    world::BattleState state;
 };
 
 TEST_F(EnemyFire, WindowOfSeventyPixelsRoundedDown) {
@@ -85,8 +85,8 @@ TEST_F(EnemyFire, TwoArmedVesselsInLineCostTwoHitsAndShowTheirFlashes) {
 
 TEST(MissionProgress, ExactlyKillsRequiredSinkingsCompleteTheMission) {
     for (int n = 1; n <= 200; ++n) {
-        battle::BattleSettings settings;
-        battle::BattleState state;
+        world::BattleSettings settings;
+        world::BattleState state;
         battle::setInitialValues(state, settings);
         state.killsRequired = static_cast<float>(n);
         for (int kill = 1; kill < n; ++kill) bridge::respawnTarget(state, 1 + kill % 3);
@@ -98,8 +98,8 @@ TEST(MissionProgress, ExactlyKillsRequiredSinkingsCompleteTheMission) {
 
 TEST(MissionProgress, TheHiddenKeysProgressStillCompletesWithOneSinking) {
     for (int n = 1; n <= 200; ++n) {
-        battle::BattleSettings settings;
-        battle::BattleState state;
+        world::BattleSettings settings;
+        world::BattleState state;
         battle::setInitialValues(state, settings);
         state.killsRequired = static_cast<float>(n);
         state.missionProgress = 199;

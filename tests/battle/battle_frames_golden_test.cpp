@@ -55,13 +55,13 @@ TEST_F(BattleFramesGoldenTest, EveryMissionAndScenarioDrawsAsBefore) {
     for (const Case& c : cases) {
         useScript("wait 4000000000\n");
         platform::resetPlatform();  // each battle from the power-on state, the random numbers too
-        battle::BattleSettings settings;
+        world::BattleSettings settings;
         settings.missionName = c.mission;
         settings.scenarioIndex = c.scenario;
         settings.sunBearing = 135;
         settings.hullStrength = 800;
         settings.ammunition = 10000;
-        battle::BattleState state;
+        world::BattleState state;
         battle::setUpBattle(state, settings);
         std::uint64_t h = 1469598103934665603ull;
         for (int f = 0; f < 360; ++f) {
@@ -71,7 +71,7 @@ TEST_F(BattleFramesGoldenTest, EveryMissionAndScenarioDrawsAsBefore) {
             state.shipX = ships[(f / 11) % 3];
             if (f % 3 == 0) {
                 // Aim at each vessel in turn when it is in view, and fire.
-                const battle::Target& t = state.target[static_cast<std::size_t>(1 + (f / 3) % 3)];
+                const world::Target& t = state.target[static_cast<std::size_t>(1 + (f / 3) % 3)];
                 if (t.screenX > 20 && t.screenX < 620 && t.screenY > 20 && t.screenY < 235) {
                     state.sightX = t.screenX;
                     state.sightY = t.screenY;

@@ -12,7 +12,7 @@
 namespace {
 
 using endingtest::EndingTest;
-using ending::FrameOutcome;
+using battle::FrameOutcome;
 
 std::string extended(char code) { return std::string{'\0', code}; }
 
@@ -28,13 +28,13 @@ TEST_F(MenuKeysTest, KeysThatNeedNoScreen) {
     };
     const Case cases[] = {
         {"ESC gives up", "\x1b", FrameOutcome::Captured, 3, 50},
-        {"hidden shape key", extended(ending::kHiddenShapeKey), FrameOutcome::Continue, 8, 50},
-        {"hidden progress key", extended(ending::kHiddenProgressKey), FrameOutcome::Continue, 3, 199},
+        {"hidden shape key", extended(battle::kHiddenShapeKey), FrameOutcome::Continue, 8, 50},
+        {"hidden progress key", extended(battle::kHiddenProgressKey), FrameOutcome::Continue, 3, 199},
         {"no key", "", FrameOutcome::Continue, 3, 50},
         {"space fires elsewhere", " ", FrameOutcome::Continue, 3, 50},
         // Whole texts only: the bare code letters of the hidden keys are ordinary keys.
-        {"letter C", std::string(1, ending::kHiddenShapeKey), FrameOutcome::Continue, 3, 50},
-        {"letter D", std::string(1, ending::kHiddenProgressKey), FrameOutcome::Continue, 3, 50},
+        {"letter C", std::string(1, battle::kHiddenShapeKey), FrameOutcome::Continue, 3, 50},
+        {"letter D", std::string(1, battle::kHiddenProgressKey), FrameOutcome::Continue, 3, 50},
         {"F2", extended(60), FrameOutcome::Continue, 3, 50},
         {"ESC twice in one text", "\x1b\x1b", FrameOutcome::Continue, 3, 50},
     };
@@ -44,7 +44,7 @@ TEST_F(MenuKeysTest, KeysThatNeedNoScreen) {
         state.missionProgress = 50;
         state.keyText = c.key;
         state.lastKey = "stale";
-        EXPECT_EQ(ending::handleMenuKeys(state), c.outcome);
+        EXPECT_EQ(battle::handleMenuKeys(state), c.outcome);
         EXPECT_EQ(state.lastKey, c.key);
         for (int j = 1; j <= 4; ++j) EXPECT_EQ(state.object[j].shape, c.objectShape) << "object " << j;
         EXPECT_EQ(state.missionProgress, c.progress);
@@ -55,16 +55,16 @@ TEST_F(MenuKeysTest, KeysThatNeedNoScreen) {
 
 TEST_F(MenuKeysTest, HiddenShapeKeyNeedsAnEighthVehicle) {
     for (int j = 1; j <= 4; ++j) state.object[j].shape = static_cast<float>(j - 1);  // object 1 has none
-    state.keyText = extended(ending::kHiddenShapeKey);
+    state.keyText = extended(battle::kHiddenShapeKey);
 
     state.vehicleCount = 7;
     state.vehicleShapes.assign(8, "");
-    ending::handleMenuKeys(state);
+    battle::handleMenuKeys(state);
     for (int j = 1; j <= 4; ++j) EXPECT_EQ(state.object[j].shape, static_cast<float>(j - 1)) << "object " << j;
 
     state.vehicleCount = 8;
     state.vehicleShapes.assign(9, "");
-    ending::handleMenuKeys(state);
+    battle::handleMenuKeys(state);
     for (int j = 1; j <= 4; ++j) EXPECT_EQ(state.object[j].shape, 8) << "object " << j;
 }
 
@@ -74,7 +74,7 @@ TEST_F(MenuKeysTest, BothCasesOfPPauseAndTheKeyThatEndsThePauseIsTaken) {
         platform::resetKeyboard();
         useScript("key p\nkey x\nwait 100\n");
         state.keyText = key;
-        EXPECT_EQ(ending::handleMenuKeys(state), FrameOutcome::Continue);
+        EXPECT_EQ(battle::handleMenuKeys(state), FrameOutcome::Continue);
         // The "p" that ended the pause is gone; the next frame reads the key after it.
         EXPECT_EQ(platform::readKey(), "x");
         EXPECT_EQ(testsupport::textRow(11).substr(37, 5), "Pausa");
@@ -87,7 +87,7 @@ TEST_F(MenuKeysTest, PauseDrawsItsBoxOnThePageOnDisplayInTheCurrentColour) {
     paintBattlePicture(2);
     useScript("key F1\nwait 100\n");  // an extended key ends the pause too
     state.keyText = "p";
-    ending::handleMenuKeys(state);
+    battle::handleMenuKeys(state);
 
     EXPECT_EQ(testsupport::pixel(0, 290, 160), 12);
     EXPECT_EQ(testsupport::pixel(0, 350, 135), 12);
@@ -103,7 +103,7 @@ TEST_F(MenuKeysTest, HelpScreenTextsAndColours) {
     paintBattlePicture(2);
     useScript("key F1\nkey x\nwait 100\n");  // F1 closes the help screen; it does not open it again
     state.keyText = extended(59);
-    EXPECT_EQ(ending::handleMenuKeys(state), FrameOutcome::Continue);
+    EXPECT_EQ(battle::handleMenuKeys(state), FrameOutcome::Continue);
     EXPECT_EQ(platform::readKey(), "x");
 
     struct Line {

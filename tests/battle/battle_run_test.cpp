@@ -38,8 +38,8 @@ protected:
         return battle::runFrame(state);
     }
     testsupport::ScopedWorkingDirectory data{testsupport::sourcePath("tests/battle/fixtures/battle")};
-    battle::BattleSettings settings;
-    battle::BattleState state;
+    world::BattleSettings settings;
+    world::BattleState state;
 };
 
 TEST_F(BattleRun, SetUpStartsFromTheInitialValues) {
@@ -165,7 +165,7 @@ TEST_F(DataBattle, EveryMissionAndScenarioPlaysThroughToItsEnding) {
                                          : "";
             useScript("wait 2\ndown SPACE\nwait 10\n" + shot +
                       "down c\nwait 90\nup c\nkey ESC\nwait 3\nkey ESC\nwait 5\nkey ESC\nwait 5\n");
-            battle::BattleSettings settings;
+            world::BattleSettings settings;
             settings.missionName = mission;
             settings.scenarioIndex = scenario;
             settings.sunBearing = static_cast<float>(45 * scenario);

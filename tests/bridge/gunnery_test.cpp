@@ -28,8 +28,8 @@ protected:
         platform::deliverScanCode(scanCode);
         for (int i = 0; i < count; ++i) bridge::handleControls(state);
     }
-    battle::BattleSettings settings;
-    battle::BattleState state;
+    world::BattleSettings settings;
+    world::BattleState state;
 };
 
 TEST_F(Gunnery, HeldKeysActEveryFrameAndTheSightStopsAtItsBounds) {
@@ -126,7 +126,7 @@ TEST_F(Gunnery, RespawnDrawsBearingDepthRangeSpeedInThatOrder) {
         state.target[3].shape = 2;
         state.target[3].health = -10;
         bridge::respawnTarget(state, 3);
-        const battle::Target& t = state.target[3];
+        const world::Target& t = state.target[3];
         const float bearing = std::floor(360 * b);
         EXPECT_EQ(t.bearing, bearing);
         EXPECT_EQ(t.depth, std::floor(170 * d) + 50);

@@ -32,8 +32,8 @@ protected:
         for (int k : {0, 57, 75, 80, 90, 100, 105, 123})
             state.shipCos[k] = std::cos((heading + static_cast<float>(k)) * state.degToRad);
     }
-    battle::BattleSettings settings;
-    battle::BattleState state;
+    world::BattleSettings settings;
+    world::BattleState state;
 };
 
 TEST_F(Instruments, HullGaugeColourAndSmokeFollowTheDamage) {

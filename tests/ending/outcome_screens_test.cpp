@@ -45,7 +45,7 @@ TEST_F(OutcomeScreensTest, MessageBoxesOverTheLastPicture) {
     };
     struct Case {
         const char* name;
-        std::function<void(battle::BattleState&)> screen;
+        std::function<void(world::BattleState&)> screen;
         int left, top, right, bottom;
         std::vector<Line> lines;
         int blankRowAfter;
@@ -110,7 +110,7 @@ TEST_F(OutcomeScreensTest, EachEndingWaitsForEscapeTwice) {
     };
     struct Case {
         const char* name;
-        std::function<void(battle::BattleState&)> screen;
+        std::function<void(world::BattleState&)> screen;
         Stage box, closing;
     };
     const Case cases[] = {

@@ -10,8 +10,8 @@
 
 namespace {
 
-std::vector<battle::BattleSettings> battlesPlayed;
-void recordBattle(const battle::BattleSettings& settings) { battlesPlayed.push_back(settings); }
+std::vector<world::BattleSettings> battlesPlayed;
+void recordBattle(const world::BattleSettings& settings) { battlesPlayed.push_back(settings); }
 
 using DriverTest = testsupport::HeadlessTest;
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-using battle::BattleSettings;
+using world::BattleSettings;
 using testsupport::textRow;
 
 // What each battle was handed.

@@ -13,8 +13,8 @@ protected:
     void SetUp() override;
     // Fills both pages with a colour no ending uses for its boxes, so drawn pixels stand out.
     void paintBattlePicture(int colour);
-    battle::BattleSettings settings;
-    battle::BattleState state;
+    world::BattleSettings settings;
+    world::BattleState state;
 };
 
 // Runs `action` and expects the headless script to run out inside it (the screen was still

@@ -38,10 +38,10 @@ struct DataCopy {
 
 class MissionData : public testsupport::HeadlessTest {
 protected:
-    battle::BattleState load(const fs::path& dir, const std::string& mission) {
+    world::BattleState load(const fs::path& dir, const std::string& mission) {
         testsupport::ScopedWorkingDirectory cd(dir);
-        battle::BattleState state;
-        battle::loadMission(state, mission);
+        world::BattleState state;
+        world::loadMission(state, mission);
         return state;
     }
     // The report of the error the load ends with, or "" when it loads.
@@ -58,7 +58,7 @@ protected:
 TEST_F(MissionData, FirstRecordWhoseNameMatchesWithoutCaseIsRead) {
     // " Defensa" and "Defensa " do not match; "DEFENSA" does, with its numbers one per line;
     // the second "Defensa" record is never read.
-    const battle::BattleState s = load(fixture(), "Defensa");
+    const world::BattleState s = load(fixture(), "Defensa");
     EXPECT_EQ(s.target[1].shape, 1);
     EXPECT_EQ(s.target[2].shape, 2);
     EXPECT_EQ(s.target[3].shape, 3);
@@ -75,8 +75,8 @@ TEST_F(MissionData, FirstRecordWhoseNameMatchesWithoutCaseIsRead) {
 }
 
 TEST_F(MissionData, NumbersOnOneLineGiveTheSameRecordAndTheRestIsNotRead) {
-    const battle::BattleState spread = load(fixture(), "Defensa");
-    const battle::BattleState oneLine = load(fixture(), "Escolta");  // "escolta" in the file
+    const world::BattleState spread = load(fixture(), "Defensa");
+    const world::BattleState oneLine = load(fixture(), "Escolta");  // "escolta" in the file
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(spread.target[k].shape, oneLine.target[k].shape);
     for (int j = 1; j <= 4; ++j) {
         EXPECT_EQ(spread.object[j].shape, oneLine.object[j].shape);
@@ -89,7 +89,7 @@ TEST_F(MissionData, NumbersOnOneLineGiveTheSameRecordAndTheRestIsNotRead) {
 }
 
 TEST_F(MissionData, ShapeTablesHoldTheLinesWithEmptyEntryZero) {
-    const battle::BattleState s = load(fixture(), "Defensa");
+    const world::BattleState s = load(fixture(), "Defensa");
     EXPECT_EQ(s.sceneryCount, 5);
     EXPECT_EQ(s.vehicleCount, 9);
     // sceneryCount 5: lines 1-10, and scenario 2 is lines 2 and 7; the eleventh is not read.

@@ -7,8 +7,8 @@
 
 namespace {
 
-using battle::BattleSettings;
-using battle::BattleState;
+using world::BattleSettings;
+using world::BattleState;
 
 struct Fresh {
     BattleSettings settings;
@@ -42,23 +42,23 @@ TEST(AdvanceAndProject, ReproducesTheWorkedNumbers) {
         float x = 0, y = 0;
         if (c.which <= 3) {
             // The frame's motion is taken off beforehand so the target projects at `bearing`.
-            battle::Target& t = f.state.target[c.which];
+            world::Target& t = f.state.target[c.which];
             t.speed = 0;
             t.bearing = c.bearing;
             t.depth = c.depth;
-            battle::advanceAndProject(f.state);
+            world::advanceAndProject(f.state);
             x = t.screenX, y = t.screenY;
         } else if (c.which == 4) {
             f.state.object[1].bearing = c.bearing;
-            battle::advanceAndProject(f.state);
+            world::advanceAndProject(f.state);
             x = f.state.object[1].screenX, y = f.state.object[1].screenY;
         } else if (c.which == 5) {
             f.state.sceneryBearing = c.bearing;
-            battle::advanceAndProject(f.state);
+            world::advanceAndProject(f.state);
             x = f.state.sceneryX, y = f.state.sceneryY;
         } else {
             f.settings.sunBearing = c.bearing;
-            battle::advanceAndProject(f.state);
+            world::advanceAndProject(f.state);
             x = f.state.sunX, y = f.state.sunY;
         }
         EXPECT_NEAR(x, c.x, 0.005f);
@@ -69,7 +69,7 @@ TEST(AdvanceAndProject, ReproducesTheWorkedNumbers) {
 TEST(AdvanceAndProject, OwnShipCosinesAtHeading8) {
     Fresh f;
     f.state.heading = 8;
-    battle::advanceAndProject(f.state);
+    world::advanceAndProject(f.state);
     const std::pair<int, float> expected[] = {{90, -0.1392f}, {100, -0.3090f}, {80, 0.0349f},
                                               {0, 0.9903f},   {75, 0.1219f},   {105, -0.3907f},
                                               {57, 0.4226f},  {123, -0.6561f}};
@@ -78,7 +78,7 @@ TEST(AdvanceAndProject, OwnShipCosinesAtHeading8) {
 
 TEST(AdvanceAndProject, TargetOneAddsItsSpeedAndTheOthersSubtract) {
     Fresh f;
-    battle::advanceAndProject(f.state);
+    world::advanceAndProject(f.state);
     EXPECT_FLOAT_EQ(f.state.target[1].bearing, -0.1f);
     EXPECT_FLOAT_EQ(f.state.target[2].bearing, 180.1f);
     EXPECT_FLOAT_EQ(f.state.target[3].bearing, 220.1f);
@@ -90,21 +90,21 @@ TEST(AdvanceAndProject, OnlyBearingsOf360OrMoreWrapAndThenToZero) {
     f.state.target[2].speed = -0.15f;  // rises to 360.05
     f.state.target[3].bearing = 359.85f;
     f.state.target[3].speed = -0.1f;  // rises to 359.95
-    battle::advanceAndProject(f.state);
+    world::advanceAndProject(f.state);
     EXPECT_EQ(f.state.target[2].bearing, 0.0f);
     EXPECT_NEAR(f.state.target[3].bearing, 359.95f, 0.0001f);
 }
 
 TEST(AdvanceAndProject, AFallingBearingNeverWrapsButProjectsAsItsTwinAboveZero) {
     Fresh f;
-    for (int frame = 0; frame < 3600; ++frame) battle::advanceAndProject(f.state);
-    const battle::Target fallen = f.state.target[1];
+    for (int frame = 0; frame < 3600; ++frame) world::advanceAndProject(f.state);
+    const world::Target fallen = f.state.target[1];
     EXPECT_NEAR(fallen.bearing, -360.0f, 0.05f);
 
     Fresh twin;
     twin.state.target[1].bearing = fallen.bearing + 360.0f;
     twin.state.target[1].speed = 0;
-    battle::advanceAndProject(twin.state);
+    world::advanceAndProject(twin.state);
     EXPECT_NEAR(fallen.screenX, twin.state.target[1].screenX, 0.05f);
     EXPECT_NEAR(fallen.screenY, twin.state.target[1].screenY, 0.05f);
 }

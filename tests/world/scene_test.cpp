@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "battle/run_battle.h"
+#include "bridge/radar.h"
 #include "support/headless_fixture.h"
 #include "platform/drawing.h"
 #include "platform/screen.h"
@@ -26,13 +27,13 @@ protected:
         state.vehicleShapes = {"", "V1", "V2"};
         state.vehicleOrigins = {{}, {"vehic.zel", 1}, {"vehic.zel", 2}};
     }
-    battle::BattleSettings settings;
-    battle::BattleState state;
+    world::BattleSettings settings;
+    world::BattleState state;
 };
 
 TEST(FormatNumber, BlankBeforeNaturalNumbersMinusBeforeNegatives) {
     const std::pair<long, const char*> cases[] = {{320, " 320"}, {0, " 0"}, {-48, "-48"}, {90, " 90"}, {-90, "-90"}};
-    for (auto [value, text] : cases) EXPECT_EQ(battle::formatNumber(value), text);
+    for (auto [value, text] : cases) EXPECT_EQ(world::formatNumber(value), text);
 }
 
 TEST_F(Scene, ComposedTextsOfVesselsAndObjects) {
@@ -40,15 +41,15 @@ TEST_F(Scene, ComposedTextsOfVesselsAndObjects) {
     state.target[2] = {0, 500, 40, 100, -0.1f, 2, 320, 100};
     state.target[3] = {0, 700, 80, 100, 0.0f, 1, 5.5f, 249.99f};
     state.object[1] = {2, 100, 431.13f, 249.02f};
-    EXPECT_EQ(battle::composeTargetText(state, 1).text, "ta 90bm 187, 171V1");
-    EXPECT_EQ(battle::composeTargetText(state, 2).text, "ta-90bm 320, 100V2");
-    EXPECT_EQ(battle::composeTargetText(state, 3).text, "ta 0bm 5, 249V1");
+    EXPECT_EQ(world::composeTargetText(state, 1).text, "ta 90bm 187, 171V1");
+    EXPECT_EQ(world::composeTargetText(state, 2).text, "ta-90bm 320, 100V2");
+    EXPECT_EQ(world::composeTargetText(state, 3).text, "ta 0bm 5, 249V1");
     state.target[2].speed = 0.7f;
-    EXPECT_EQ(battle::composeTargetText(state, 2).text, "ta 90bm 320, 100V2");
-    EXPECT_EQ(battle::composeObjectText(state, 1).text, "ta0bm 431, 249V2");
+    EXPECT_EQ(world::composeTargetText(state, 2).text, "ta 90bm 320, 100V2");
+    EXPECT_EQ(world::composeObjectText(state, 1).text, "ta0bm 431, 249V2");
 
     // A fault in the shape is reported against its data line, not the prefix.
-    const battle::ComposedShape object = battle::composeObjectText(state, 1);
+    const world::ComposedShape object = world::composeObjectText(state, 1);
     ASSERT_EQ(object.segments.size(), 2u);
     EXPECT_EQ(object.segments[0].origin.file, "");
     EXPECT_EQ(object.segments[1].begin, std::string("ta0bm 431, 249").size());
@@ -60,7 +61,7 @@ TEST_F(Scene, SceneryTextJoinsBothPartsOfTheScenario) {
     settings.scenarioIndex = 2;
     state.sceneryX = 375.78f;
     state.sceneryY = 249.00f;
-    const battle::ComposedShape scenery = battle::composeSceneryText(state);
+    const world::ComposedShape scenery = world::composeSceneryText(state);
     EXPECT_EQ(scenery.text, "s4ta0bm 375, 249S2T2");
     ASSERT_EQ(scenery.segments.size(), 3u);
     EXPECT_EQ(scenery.segments[1].origin.line, 2);
@@ -72,13 +73,13 @@ TEST_F(Scene, SceneryLeftOfTheScreenIsStillAnchoredAbsolutely) {
     settings.scenarioIndex = 1;
     state.sceneryX = -47.09f;
     state.sceneryY = 249.18f;
-    EXPECT_EQ(battle::composeSceneryText(state).text, "s4ta0bm 0, 249bm-48,0S1T1");
+    EXPECT_EQ(world::composeSceneryText(state).text, "s4ta0bm 0, 249bm-48,0S1T1");
 
     // A line 60 long from the anchor at x -48 reaches x 12, wherever the last drawing ended.
     state.sceneryShapes[1] = "c13r30";
     state.sceneryShapes[5] = "r30";
     platform::drawLine(500, 100, 520, 120, 2);
-    battle::drawScenery(state);
+    world::drawScenery(state);
     EXPECT_EQ(testsupport::pixel(1, 0, 249), 13);
     EXPECT_EQ(testsupport::pixel(1, 12, 249), 13);
     EXPECT_EQ(testsupport::pixel(1, 13, 249), 0);
@@ -95,7 +96,7 @@ TEST_F(Scene, VesselsAreDrawnOnlyInsideTheScreenAndAboveTheHorizon) {
     for (const Case& c : cases) {
         platform::fillBox(0, 0, 639, 349, 0);
         state.target[2] = {0, 500, 40, 100, 0, 2, c.x, c.y};
-        battle::drawTargets(state);
+        world::drawTargets(state);
         const int x = static_cast<int>(c.x >= 639 ? 639 : c.x);
         EXPECT_EQ(testsupport::pixel(1, x, static_cast<int>(c.y)), c.drawn ? 13 : 0) << c.x << ", " << c.y;
     }
@@ -112,7 +113,7 @@ TEST_F(Scene, LockBoxWindowIsStrictlyInsideFifteenPixels) {
         platform::fillBox(0, 0, 639, 349, 0);
         state.lockedHealth = 100;
         state.target[2] = {0, 500, 40, 40, 0, 0, c.x, c.y};  // shape 0: invisible, still lockable
-        battle::drawTargetLock(state);
+        world::drawTargetLock(state);
         EXPECT_EQ(state.lockedHealth, c.locked ? 40.0f : 100.0f) << c.x << ", " << c.y;
         EXPECT_EQ(testsupport::pixel(1, 330, 130), c.locked ? 12 : 0) << c.x << ", " << c.y;
     }
@@ -121,10 +122,10 @@ TEST_F(Scene, LockBoxWindowIsStrictlyInsideFifteenPixels) {
 TEST_F(Scene, LastLockedTargetGivesTheHealthShown) {
     state.target[1] = {0, 600, 150, 70, 0, 1, 320, 130};
     state.target[3] = {0, 700, 80, 30, 0, 1, 325, 400};  // far below the horizon: y out of window
-    battle::drawTargetLock(state);
+    world::drawTargetLock(state);
     EXPECT_EQ(state.lockedHealth, 70.0f);
     state.target[3].screenY = 135;
-    battle::drawTargetLock(state);
+    world::drawTargetLock(state);
     EXPECT_EQ(state.lockedHealth, 30.0f);
 }
 
@@ -145,7 +146,7 @@ TEST_F(Scene, RadarContactsArePlacedByBearingAloneAndObjectsBorrowTargetThreesRa
     state.target[3] = {180, 800, 80, 100, -0.1f, 2, 0, 0};   // (10, 40)
     state.object[1] = {3, 90, 0, 0};                         // R 800: (50, 10)
     state.object[2] = {0, 270, 0, 0};                        // shape 0: no blip at (50, 70)
-    battle::drawRadarContacts(state);
+    bridge::drawRadarContacts(state);
     EXPECT_TRUE(colourNear(80, 40, 12));
     EXPECT_TRUE(colourNear(10, 40, 12));
     EXPECT_TRUE(colourNear(50, 10, 11));
@@ -158,7 +159,7 @@ TEST_F(Scene, RadarContactsArePlacedByBearingAloneAndObjectsBorrowTargetThreesRa
     // Target 3 reborn nearer: the object's blip moves in with it.
     platform::fillBox(0, 0, 639, 349, 0);
     state.target[3].range = 400;
-    battle::drawRadarContacts(state);
+    bridge::drawRadarContacts(state);
     EXPECT_TRUE(colourNear(50, 25, 11));
     EXPECT_FALSE(colourNear(50, 10, 11));
 }
@@ -169,7 +170,7 @@ TEST_F(Scene, SunIsDrawnOnlyAboveTheHorizon) {
         platform::fillBox(0, 0, 639, 349, 0);
         state.sunX = 320;
         state.sunY = y;
-        battle::drawSun(state);
+        world::drawSun(state);
         const int row = static_cast<int>(std::nearbyint(y));
         EXPECT_EQ(testsupport::pixel(1, 340, row), drawn ? 14 : 0) << y;
     }

@@ -69,10 +69,10 @@ const platform::PagePixels& drawingPage() { return platform::display().pages[1].
 
 // A mission loaded as the game loads it, or false when it does not load; the first pass over
 // the missions has already reported why.
-bool loadQuietly(battle::BattleState& state, battle::BattleSettings& settings, const char* mission) {
+bool loadQuietly(world::BattleState& state, world::BattleSettings& settings, const char* mission) {
     state.settings = &settings;
     try {
-        battle::loadMission(state, mission);
+        world::loadMission(state, mission);
     } catch (const platform::RuntimeError&) {
         return false;
     }
@@ -92,7 +92,7 @@ public:
             attempt.settings.missionName = mission;
             attempt.state.settings = &attempt.settings;
             try {
-                battle::loadMission(attempt.state, mission);
+                world::loadMission(attempt.state, mission);
             } catch (const platform::RuntimeError& e) {
                 problem(std::string(mission) + ": " + e.report());
                 continue;
@@ -125,7 +125,7 @@ private:
     }
 
     // Draws a composed text on a clean page; false (and the problem reported) when it stops.
-    bool draw(const battle::ComposedShape& shape, const std::string& where) {
+    bool draw(const world::ComposedShape& shape, const std::string& where) {
         try {
             platform::drawShape(shape.text, shape.segments);
         } catch (const platform::RuntimeError& e) {
@@ -142,7 +142,7 @@ private:
         Extent extent;
         for (int ax : xs) {
             for (int ay : ys) {
-                battle::ComposedShape shape = compose(ax, ay);
+                world::ComposedShape shape = compose(ax, ay);
                 shape.text = withoutFills(shape.text);
                 clearDrawingPage();
                 try {
@@ -183,7 +183,7 @@ private:
         for (int pass = 0; pass < 2; ++pass) {
             clearDrawingPage();
             platform::drawShape(pass == 0 ? "S1C1" : "S255C14");
-            const battle::ComposedShape shape = compose(320, 200);
+            const world::ComposedShape shape = compose(320, 200);
             try {
                 platform::drawShape(shape.text, shape.segments);
             } catch (const platform::RuntimeError&) {
@@ -197,8 +197,8 @@ private:
     void checkVehicles(Data& data) {
         std::set<int> vessels;  // shapes some mission sends out as a target
         for (const char* mission : kMissions) {
-            battle::BattleState state;
-            battle::BattleSettings settings;
+            world::BattleState state;
+            world::BattleSettings settings;
             if (!loadQuietly(state, settings, mission)) continue;
             for (int k = 1; k <= 3; ++k) vessels.insert(static_cast<int>(std::nearbyint(state.target[k].shape)));
         }
@@ -337,15 +337,15 @@ private:
         std::size_t worstPixels = 0;
         std::string worstMission;
         for (const char* mission : kMissions) {
-            battle::BattleState state;
-            battle::BattleSettings settings;
+            world::BattleState state;
+            world::BattleSettings settings;
             if (!loadQuietly(state, settings, mission)) continue;
             for (int s = 1; s <= static_cast<int>(kScenarios.size()); ++s) {
                 Data frame;
                 frame.state = state;
                 const double cost = time([&] {
                     clearDrawingPage();
-                    const battle::ComposedShape scenery = sceneryText(frame, s, 320, 249);
+                    const world::ComposedShape scenery = sceneryText(frame, s, 320, 249);
                     platform::drawShape(scenery.text, scenery.segments);
                     for (int k = 1; k <= 3; ++k) {
                         const auto t = vehicleText(frame, static_cast<int>(state.target[k].shape), Pose::TurnedLeft,

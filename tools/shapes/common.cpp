@@ -17,30 +17,30 @@ const char* poseName(Pose pose) {
     return "";
 }
 
-battle::ComposedShape vehicleText(const Data& data, int shape, Pose pose, int x, int y) {
-    battle::BattleState state;
+world::ComposedShape vehicleText(const Data& data, int shape, Pose pose, int x, int y) {
+    world::BattleState state;
     state.vehicleShapes = data.state.vehicleShapes;
     state.vehicleOrigins = data.state.vehicleOrigins;
     if (pose == Pose::Upright) {
         state.object[1].shape = static_cast<float>(shape);
         state.object[1].screenX = static_cast<float>(x);
         state.object[1].screenY = static_cast<float>(y);
-        return battle::composeObjectText(state, 1);
+        return world::composeObjectText(state, 1);
     }
     // Target 1 turns against the sign of its speed: falling bearing, moving left, ta 90.
     state.target[1].shape = static_cast<float>(shape);
     state.target[1].speed = pose == Pose::TurnedLeft ? -0.1f : 0.1f;
     state.target[1].screenX = static_cast<float>(x);
     state.target[1].screenY = static_cast<float>(y);
-    return battle::composeTargetText(state, 1);
+    return world::composeTargetText(state, 1);
 }
 
-battle::ComposedShape sceneryText(Data& data, int scenario, int x, int y) {
+world::ComposedShape sceneryText(Data& data, int scenario, int x, int y) {
     data.settings.scenarioIndex = scenario;
     data.state.settings = &data.settings;
     data.state.sceneryX = static_cast<float>(x);
     data.state.sceneryY = static_cast<float>(y);
-    return battle::composeSceneryText(data.state);
+    return world::composeSceneryText(data.state);
 }
 
 std::string withoutFills(const std::string& commands) {

@@ -54,7 +54,7 @@ struct Box {
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
 };
 
-Box boxOf(const battle::ComposedShape& shape) {
+Box boxOf(const world::ComposedShape& shape) {
     clearDrawingPage();
     platform::drawShape(shape.text, shape.segments);
     Box box;
@@ -103,7 +103,7 @@ void drawVehiclePage(Data& data, int first, int last) {
         platform::drawLine(0, cellTop, kPageW - 1, cellTop, 8);
     }
     for (const Placed& p : placed) {
-        const battle::ComposedShape shape = vehicleText(data, p.shape, p.pose, p.x, p.y);
+        const world::ComposedShape shape = vehicleText(data, p.shape, p.pose, p.x, p.y);
         platform::drawShape(shape.text, shape.segments);
     }
     for (int i = first; i <= last; ++i) {
@@ -161,7 +161,7 @@ int runSheet(const std::filesystem::path& dir, const std::filesystem::path& out,
     data.settings.missionName = kMissions[0];
     data.state.settings = &data.settings;
     try {
-        battle::loadMission(data.state, kMissions[0]);
+        world::loadMission(data.state, kMissions[0]);
         Sheet sheet;
         // Vehicle shapes, three to a page, two pages side by side.
         const int count = static_cast<int>(data.state.vehicleShapes.size()) - 1;
@@ -182,7 +182,7 @@ int runSheet(const std::filesystem::path& dir, const std::filesystem::path& out,
             sheet.grow(kStripBottom - kStripTop);
             for (int half = 0; half < 2; ++half) {
                 clearDrawingPage();
-                const battle::ComposedShape scenery = sceneryText(data, s, half == 0 ? kPageW : 0, kHorizon - 1);
+                const world::ComposedShape scenery = sceneryText(data, s, half == 0 ? kPageW : 0, kHorizon - 1);
                 platform::drawShape(scenery.text, scenery.segments);
                 platform::drawLine(0, kHorizon, kPageW - 1, kHorizon, 9);
                 if (half == 0) {

@@ -22,14 +22,14 @@ const char* poseName(Pose pose);
 
 // One set of data files, loaded as the battle loads them.
 struct Data {
-    battle::BattleSettings settings;
-    battle::BattleState state;
+    world::BattleSettings settings;
+    world::BattleState state;
 };
 
 // The command text the battle would compose: a vehicle shape with its anchor, or a scenario's
 // two scenery parts with theirs.
-battle::ComposedShape vehicleText(const Data& data, int shape, Pose pose, int x, int y);
-battle::ComposedShape sceneryText(Data& data, int scenario, int x, int y);
+world::ComposedShape vehicleText(const Data& data, int shape, Pose pose, int x, int y);
+world::ComposedShape sceneryText(Data& data, int scenario, int x, int y);
 
 // The same text with every fill taken out, for the outline alone.
 std::string withoutFills(const std::string& commands);
