@@ -53,7 +53,7 @@ struct BenchBattle {
     BenchBattle& operator=(const BenchBattle&) = delete;
 
     std::filesystem::path previous;
-    platform::HeadlessHost host{platform::parseScript("wait 4000000000\n")};
+    hosts::HeadlessHost host{hosts::parseScript("wait 4000000000\n")};
     world::BattleSettings settings;
     world::BattleState state;
 };
@@ -141,7 +141,7 @@ BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMicrosecond);
 
 // The same work through the platform's own calls, for comparison.
 void BM_FrameFloorPlatform(benchmark::State& bench) {
-    platform::HeadlessHost host(platform::parseScript("wait 4000000000\n"));
+    hosts::HeadlessHost host(hosts::parseScript("wait 4000000000\n"));
     platform::installHost(&host);
     platform::resetPlatform();
     platform::setGraphicsMode(1, 0);

@@ -13,15 +13,15 @@
 namespace fuzzsupport {
 
 void runIsolated(const std::function<void()>& body, bool keepPolling) {
-    static std::unique_ptr<platform::HeadlessHost> host;
-    std::vector<platform::ScriptCommand> script;
+    static std::unique_ptr<hosts::HeadlessHost> host;
+    std::vector<hosts::ScriptCommand> script;
     if (keepPolling) {
-        platform::ScriptCommand wait;
-        wait.kind = platform::ScriptCommand::Kind::Wait;
+        hosts::ScriptCommand wait;
+        wait.kind = hosts::ScriptCommand::Kind::Wait;
         wait.number = 1e15;
         script.push_back(wait);
     }
-    host = std::make_unique<platform::HeadlessHost>(std::move(script), 0.0);
+    host = std::make_unique<hosts::HeadlessHost>(std::move(script), 0.0);
     platform::installHost(host.get());
     platform::resetPlatform();
     try {

@@ -54,7 +54,7 @@ TEST_F(BattleRun, SetUpStartsFromTheInitialValues) {
     EXPECT_EQ(state.target[3].depth, 80.0f);
     EXPECT_EQ(state.sightY, 130.0f);
     EXPECT_EQ(frame(), BattleEnd::None);
-    platform::writeScreenshot(shotPath("start.png"));
+    hosts::writeScreenshot(shotPath("start.png"));
 }
 
 TEST_F(BattleRun, HeadingWrapsAtAFullTurnEitherWay) {
@@ -76,7 +76,7 @@ TEST_F(BattleRun, HoldingFireSinksAVesselAndTheSecondSinkingCompletesTheMission)
     state.sightY = 100;
     EXPECT_EQ(frame(57), BattleEnd::None);
     EXPECT_EQ(frame(57), BattleEnd::None);
-    platform::writeScreenshot(shotPath("firing.png"));
+    hosts::writeScreenshot(shotPath("firing.png"));
     EXPECT_EQ(state.target[1].health, 80.0f);
     // The armed vessel stands in line with the own ship and hits back every frame.
     EXPECT_EQ(state.hitsTaken, 2.0f);
@@ -84,10 +84,10 @@ TEST_F(BattleRun, HoldingFireSinksAVesselAndTheSecondSinkingCompletesTheMission)
     EXPECT_EQ(state.target[1].health, 100.0f);  // sunk and back elsewhere
     EXPECT_EQ(state.missionProgress, 100.0f);
     EXPECT_EQ(state.shotsFired, 10.0f);
-    platform::writeScreenshot(shotPath("sunk-one.png"));
+    hosts::writeScreenshot(shotPath("sunk-one.png"));
     frame();  // the gauges show the sinking from the next frame on
     EXPECT_EQ(state.lockedHealth, 100.0f);
-    platform::writeScreenshot(shotPath("after-sinking.png"));
+    hosts::writeScreenshot(shotPath("after-sinking.png"));
 
     state.target[2].bearing = 270.0f;
     state.target[2].speed = 0.0f;
@@ -123,7 +123,7 @@ TEST_F(BattleRun, DamageShowsInTheHullGaugeAndTheHitThatReachesTheHullSinks) {
     state.target[1].speed = 0.0f;
     state.hitsTaken = 160;  // red gauge and both smoke levels
     frame();
-    platform::writeScreenshot(shotPath("damaged.png"));
+    hosts::writeScreenshot(shotPath("damaged.png"));
     EXPECT_EQ(state.damageColor, 12.0f);
     state.hitsTaken = 198;
     EXPECT_EQ(frame(), BattleEnd::None);  // 199 after this frame's return fire

@@ -228,7 +228,7 @@ TEST_F(OutcomeScreensTest, SunkExplosionsFollowTheShip) {
 }
 
 // Looks at the page on display whenever a tone starts: each explosion is on screen just then.
-class ToneWatchingHost : public platform::HeadlessHost {
+class ToneWatchingHost : public hosts::HeadlessHost {
 public:
     struct Extent {
         int pixels = 0;
@@ -272,7 +272,7 @@ TEST_F(OutcomeScreensTest, SunkExplosionsRiseFromTheShipOneAtATime) {
         platform::setGraphicsMode(1, 0);
         paintBattlePicture(2);
         state.shipX = c.shipX;
-        ToneWatchingHost watcher(platform::parseScript("key ESC\nkey ESC\nwait 100\n"));
+        ToneWatchingHost watcher(hosts::parseScript("key ESC\nkey ESC\nwait 100\n"));
         platform::installHost(&watcher);
         ending::showSunk(state);
         platform::installHost(&host());

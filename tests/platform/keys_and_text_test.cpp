@@ -28,29 +28,29 @@ TEST(KeyNames, TextAndScanCodeOfEveryKind) {
         {"F10", "\0D"s, 68},     {"F11", "\0\x85"s, 87},  {"F12", "\0\x86"s, 88},  {"esc", "\x1b", 1},
     };
     for (const Case& c : cases) {
-        const auto key = platform::lookUpKey(c.name);
+        const auto key = hosts::lookUpKey(c.name);
         ASSERT_TRUE(key.has_value()) << c.name;
         EXPECT_EQ(key->text, c.text) << c.name;
         EXPECT_EQ(key->scanCode, c.scanCode) << c.name;
     }
     for (const char* unknown : {"FOO", "F13", "", "ñ", "SPACEBAR"})
-        EXPECT_FALSE(platform::lookUpKey(unknown).has_value()) << unknown;
+        EXPECT_FALSE(hosts::lookUpKey(unknown).has_value()) << unknown;
 }
 
 TEST(KeyNames, EveryNamedScanCodeLooksUpToItself) {
     int named = 0;
     for (int code = 1; code < 128; ++code) {
-        const std::string name = platform::keyNameForScanCode(code);
+        const std::string name = hosts::keyNameForScanCode(code);
         if (name.empty()) continue;
         ++named;
-        const auto key = platform::lookUpKey(name);
+        const auto key = hosts::lookUpKey(name);
         ASSERT_TRUE(key.has_value()) << name;
         EXPECT_EQ(key->scanCode, code) << name;
     }
-    EXPECT_EQ(platform::keyNameForScanCode(30), "a");
-    EXPECT_EQ(platform::keyNameForScanCode(57), "SPACE");
-    EXPECT_EQ(platform::keyNameForScanCode(59), "F1");
-    EXPECT_EQ(platform::keyNameForScanCode(0), "");
+    EXPECT_EQ(hosts::keyNameForScanCode(30), "a");
+    EXPECT_EQ(hosts::keyNameForScanCode(57), "SPACE");
+    EXPECT_EQ(hosts::keyNameForScanCode(59), "F1");
+    EXPECT_EQ(hosts::keyNameForScanCode(0), "");
     EXPECT_GE(named, 47 + 27) << "every printable and named key has a name";
 }
 

@@ -15,7 +15,7 @@ namespace testsupport {
 
 void HeadlessTest::SetUp() {
     platform::resetPlatform();
-    host_ = std::make_unique<platform::HeadlessHost>(std::vector<platform::ScriptCommand>{});
+    host_ = std::make_unique<hosts::HeadlessHost>(std::vector<hosts::ScriptCommand>{});
     platform::installHost(host_.get());
 }
 
@@ -26,7 +26,7 @@ void HeadlessTest::TearDown() {
 }
 
 void HeadlessTest::useScript(const std::string& script, double clockSeconds) {
-    auto replacement = std::make_unique<platform::HeadlessHost>(platform::parseScript(script), clockSeconds);
+    auto replacement = std::make_unique<hosts::HeadlessHost>(hosts::parseScript(script), clockSeconds);
     platform::installHost(replacement.get());
     host_ = std::move(replacement);
 }

@@ -18,10 +18,10 @@ protected:
     void TearDown() override;
     // Replaces the host with one that runs `script` (the marvolantica-headless language).
     void useScript(const std::string& script, double clockSeconds = 0);
-    platform::HeadlessHost& host() { return *host_; }
+    hosts::HeadlessHost& host() { return *host_; }
 
 private:
-    std::unique_ptr<platform::HeadlessHost> host_;
+    std::unique_ptr<hosts::HeadlessHost> host_;
 };
 
 // Pixel of a graphics page, and the character and colours of a text cell on display.

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "marvolantica-shapes: %s is not a directory\n", dir.string().c_str());
         return 2;
     }
-    platform::HeadlessHost host({});
+    hosts::HeadlessHost host({});
     platform::installHost(&host);
     platform::resetPlatform();
     // Output paths are taken as given, before the data directory becomes the current one.

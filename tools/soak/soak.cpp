@@ -65,7 +65,7 @@ public:
         // The break code of a `key` press arrives one poll after its make code.
         if (pendingBreak_ >= 0) {
             deliver(pendingBreak_);
-            write("up " + platform::keyNameForScanCode(pendingBreak_ - 128));
+            write("up " + hosts::keyNameForScanCode(pendingBreak_ - 128));
             pendingBreak_ = -1;
         }
         const bool inFrames = framesAtLastPoll_ != stats.frames;
@@ -124,7 +124,7 @@ private:
         lastDelivered_ = code;
     }
     void press(const char* name) {
-        const auto key = platform::lookUpKey(name);
+        const auto key = hosts::lookUpKey(name);
         platform::queueKeyText(key->text);
         deliver(key->scanCode);
         pendingBreak_ = key->scanCode + 128;
@@ -132,7 +132,7 @@ private:
     }
     void hold(const char* name) {
         release();
-        const auto key = platform::lookUpKey(name);
+        const auto key = hosts::lookUpKey(name);
         platform::queueKeyText(key->text);
         deliver(key->scanCode);
         held_ = key->scanCode;
@@ -141,7 +141,7 @@ private:
     void release() {
         if (held_ < 0) return;
         deliver(held_ + 128);
-        write("up " + platform::keyNameForScanCode(held_));
+        write("up " + hosts::keyNameForScanCode(held_));
         held_ = -1;
     }
 

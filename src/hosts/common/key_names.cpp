@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-namespace platform {
+namespace hosts {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::string keyNameForScanCode(int scanCode) {
     return {};
 }
 
-}  // namespace platform
+}  // namespace hosts

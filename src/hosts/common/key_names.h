@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace hosts {
 
 struct KeyDefinition {
     std::string text;  // what readKey returns for a press (may be empty for keys with no text)
@@ -18,4 +18,4 @@ std::optional<KeyDefinition> lookUpKey(std::string_view name);
 // The script name of a physical key by its make code ("a", "SPACE", "F1"), or "" if it has none.
 std::string keyNameForScanCode(int scanCode);
 
-}  // namespace platform
+}  // namespace hosts

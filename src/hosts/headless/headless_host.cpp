@@ -15,7 +15,7 @@
 #include "platform/palette.h"
 #include "platform/screen.h"
 
-namespace platform {
+namespace hosts {
 
 namespace {
 
@@ -98,7 +98,7 @@ HeadlessHost::HeadlessHost(std::vector<ScriptCommand> script, double clockSecond
 
 void HeadlessHost::poll() {
     ++polls_;
-    for (int code : pendingBreaks_) deliverScanCode(code);
+    for (int code : pendingBreaks_) platform::deliverScanCode(code);
     pendingBreaks_.clear();
     if (waitLeft_ > 0) {
         --waitLeft_;
@@ -114,13 +114,13 @@ void HeadlessHost::runCommands() {
             case ScriptCommand::Kind::Key:
             case ScriptCommand::Kind::Down: {
                 const KeyDefinition key = *lookUpKey(command.argument);
-                queueKeyText(key.text);
-                deliverScanCode(key.scanCode);
+                platform::queueKeyText(key.text);
+                platform::deliverScanCode(key.scanCode);
                 if (command.kind == ScriptCommand::Kind::Key) pendingBreaks_.push_back(key.scanCode + 128);
                 break;
             }
             case ScriptCommand::Kind::Up:
-                deliverScanCode(lookUpKey(command.argument)->scanCode + 128);
+                platform::deliverScanCode(lookUpKey(command.argument)->scanCode + 128);
                 break;
             case ScriptCommand::Kind::Wait:
                 if (command.number >= 1) {
@@ -139,10 +139,10 @@ void HeadlessHost::runCommands() {
                 clock_ = command.number;
                 break;
             case ScriptCommand::Kind::Quit:
-                throw ProgramExit{0};
+                throw platform::ProgramExit{0};
         }
     }
-    throw ProgramExit{0};
+    throw platform::ProgramExit{0};
 }
 
 void HeadlessHost::frameShown() { now_ += kFrameSeconds; }
@@ -158,8 +158,8 @@ double HeadlessHost::secondsSinceMidnight() { return clock_; }
 void HeadlessHost::startTone(float, double) {}
 
 void writeScreenshot(const std::string& pngPath) {
-    auto pixels = std::make_unique<PagePixels>();
-    renderDisplay(*pixels);
+    auto pixels = std::make_unique<platform::PagePixels>();
+    platform::renderDisplay(*pixels);
     std::FILE* out = std::fopen(pngPath.c_str(), "wb");
     if (!out) throw ScriptError{"cannot write " + pngPath};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -170,39 +170,39 @@ void writeScreenshot(const std::string& pngPath) {
         throw ScriptError{"cannot write " + pngPath};
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, platform::kScreenWidth, platform::kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
     for (std::size_t i = 0; i < 16; ++i) {
-        colours[i].red = static_cast<png_byte>(kPalette[i] >> 16);
-        colours[i].green = static_cast<png_byte>(kPalette[i] >> 8);
-        colours[i].blue = static_cast<png_byte>(kPalette[i]);
+        colours[i].red = static_cast<png_byte>(platform::kPalette[i] >> 16);
+        colours[i].green = static_cast<png_byte>(platform::kPalette[i] >> 8);
+        colours[i].blue = static_cast<png_byte>(platform::kPalette[i]);
     }
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);
-    for (int y = 0; y < kScreenHeight; ++y)
-        png_write_row(png, pixels->data() + static_cast<std::size_t>(y) * kScreenWidth);
+    for (int y = 0; y < platform::kScreenHeight; ++y)
+        png_write_row(png, pixels->data() + static_cast<std::size_t>(y) * platform::kScreenWidth);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(out) != 0) throw ScriptError{"cannot write " + pngPath};
 }
 
 void writeTextDump(const std::string& txtPath) {
-    const TextCells& cells = textOnDisplay();
+    const platform::TextCells& cells = platform::textOnDisplay();
     std::string dump;
-    for (int row = 0; row < kTextRows; ++row) {
+    for (int row = 0; row < platform::kTextRows; ++row) {
         std::string line;
-        for (int column = 0; column < kTextColumns; ++column) {
-            const std::uint8_t c = cells[static_cast<std::size_t>(row * kTextColumns + column)].character;
+        for (int column = 0; column < platform::kTextColumns; ++column) {
+            const std::uint8_t c = cells[static_cast<std::size_t>(row * platform::kTextColumns + column)].character;
             line += static_cast<char>(c == 0 ? ' ' : c);
         }
-        dump += cp437ToUtf8(line) + "\n";
+        dump += platform::cp437ToUtf8(line) + "\n";
     }
     constexpr char kHex[] = "0123456789ABCDEF";
     for (int layer = 0; layer < 2; ++layer)
-        for (int row = 0; row < kTextRows; ++row) {
-            for (int column = 0; column < kTextColumns; ++column) {
-                const TextCell& cell = cells[static_cast<std::size_t>(row * kTextColumns + column)];
+        for (int row = 0; row < platform::kTextRows; ++row) {
+            for (int column = 0; column < platform::kTextColumns; ++column) {
+                const platform::TextCell& cell = cells[static_cast<std::size_t>(row * platform::kTextColumns + column)];
                 dump += kHex[(layer == 0 ? cell.foreground : cell.background) & 15];
             }
             dump += '\n';
@@ -213,4 +213,4 @@ void writeTextDump(const std::string& txtPath) {
     if (!out) throw ScriptError{"cannot write " + txtPath};
 }
 
-}  // namespace platform
+}  // namespace hosts

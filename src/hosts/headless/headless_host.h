@@ -6,7 +6,7 @@
 
 #include "platform/host.h"
 
-namespace platform {
+namespace hosts {
 
 // One command of a script (see parseScript for the language).
 struct ScriptCommand {
@@ -26,7 +26,7 @@ struct ScriptError {
     std::string message;  // "line 3: unknown key name FOO"
 };
 
-class HeadlessHost : public Host {
+class HeadlessHost : public platform::Host {
 public:
     explicit HeadlessHost(std::vector<ScriptCommand> script, double clockSeconds = 0);
     void poll() override;
@@ -55,4 +55,4 @@ void writeScreenshot(const std::string& pngPath);
 // foreground digits, then 25 lines of background digits.
 void writeTextDump(const std::string& txtPath);
 
-}  // namespace platform
+}  // namespace hosts

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         }
         std::ostringstream text;
         text << in.rdbuf();
-        platform::HeadlessHost host(platform::parseScript(text.str()), clockSeconds);
+        hosts::HeadlessHost host(hosts::parseScript(text.str()), clockSeconds);
         platform::resetPlatform();
         platform::installHost(&host);
         try {
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     } catch (const platform::RuntimeError& error) {
         std::cerr << error.report() << "\n";
         return 1;
-    } catch (const platform::ScriptError& error) {
+    } catch (const hosts::ScriptError& error) {
         std::cerr << "marvolantica-headless: script " << scriptPath << ", " << error.message << "\n";
         return 2;
     } catch (const std::bad_alloc&) {

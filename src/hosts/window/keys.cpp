@@ -5,7 +5,7 @@
 
 #include "hosts/common/key_names.h"
 
-namespace platform {
+namespace hosts {
 
 namespace {
 
@@ -190,4 +190,4 @@ ScriptKey scriptKeyForPress(int makeCode, std::string_view text, bool shifted) {
     return {plain, false};
 }
 
-}  // namespace platform
+}  // namespace hosts

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace hosts {
 
 // USB HID keyboard usages of the keys the window treats specially (SDL_SCANCODE_* has the same values).
 namespace hid {
@@ -52,4 +52,4 @@ struct ScriptKey {
 };
 ScriptKey scriptKeyForPress(int makeCode, std::string_view text, bool shifted);
 
-}  // namespace platform
+}  // namespace hosts

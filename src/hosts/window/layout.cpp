@@ -4,7 +4,7 @@
 
 #include "platform/screen.h"
 
-namespace platform {
+namespace hosts {
 
 PixelRect letterbox(int outputWidth, int outputHeight) {
     if (outputWidth <= 0 || outputHeight <= 0) return {};
@@ -22,7 +22,7 @@ PixelRect letterbox(int outputWidth, int outputHeight) {
 }
 
 SharpFactors sharpFactors(const PixelRect& target) {
-    return {std::max(1, target.w / kScreenWidth), std::max(1, target.h / kScreenHeight)};
+    return {std::max(1, target.w / platform::kScreenWidth), std::max(1, target.h / platform::kScreenHeight)};
 }
 
 WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
@@ -37,4 +37,4 @@ WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
 
 WindowSize scaledWindowSize(int scale) { return {640 * scale, 480 * scale}; }
 
-}  // namespace platform
+}  // namespace hosts

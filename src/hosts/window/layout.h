@@ -3,7 +3,7 @@
 // showed it (each pixel 480/350 as tall as it is wide), letterboxed in black, scaled sharply.
 // No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
 
-namespace platform {
+namespace hosts {
 
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -33,4 +33,4 @@ WindowSize defaultWindowSize(int usableWidth, int usableHeight);
 // The window for --scale N: 640N x 480N.
 WindowSize scaledWindowSize(int scale);
 
-}  // namespace platform
+}  // namespace hosts

@@ -14,7 +14,7 @@
 namespace {
 
 // Runs the game in the open window; every way it can end becomes an exit status.
-int runGame(platform::SdlHost& host) {
+int runGame(hosts::SdlHost& host) {
     try {
         shell::runProgram();
         host.finishRecording();
@@ -44,14 +44,14 @@ int runGame(platform::SdlHost& host) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const auto options = platform::parseWindowOptions(args);
+    const auto options = hosts::parseWindowOptions(args);
     if (!options) {
-        std::cerr << platform::windowUsage() << "\n";
+        std::cerr << hosts::windowUsage() << "\n";
         return 2;
     }
     try {
         platform::resetPlatform();
-        platform::SdlHost host(*options);
+        hosts::SdlHost host(*options);
         platform::installHost(&host);
         const int status = runGame(host);
         platform::installHost(nullptr);

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace platform {
+namespace hosts {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::string windowUsage() {
     return "usage: marvolantica [--scale N (1-8)] [--fullscreen] [--fps N (1-240)] [--record FILE]";
 }
 
-}  // namespace platform
+}  // namespace hosts

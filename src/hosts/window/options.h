@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace hosts {
 
 struct WindowOptions {
     int scale = 0;            // window of 640*scale x 480*scale; 0 = fit the desktop (1280x960 at most)
@@ -24,4 +24,4 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
 // One line of usage, for standard error.
 std::string windowUsage();
 
-}  // namespace platform
+}  // namespace hosts

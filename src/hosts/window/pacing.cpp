@@ -1,6 +1,6 @@
 #include "hosts/window/pacing.h"
 
-namespace platform {
+namespace hosts {
 
 double paceFrame(Pacing& p, double now) {
     // A fixed schedule, so that short oversleeps do not add up; a game that falls more than a
@@ -51,4 +51,4 @@ void notePresent(Pacing& p, double now) {
     p.lastPresent = now;
 }
 
-}  // namespace platform
+}  // namespace hosts

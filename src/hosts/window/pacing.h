@@ -6,7 +6,7 @@
 // No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
 #include <cstdint>
 
-namespace platform {
+namespace hosts {
 
 constexpr double kPollSlotSeconds = 1.0 / 60.0;
 constexpr int kPollsPerSlot = 4;  // 240 polls a second in loops that only poll
@@ -32,4 +32,4 @@ double pacePoll(Pacing& pacing, double now);
 bool presentDue(const Pacing& pacing, double now);
 void notePresent(Pacing& pacing, double now);
 
-}  // namespace platform
+}  // namespace hosts

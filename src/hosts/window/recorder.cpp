@@ -7,7 +7,7 @@
 #include "hosts/common/key_names.h"
 #include "hosts/window/keys.h"
 
-namespace platform {
+namespace hosts {
 
 namespace {
 
@@ -82,7 +82,7 @@ std::string describeText(std::string_view text) {
     for (char c : text) {
         const auto code = static_cast<unsigned char>(c);
         if (code < 32 || code == 127) out += "code " + std::to_string(code);
-        else out += cp437ToUtf8(std::string_view(&c, 1));
+        else out += platform::cp437ToUtf8(std::string_view(&c, 1));
     }
     return out;
 }
@@ -122,4 +122,4 @@ std::vector<std::string> scriptLinesForKey(const KeyEventRecord& e, int scanCode
     return {"# " + label + " typed " + describeText(e.text) + ", replayed as the key at its place", "down " + key.name};
 }
 
-}  // namespace platform
+}  // namespace hosts

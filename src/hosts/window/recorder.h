@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace hosts {
 
 struct SessionRecording {
     std::string output;                  // finished script text not yet written out
@@ -55,4 +55,4 @@ struct KeyEventRecord {
 // place.
 std::vector<std::string> scriptLinesForKey(const KeyEventRecord& event, int scanCodeBefore);
 
-}  // namespace platform
+}  // namespace hosts

@@ -6,7 +6,7 @@
 
 #include "platform/palette.h"
 
-namespace platform {
+namespace hosts {
 
 namespace {
 
@@ -22,11 +22,11 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, int w) {
 void scaleRow(const SharpScaler& s, const std::uint8_t* source, std::uint32_t* out) {
     for (std::size_t x = 0; x < s.columns.size(); ++x) {
         const ScaleTap& t = s.columns[x];
-        const std::uint32_t first = 0xFF000000u | kPalette[source[t.first] & 15];
+        const std::uint32_t first = 0xFF000000u | platform::kPalette[source[t.first] & 15];
         if (t.weight == 0 || source[t.first] == source[t.second]) {
             out[x] = first;
         } else {
-            out[x] = blend(first, 0xFF000000u | kPalette[source[t.second] & 15], t.weight);
+            out[x] = blend(first, 0xFF000000u | platform::kPalette[source[t.second] & 15], t.weight);
         }
     }
 }
@@ -56,11 +56,11 @@ void prepareSharpScaler(SharpScaler& s, int width, int height) {
     if (s.width == width && s.height == height) return;
     s.width = width;
     s.height = height;
-    s.columns = sharpTaps(kScreenWidth, width);
-    s.rows = sharpTaps(kScreenHeight, height);
+    s.columns = sharpTaps(platform::kScreenWidth, width);
+    s.rows = sharpTaps(platform::kScreenHeight, height);
 }
 
-std::vector<RowBand> scaleSharp(const SharpScaler& s, const PagePixels& picture, std::uint32_t* out,
+std::vector<RowBand> scaleSharp(const SharpScaler& s, const platform::PagePixels& picture, std::uint32_t* out,
                                 std::size_t pitch, const std::vector<bool>* changedRows) {
     std::vector<RowBand> bands;
     if (s.width <= 0 || s.height <= 0) return bands;
@@ -74,7 +74,7 @@ std::vector<RowBand> scaleSharp(const SharpScaler& s, const PagePixels& picture,
     int upperRow = -1, lowerRow = -1;
     auto scaled = [&](int row, std::vector<std::uint32_t>& buffer, int& held) {
         if (held != row) {
-            scaleRow(s, picture.data() + static_cast<std::size_t>(row) * kScreenWidth, buffer.data());
+            scaleRow(s, picture.data() + static_cast<std::size_t>(row) * platform::kScreenWidth, buffer.data());
             held = row;
         }
         return buffer.data();
@@ -105,4 +105,4 @@ std::vector<RowBand> scaleSharp(const SharpScaler& s, const PagePixels& picture,
     return bands;
 }
 
-}  // namespace platform
+}  // namespace hosts

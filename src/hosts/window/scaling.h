@@ -9,7 +9,7 @@
 
 #include "platform/screen.h"
 
-namespace platform {
+namespace hosts {
 
 // One output pixel along an axis: two source pixels and the weight (0-256) of the second.
 struct ScaleTap {
@@ -35,7 +35,7 @@ struct RowBand {
     int first = 0, last = 0;
     bool operator==(const RowBand&) const = default;
 };
-std::vector<RowBand> scaleSharp(const SharpScaler& scaler, const PagePixels& picture, std::uint32_t* out,
+std::vector<RowBand> scaleSharp(const SharpScaler& scaler, const platform::PagePixels& picture, std::uint32_t* out,
                                 std::size_t pitch, const std::vector<bool>* changedRows = nullptr);
 
-}  // namespace platform
+}  // namespace hosts

@@ -9,7 +9,7 @@
 
 #include "hosts/window/scaling.h"
 
-namespace platform {
+namespace hosts {
 
 namespace {
 
@@ -80,7 +80,7 @@ std::filesystem::path screenshotFolder(const char* xdgPicturesDir, const char* x
     return ".";
 }
 
-std::vector<std::uint8_t> sharpScaledRgb(const PagePixels& picture, int width, int height) {
+std::vector<std::uint8_t> sharpScaledRgb(const platform::PagePixels& picture, int width, int height) {
     SharpScaler scaler;
     prepareSharpScaler(scaler, width, height);
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -95,7 +95,7 @@ std::vector<std::uint8_t> sharpScaledRgb(const PagePixels& picture, int width, i
     return rgb;
 }
 
-std::optional<std::filesystem::path> saveScreenshot(const PagePixels& picture, const std::filesystem::path& folder,
+std::optional<std::filesystem::path> saveScreenshot(const platform::PagePixels& picture, const std::filesystem::path& folder,
                                                     std::string& error) {
     const auto rgb = sharpScaledRgb(picture, kScreenshotWidth, kScreenshotHeight);
     for (int number = 1; number <= 99999; ++number) {
@@ -126,4 +126,4 @@ std::optional<std::filesystem::path> saveScreenshot(const PagePixels& picture, c
     return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace hosts

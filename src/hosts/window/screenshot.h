@@ -10,7 +10,7 @@
 
 #include "platform/screen.h"
 
-namespace platform {
+namespace hosts {
 
 constexpr int kScreenshotWidth = 1280;
 constexpr int kScreenshotHeight = 960;
@@ -22,11 +22,11 @@ std::filesystem::path screenshotFolder(const char* xdgPicturesDir, const char* x
 
 // The picture scaled the way the window shows it: whole pixels first, then the last fraction
 // blended linearly, so rows keep equal heights. 8-bit RGB, row by row.
-std::vector<std::uint8_t> sharpScaledRgb(const PagePixels& picture, int width, int height);
+std::vector<std::uint8_t> sharpScaledRgb(const platform::PagePixels& picture, int width, int height);
 
 // Saves `picture` as marvolantica-NNN.png in `folder` with the lowest free number (never
 // overwriting a file). The path written, or nullopt with `error` set.
-std::optional<std::filesystem::path> saveScreenshot(const PagePixels& picture, const std::filesystem::path& folder,
+std::optional<std::filesystem::path> saveScreenshot(const platform::PagePixels& picture, const std::filesystem::path& folder,
                                                     std::string& error);
 
-}  // namespace platform
+}  // namespace hosts

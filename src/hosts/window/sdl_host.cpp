@@ -19,7 +19,7 @@
 #include "hosts/window/layout.h"
 #include "hosts/window/screenshot.h"
 
-namespace platform {
+namespace hosts {
 
 // The key tables are written in USB HID usages; SDL's scancodes are those same numbers.
 static_assert(SDL_SCANCODE_A == hid::kA && SDL_SCANCODE_Z == hid::kZ && SDL_SCANCODE_1 == hid::k1);
@@ -107,7 +107,7 @@ SdlHost::SdlHost(const WindowOptions& options) {
             SDL_PauseAudioDevice(audio_, 0);
         }
     }
-    renderDisplay(*next_);
+    platform::renderDisplay(*next_);
     present(true);
 }
 
@@ -225,7 +225,7 @@ void SdlHost::quit() {
         recordEnd(recording_, inPoll_);
         writeRecording();
     }
-    throw ProgramExit{0};
+    throw platform::ProgramExit{0};
 }
 
 void SdlHost::finishRecording() {
@@ -319,11 +319,11 @@ void SdlHost::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool 
     key.scanCodeBefore = scanCode_;
     // The host's auto-repeat may type again, like a PC's typematic, but is no new key event.
     if (!repeat && make != 0) {
-        deliverScanCode(make);
+        platform::deliverScanCode(make);
         scanCode_ = make;
     }
     if (text) {
-        queueKeyText(*text);
+        platform::queueKeyText(*text);
         key.event.text = *text;
         dropText_ = true;
     } else {
@@ -342,7 +342,7 @@ void SdlHost::onKeyUp(int usage) {
     key.event.makeCode = make;
     key.event.label = SDL_GetScancodeName(static_cast<SDL_Scancode>(usage));
     key.scanCodeBefore = scanCode_;
-    deliverScanCode(make + 128);
+    platform::deliverScanCode(make + 128);
     scanCode_ = make + 128;
     if (recordingOn_) pollKeys_.push_back(std::move(key));
 }
@@ -352,12 +352,12 @@ void SdlHost::onTextInput(const char* utf8) {
         dropText_ = false;
         return;
     }
-    for (char32_t c : decodeUtf8(utf8)) {
-        if (c == kNotUtf8) continue;
-        const std::uint8_t code = unicodeToCp437(c);
+    for (char32_t c : platform::decodeUtf8(utf8)) {
+        if (c == platform::kNotUtf8) continue;
+        const std::uint8_t code = platform::unicodeToCp437(c);
         if (code == '?' && c != U'?') continue;  // not in code page 437: no PC keyboard could type it
         const std::string text(1, static_cast<char>(code));
-        queueKeyText(text);
+        platform::queueKeyText(text);
         if (!recordingOn_) continue;
         auto waiting = std::find_if(pollKeys_.rbegin(), pollKeys_.rend(),
                                     [](const PendingKey& k) { return k.event.press && k.awaitingText; });
@@ -365,7 +365,7 @@ void SdlHost::onTextInput(const char* utf8) {
             waiting->event.text = text;
             waiting->awaitingText = false;
         } else {
-            recordLine(recording_, "# text input " + cp437ToUtf8(text) + " without a key press: not replayable");
+            recordLine(recording_, "# text input " + platform::cp437ToUtf8(text) + " without a key press: not replayable");
         }
     }
 }
@@ -393,8 +393,8 @@ void SdlHost::toggleFullscreen() {
 void SdlHost::takeScreenshot() {
     const std::filesystem::path folder =
         screenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    auto picture = std::make_unique<PagePixels>();
-    renderDisplay(*picture);
+    auto picture = std::make_unique<platform::PagePixels>();
+    platform::renderDisplay(*picture);
     std::string error;
     if (auto path = saveScreenshot(*picture, folder, error)) {
         std::cerr << "marvolantica: screenshot saved as " << path->string() << "\n";
@@ -428,19 +428,19 @@ bool SdlHost::makeTextures() {
     if (frame_ != nullptr) SDL_DestroyTexture(frame_);
     sharp_ = nullptr;
     sharpSize_ = {0, 0};
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                               kScreenHeight);
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, platform::kScreenWidth,
+                               platform::kScreenHeight);
     if (frame_ == nullptr) return false;
     SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
     return true;
 }
 
 void SdlHost::presentIfDue() {
-    const bool changed = display().generation != seenGeneration_;
+    const bool changed = platform::display().generation != seenGeneration_;
     if (!changed && !repaint_) return;
     if (!presentDue(pacing_, now())) return;
-    seenGeneration_ = display().generation;
-    renderDisplay(*next_);
+    seenGeneration_ = platform::display().generation;
+    platform::renderDisplay(*next_);
     // Drawing on the hidden page changes nothing on display: no present for it.
     const bool pictureChanged = *next_ != *shown_;
     if (!pictureChanged && !repaint_) return;
@@ -457,10 +457,10 @@ void SdlHost::present(bool pictureChanged) {
 
 void SdlHost::presentWithGpu(bool pictureChanged) {
     if (pictureChanged) {
-        const PagePixels& picture = *shown_;
+        const platform::PagePixels& picture = *shown_;
         argb_.resize(picture.size());
-        for (std::size_t i = 0; i < picture.size(); ++i) argb_[i] = 0xFF000000u | kPalette[picture[i] & 15];
-        SDL_UpdateTexture(frame_, nullptr, argb_.data(), kScreenWidth * 4);
+        for (std::size_t i = 0; i < picture.size(); ++i) argb_[i] = 0xFF000000u | platform::kPalette[picture[i] & 15];
+        SDL_UpdateTexture(frame_, nullptr, argb_.data(), platform::kScreenWidth * 4);
     }
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
@@ -474,7 +474,7 @@ void SdlHost::presentWithGpu(bool pictureChanged) {
     if (sharp_ == nullptr || !(factors == sharpSize_)) {
         if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
         sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   kScreenWidth * factors.x, kScreenHeight * factors.y);
+                                   platform::kScreenWidth * factors.x, platform::kScreenHeight * factors.y);
         sharpSize_ = factors;
         if (sharp_ != nullptr) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
     }
@@ -501,13 +501,13 @@ void SdlHost::presentOnSurface() {
     // only the rows that changed are scaled again.
     const bool fresh = !direct || !surfaceValid_ || surface != surface_ || surface->w != surfaceSize_.w ||
                        surface->h != surfaceSize_.h;
-    std::vector<bool> changed(kScreenHeight, true);
+    std::vector<bool> changed(platform::kScreenHeight, true);
     if (!fresh) {
         bool any = false;
-        for (int row = 0; row < kScreenHeight; ++row) {
-            const std::size_t at = static_cast<std::size_t>(row) * kScreenWidth;
+        for (int row = 0; row < platform::kScreenHeight; ++row) {
+            const std::size_t at = static_cast<std::size_t>(row) * platform::kScreenWidth;
             changed[static_cast<std::size_t>(row)] =
-                std::memcmp(shown_->data() + at, next_->data() + at, kScreenWidth) != 0;
+                std::memcmp(shown_->data() + at, next_->data() + at, platform::kScreenWidth) != 0;
             any = any || changed[static_cast<std::size_t>(row)];
         }
         if (!any) {
@@ -562,24 +562,24 @@ void SdlHost::presentOnSurface() {
 
 void SdlHost::showErrorReport(const std::string& report) {
     try {
-        setTextMode();
-        setColour(7, 0);
-        clearScreen();
+        platform::setTextMode();
+        platform::setColour(7, 0);
+        platform::clearScreen();
         // The report, broken into rows of the screen's width.
-        const std::string text = utf8ToCp437(report);
+        const std::string text = platform::utf8ToCp437(report);
         int row = 2;
-        for (std::size_t start = 0; start < text.size() && row <= 20; start += kTextColumns, ++row) {
-            locate(row, 1);
-            setColour(15, 0);
-            printText(cp437ToUtf8(text.substr(start, kTextColumns)));
+        for (std::size_t start = 0; start < text.size() && row <= 20; start += platform::kTextColumns, ++row) {
+            platform::locate(row, 1);
+            platform::setColour(15, 0);
+            platform::printText(platform::cp437ToUtf8(text.substr(start, platform::kTextColumns)));
         }
-        locate(row + 1, 1);
-        setColour(7, 0);
-        printText("Pulse una tecla para terminar.");
+        platform::locate(row + 1, 1);
+        platform::setColour(7, 0);
+        platform::printText("Pulse una tecla para terminar.");
     } catch (...) {
         return;  // the screen itself failed: the report on standard error has to do
     }
-    renderDisplay(*next_);
+    platform::renderDisplay(*next_);
     present(true);
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);  // keys typed ahead are not an answer
     SDL_Event e;
@@ -594,7 +594,7 @@ void SdlHost::showErrorReport(const std::string& report) {
         }
         if (e.type == SDL_RENDER_DEVICE_RESET) {
             if (!makeTextures()) return;
-            renderDisplay(*next_);
+            platform::renderDisplay(*next_);
             present(true);
             continue;
         }
@@ -609,4 +609,4 @@ void SdlHost::showErrorReport(const std::string& report) {
     }
 }
 
-}  // namespace platform
+}  // namespace hosts

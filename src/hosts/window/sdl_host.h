@@ -21,9 +21,9 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 
-namespace platform {
+namespace hosts {
 
-class SdlHost : public Host {
+class SdlHost : public platform::Host {
 public:
     // Opens the window (and the audio device, when there is one). Throws std::runtime_error when
     // there is no display to open a window on, or the recording cannot be written.
@@ -101,8 +101,8 @@ private:
     bool repaint_ = true;
     // The picture presented last, and the one taken from the display for the next present
     // (after a present: the one before). Swapped, never copied.
-    std::unique_ptr<PagePixels> shown_ = std::make_unique<PagePixels>();
-    std::unique_ptr<PagePixels> next_ = std::make_unique<PagePixels>();
+    std::unique_ptr<platform::PagePixels> shown_ = std::make_unique<platform::PagePixels>();
+    std::unique_ptr<platform::PagePixels> next_ = std::make_unique<platform::PagePixels>();
     std::vector<std::uint32_t> argb_;
 
     int scanCode_ = 0;              // the latest scan code handed to the game
@@ -117,4 +117,4 @@ private:
     SessionRecording recording_;
 };
 
-}  // namespace platform
+}  // namespace hosts

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace platform {
+namespace hosts {
 
 void appendTone(SquareWave& wave, float frequency, double seconds, std::vector<std::int16_t>& samples) {
     if (!(seconds > 0) || wave.sampleRate <= 0) return;
@@ -25,4 +25,4 @@ void appendTone(SquareWave& wave, float frequency, double seconds, std::vector<s
     }
 }
 
-}  // namespace platform
+}  // namespace hosts

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace hosts {
 
 struct SquareWave {
     int sampleRate = 44100;
@@ -18,4 +18,4 @@ struct SquareWave {
 // the same length, never an alias.
 void appendTone(SquareWave& wave, float frequency, double seconds, std::vector<std::int16_t>& samples);
 
-}  // namespace platform
+}  // namespace hosts

@@ -40,19 +40,19 @@ TEST(ScriptParsing, ErrorsNameTheLine) {
     };
     for (const Case& c : cases) {
         try {
-            platform::parseScript(c.script);
+            hosts::parseScript(c.script);
             ADD_FAILURE() << c.script << " was accepted";
-        } catch (const platform::ScriptError& e) {
+        } catch (const hosts::ScriptError& e) {
             EXPECT_EQ(e.message, c.message);
         }
     }
 }
 
 TEST(ScriptParsing, CommandsWithTheirArguments) {
-    const auto script = platform::parseScript(
+    const auto script = hosts::parseScript(
         "# a session\r\n  key ;\r\ndown LEFT\nup LEFT\nwait 12\nclock 3600.5\nshot a.png\ntext a.txt\n\nquit\n");
     ASSERT_EQ(script.size(), 8u);
-    using K = platform::ScriptCommand::Kind;
+    using K = hosts::ScriptCommand::Kind;
     EXPECT_EQ(script[0].kind, K::Key);
     EXPECT_EQ(script[0].argument, ";");
     EXPECT_EQ(script[0].line, 2);

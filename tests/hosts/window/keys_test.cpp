@@ -5,7 +5,7 @@
 
 namespace {
 
-using namespace platform;
+using namespace hosts;
 
 TEST(WindowKeys, PhysicalKeysGiveTheirSet1MakeCodes) {
     struct Case {

@@ -14,6 +14,7 @@
 
 namespace {
 
+using namespace hosts;
 using namespace platform;
 
 TEST(WindowOptions, AcceptsOnlyTheKnownOptionsInRange) {

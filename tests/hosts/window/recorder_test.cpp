@@ -13,6 +13,7 @@
 
 namespace {
 
+using namespace hosts;
 using namespace platform;
 
 // What a window session did: at poll N, these script lines (key events), and a clock read after it.

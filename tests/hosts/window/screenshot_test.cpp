@@ -12,6 +12,7 @@
 
 namespace {
 
+using namespace hosts;
 using namespace platform;
 namespace fs = std::filesystem;
 
