@@ -24,6 +24,11 @@ for script in tests/golden/scripts/*.script; do
   cp "$run"/* "tests/golden/expected/$name/" 2>/dev/null || true
   echo "$name: $(ls "tests/golden/expected/$name" | wc -l) files"
 done
+# The drawing calls' stored pictures, written by their own test.
+cmake --build build -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target platform_tests >/dev/null
+rm -rf tests/golden/expected/drawing
+MARVOLANTICA_UPDATE_GOLDENS=1 build/tests/platform_tests --gtest_filter='DrawingGoldenTest.EveryKind*' >/dev/null
+echo "drawing: $(ls tests/golden/expected/drawing | wc -l) files"
 # Expected folders whose script is gone go with it.
 for folder in tests/golden/expected/*/; do
   name=$(basename "$folder")
