@@ -1,10 +1,15 @@
 // The drawing calls are tuned for speed; these pin down their pixels so that no tuning moves one.
-// Each group draws many pseudo-random pictures of one kind and hashes the page after each; the
-// hashes were taken from the plain versions of the calls. The flood fill is also checked against
-// a plain breadth-first fill, which is what it must always equal.
+// Each group draws many pseudo-random pictures of one kind on a page cleared every ten, and the
+// page before each clearing must equal the stored picture in tests/golden/expected/drawing/,
+// taken from the plain versions of the calls (MARVOLANTICA_UPDATE_GOLDENS=1 writes them anew).
+// The flood fill is also checked against a plain breadth-first fill, which is what it must
+// always equal.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -12,9 +17,11 @@
 
 #include "platform/drawing.h"
 #include "platform/errors.h"
+#include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/shape_strings.h"
 #include "support/headless_fixture.h"
+#include "support/stored_screens.h"
 
 namespace {
 
@@ -41,18 +48,15 @@ struct Dice {
     int colour() { return upTo(16); }
 };
 
-std::uint64_t pageHash(std::uint64_t h) {
+testsupport::IndexedPicture pagePicture() {
+    testsupport::IndexedPicture picture;
+    picture.width = kScreenWidth;
+    picture.height = kScreenHeight;
     const platform::PagePixels& pixels = display().pages[0].pixels;
-    for (std::size_t i = 0; i < pixels.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, &pixels[i], 8);
-        h = (h ^ word) * 1099511628211ull;
-        h ^= h >> 29;
-    }
-    return h;
+    picture.pixels.assign(pixels.begin(), pixels.end());
+    for (std::size_t i = 0; i < 16; ++i) picture.palette.push_back(platform::kPalette[i] & 0xFFFFFFu);
+    return picture;
 }
-
-constexpr std::uint64_t kHashStart = 1469598103934665603ull;
 
 class DrawingGoldenTest : public testsupport::HeadlessTest {
 protected:
@@ -156,25 +160,31 @@ TEST_F(DrawingGoldenTest, EveryKindOfDrawingKeepsItsPixels) {
     struct Group {
         const char* name;
         void (*draw)(Dice&);
-        std::uint64_t expected;
     } groups[] = {
-        {"lines", drawLines, 0x0645ec8233a5c25cull},
-        {"boxes", drawBoxes, 0xffd4cde6d035628eull},
-        {"ellipses and arcs", drawEllipses, 0xe7a3ed158464722full},
-        {"fills", drawFills, 0xf8cb09935d2412c9ull},
-        {"shapes", drawShapes, 0xb24c04ee0b7595f9ull},
+        {"lines", drawLines}, {"boxes", drawBoxes}, {"ellipses", drawEllipses}, {"fills", drawFills}, {"shapes", drawShapes},
     };
+    const std::filesystem::path stored = testsupport::sourcePath("tests/golden/expected/drawing");
+    const bool update = std::getenv("MARVOLANTICA_UPDATE_GOLDENS") != nullptr;
+    std::filesystem::remove_all(testsupport::failureFolder("drawing"));
     for (const Group& group : groups) {
         platform::clearScreen();
         platform::resetShapePen();
         Dice dice{12345};
-        std::uint64_t h = kHashStart;
         for (int picture = 0; picture < 200; ++picture) {
             if (picture % 10 == 0) platform::fillBox(0, 0, 639, 349, dice.upTo(3));
             group.draw(dice);
-            h = pageHash(h);
+            if (picture % 10 != 9) continue;
+            char name[40];
+            std::snprintf(name, sizeof name, "%s-%03d.png", group.name, picture);
+            if (update) {
+                std::filesystem::create_directories(stored);
+                testsupport::writeIndexedPng(stored / name, pagePicture());
+                continue;
+            }
+            const std::string problem = testsupport::comparePicture(
+                "drawing", testsupport::readIndexedPng(stored / name), pagePicture(), testsupport::failureFolder("drawing"), name);
+            EXPECT_TRUE(problem.empty()) << problem;
         }
-        EXPECT_EQ(h, group.expected) << group.name;
     }
 }
 
