@@ -8,7 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 #include <stdexcept>
 
 #include "platform/cp437.h"
@@ -17,7 +22,11 @@
 #include "platform/palette.h"
 #include "hosts/window/keys.h"
 #include "hosts/window/layout.h"
+#include "hosts/window/pacing.h"
+#include "hosts/window/recorder.h"
+#include "hosts/window/scaling.h"
 #include "hosts/window/screenshot.h"
+#include "hosts/window/sound.h"
 
 namespace hosts {
 
@@ -37,12 +46,147 @@ std::runtime_error sdlFailure(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());
 }
 
+// SDL's handles, each given back by its owner's destructor, so that no way out of the host (a
+// throw half-way through opening the window included) leaks one or skips SDL_Quit.
+struct SdlQuit {
+    SdlQuit() {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) throw sdlFailure("cannot start SDL video");
+    }
+    ~SdlQuit() { SDL_Quit(); }
+    SdlQuit(const SdlQuit&) = delete;
+    SdlQuit& operator=(const SdlQuit&) = delete;
+};
+struct SdlDestroy {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+template <typename T>
+using SdlHandle = std::unique_ptr<T, SdlDestroy>;
+struct AudioDevice {
+    SDL_AudioDeviceID id = 0;
+    AudioDevice() = default;
+    ~AudioDevice() {
+        if (id != 0) SDL_CloseAudioDevice(id);
+    }
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+};
+
 }  // namespace
 
-SdlHost::SdlHost(const WindowOptions& options) {
+struct SdlHost::State {
+    explicit State(const WindowOptions& options);
+
+    void poll();
+    void frameShown();
+    double now();
+    void sleepUntil(double time);
+    double secondsSinceMidnight();
+    void startTone(float frequency, double seconds);
+    void finishRecording();
+    void showErrorReport(const std::string& report);
+
+    // A key event of the poll in progress, held until its text input has come too.
+    struct PendingKey {
+        KeyEventRecord event;
+        bool awaitingText = false;
+        int scanCodeBefore = 0;
+    };
+
+    [[noreturn]] void quit();
+    void sleepWatching(double until);
+    void pumpEvents();
+    void onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat);
+    void onKeyUp(int usage);
+    void onTextInput(const char* utf8);
+    void recordKeys();
+    bool handleHostKey(int usage, std::uint16_t modifiers, bool repeat);
+    void toggleFullscreen();
+    void takeScreenshot();
+    void updateRefreshRate();
+    void presentIfDue();
+    void present(bool pictureChanged);
+    bool makeTextures();
+    void forgetShownPicture();
+    void writeRecording();
+
+    void openWindow(int width, int height);
+    bool chooseGpu();
+    void presentWithGpu(bool pictureChanged);
+    void presentOnSurface();
+
+    std::ofstream recordFile_;  // made before sdl_
+    bool recordingOn_ = false;
+    std::string recordPath_;
+    SessionRecording recording_;
+
+    // Declared in the order they are made: destroyed in reverse, SDL_Quit last.
+    SdlQuit sdl_;
+    SdlHandle<SDL_Window> window_;
+    SdlHandle<SDL_Renderer> renderer_;
+    SdlHandle<SDL_Texture> frame_;  // 640x350, enlarged without smoothing
+    SdlHandle<SDL_Texture> sharp_;  // the whole-pixel enlargement, scaled the last fraction linearly
+    SharpFactors sharpSize_{0, 0};
+    AudioDevice audio_;  // id 0 when there is none
+
+    // With a real GPU the renderer scales (two textures); with none (a software GL, a remote
+    // display) the picture is scaled here and written straight into the window's surface.
+    bool gpu_ = false;
+    SharpScaler scaler_;
+    std::vector<std::uint32_t> scaled_;
+    const void* surface_ = nullptr;  // the window surface written last, and its size
+    WindowSize surfaceSize_;
+    bool surfaceValid_ = false;      // it holds the picture presented last, scaled
+
+    SquareWave wave_;
+    std::vector<std::int16_t> samples_;
+
+    std::uint64_t counterStart_ = 0;
+    double counterFrequency_ = 1;
+
+    Pacing pacing_;
+    std::uint64_t seenGeneration_ = ~std::uint64_t{0};
+    bool repaint_ = true;
+    // The picture presented last, and the one taken from the display for the next present
+    // (after a present: the one before). Swapped, never copied.
+    std::unique_ptr<platform::PagePixels> shown_ = std::make_unique<platform::PagePixels>();
+    std::unique_ptr<platform::PagePixels> next_ = std::make_unique<platform::PagePixels>();
+    std::vector<std::uint32_t> argb_;
+
+    int scanCode_ = 0;              // the latest scan code handed to the game
+    std::set<int> swallowed_;       // host keys held down: their releases stay with the host
+    bool dropText_ = false;         // the last key press gave its own text: drop its text input
+    std::vector<PendingKey> pollKeys_;
+    bool inPoll_ = false;
+};
+
+SdlHost::SdlHost(const WindowOptions& options) : state_(std::make_unique<State>(options)) {}
+SdlHost::~SdlHost() = default;
+void SdlHost::poll() { state_->poll(); }
+void SdlHost::frameShown() { state_->frameShown(); }
+double SdlHost::now() { return state_->now(); }
+void SdlHost::sleepUntil(double time) { state_->sleepUntil(time); }
+double SdlHost::secondsSinceMidnight() { return state_->secondsSinceMidnight(); }
+void SdlHost::startTone(float frequency, double seconds) { state_->startTone(frequency, seconds); }
+void SdlHost::finishRecording() { state_->finishRecording(); }
+void SdlHost::showErrorReport(const std::string& report) { state_->showErrorReport(report); }
+
+namespace {
+
+// The recording's file, opened before anything of SDL so that a file we cannot write stops us first.
+std::ofstream openRecording(const std::string& path) {
+    std::ofstream file;
+    if (path.empty()) return file;
+    file.open(path, std::ios::binary | std::ios::trunc);
+    if (!file) throw std::runtime_error("cannot write the recording " + path);
+    return file;
+}
+
+}  // namespace
+
+SdlHost::State::State(const WindowOptions& options) : recordFile_(openRecording(options.recordPath)) {
     if (!options.recordPath.empty()) {
-        recordFile_.open(options.recordPath, std::ios::binary | std::ios::trunc);
-        if (!recordFile_) throw std::runtime_error("cannot write the recording " + options.recordPath);
         recordPath_ = options.recordPath;
         recordingOn_ = true;
         recordHeader(recording_);
@@ -51,7 +195,6 @@ SdlHost::SdlHost(const WindowOptions& options) {
     pacing_.framePeriod = 1.0 / options.fps;
 
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) throw sdlFailure("cannot start SDL video");
     counterStart_ = SDL_GetPerformanceCounter();
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 
@@ -65,27 +208,25 @@ SdlHost::SdlHost(const WindowOptions& options) {
     gpu_ = chooseGpu();
     if (!gpu_) {
         // No GPU worth the name: scaling here costs a fraction of what a software GL spends.
-        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
+        renderer_.reset();
+        window_.reset();
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         openWindow(size.w, size.h);
     } else if (!makeTextures()) {
         throw sdlFailure("cannot make the window's textures");
     }
 
-    SDL_ShowWindow(window_);
+    SDL_ShowWindow(window_.get());
     if (options.scale == 0) {
         // Now the borders are known: keep the whole window, title bar included, on the desktop.
         int top = 0, left = 0, bottom = 0, right = 0;
         SDL_Rect usable{};
-        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + bottom + left + right > 0 &&
-            SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable) == 0) {
+        if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 && top + bottom + left + right > 0 &&
+            SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_.get()), &usable) == 0) {
             const WindowSize fitted = defaultWindowSize(usable.w - left - right, usable.h - top - bottom);
             if (fitted.w < size.w) {
-                SDL_SetWindowSize(window_, fitted.w, fitted.h);
-                SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+                SDL_SetWindowSize(window_.get(), fitted.w, fitted.h);
+                SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
             }
         }
     }
@@ -101,30 +242,30 @@ SdlHost::SdlHost(const WindowOptions& options) {
         want.channels = 1;
         want.samples = 1024;
         SDL_AudioSpec have{};
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (audio_ != 0) {
+        audio_.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio_.id != 0) {
             wave_.sampleRate = kAudioRate;
-            SDL_PauseAudioDevice(audio_, 0);
+            SDL_PauseAudioDevice(audio_.id, 0);
         }
     }
     platform::renderDisplay(*next_);
     present(true);
 }
 
-void SdlHost::openWindow(int width, int height) {
-    window_ = SDL_CreateWindow("Marvolantica", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+void SdlHost::State::openWindow(int width, int height) {
+    window_.reset(SDL_CreateWindow("Marvolantica", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (window_ == nullptr) throw sdlFailure("cannot open the window");
-    SDL_SetWindowMinimumSize(window_, 320, 240);
+    SDL_SetWindowMinimumSize(window_.get(), 320, 240);
 }
 
 // An accelerated renderer that can draw into a texture, on real graphics hardware.
-bool SdlHost::chooseGpu() {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+bool SdlHost::State::chooseGpu() {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
     if (renderer_ == nullptr) return false;
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
-        SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
+    if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+        SDL_RenderTargetSupported(renderer_.get()) != SDL_TRUE) {
         return false;
     }
     const std::string name = info.name != nullptr ? info.name : "";
@@ -143,25 +284,16 @@ bool SdlHost::chooseGpu() {
     return true;
 }
 
-SdlHost::~SdlHost() {
-    if (audio_ != 0) SDL_CloseAudioDevice(audio_);
-    if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
-    if (frame_ != nullptr) SDL_DestroyTexture(frame_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_Quit();
-}
-
 // ---- time -------------------------------------------------------------------------------------
 
-double SdlHost::now() {
+double SdlHost::State::now() {
     return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterFrequency_;
 }
 
-void SdlHost::sleepUntil(double time) { sleepWatching(time); }
+void SdlHost::State::sleepUntil(double time) { sleepWatching(time); }
 
 // Sleeps in short steps, so that closing the window ends the program at once from any wait.
-void SdlHost::sleepWatching(double until) {
+void SdlHost::State::sleepWatching(double until) {
     for (;;) {
         const double left = until - now();
         if (left <= 0) return;
@@ -173,7 +305,7 @@ void SdlHost::sleepWatching(double until) {
     }
 }
 
-double SdlHost::secondsSinceMidnight() {
+double SdlHost::State::secondsSinceMidnight() {
     const auto clock = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(clock);
     std::tm local{};
@@ -191,17 +323,17 @@ double SdlHost::secondsSinceMidnight() {
 
 // ---- sound ------------------------------------------------------------------------------------
 
-void SdlHost::startTone(float frequency, double seconds) {
-    if (audio_ == 0) return;
+void SdlHost::State::startTone(float frequency, double seconds) {
+    if (audio_.id == 0) return;
     samples_.clear();
     appendTone(wave_, frequency, seconds, samples_);
     if (samples_.empty()) return;
-    SDL_QueueAudio(audio_, samples_.data(), static_cast<Uint32>(samples_.size() * sizeof(std::int16_t)));
+    SDL_QueueAudio(audio_.id, samples_.data(), static_cast<Uint32>(samples_.size() * sizeof(std::int16_t)));
 }
 
 // ---- the game's calls -------------------------------------------------------------------------
 
-void SdlHost::poll() {
+void SdlHost::State::poll() {
     inPoll_ = true;
     if (recordingOn_) {
         recordPollStart(recording_);
@@ -214,13 +346,13 @@ void SdlHost::poll() {
     inPoll_ = false;
 }
 
-void SdlHost::frameShown() {
+void SdlHost::State::frameShown() {
     const double wake = paceFrame(pacing_, now());
     sleepWatching(wake);
     presentIfDue();
 }
 
-void SdlHost::quit() {
+void SdlHost::State::quit() {
     if (recordingOn_) {
         recordEnd(recording_, inPoll_);
         writeRecording();
@@ -228,13 +360,13 @@ void SdlHost::quit() {
     throw platform::ProgramExit{0};
 }
 
-void SdlHost::finishRecording() {
+void SdlHost::State::finishRecording() {
     if (!recordingOn_) return;
     recordEnd(recording_, false);
     writeRecording();
 }
 
-void SdlHost::writeRecording() {
+void SdlHost::State::writeRecording() {
     if (!recordingOn_) return;
     const std::string text = takeRecordedText(recording_);
     if (text.empty()) return;
@@ -248,7 +380,7 @@ void SdlHost::writeRecording() {
 
 // ---- input ------------------------------------------------------------------------------------
 
-void SdlHost::pumpEvents() {
+void SdlHost::State::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
@@ -287,7 +419,7 @@ void SdlHost::pumpEvents() {
     recordKeys();
 }
 
-bool SdlHost::handleHostKey(int usage, std::uint16_t modifiers, bool repeat) {
+bool SdlHost::State::handleHostKey(int usage, std::uint16_t modifiers, bool repeat) {
     const bool altEnter = (usage == hid::kReturn || usage == hid::kKeypadEnter) && (modifiers & KMOD_ALT) != 0;
     if (!altEnter && usage != hid::kPrintScreen) return false;
     if (!repeat) {
@@ -299,7 +431,7 @@ bool SdlHost::handleHostKey(int usage, std::uint16_t modifiers, bool repeat) {
     return true;
 }
 
-void SdlHost::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat) {
+void SdlHost::State::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat) {
     if (handleHostKey(usage, modifiers, repeat)) return;
     if (swallowed_.count(usage) != 0) return;  // a host key's own auto-repeat
     KeyModifiers m;
@@ -333,7 +465,7 @@ void SdlHost::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool 
     if (recordingOn_) pollKeys_.push_back(std::move(key));
 }
 
-void SdlHost::onKeyUp(int usage) {
+void SdlHost::State::onKeyUp(int usage) {
     if (swallowed_.erase(usage) != 0) return;
     const int make = set1MakeCode(usage);
     if (make == 0) return;
@@ -347,7 +479,7 @@ void SdlHost::onKeyUp(int usage) {
     if (recordingOn_) pollKeys_.push_back(std::move(key));
 }
 
-void SdlHost::onTextInput(const char* utf8) {
+void SdlHost::State::onTextInput(const char* utf8) {
     if (dropText_) {
         dropText_ = false;
         return;
@@ -370,7 +502,7 @@ void SdlHost::onTextInput(const char* utf8) {
     }
 }
 
-void SdlHost::recordKeys() {
+void SdlHost::State::recordKeys() {
     if (!recordingOn_) return;
     for (const PendingKey& key : pollKeys_) {
         for (std::string& line : scriptLinesForKey(key.event, key.scanCodeBefore)) recordLine(recording_, std::move(line));
@@ -380,9 +512,9 @@ void SdlHost::recordKeys() {
 
 // ---- host keys --------------------------------------------------------------------------------
 
-void SdlHost::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+void SdlHost::State::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::cerr << "marvolantica: cannot switch fullscreen: " << SDL_GetError() << "\n";
         return;
     }
@@ -390,7 +522,7 @@ void SdlHost::toggleFullscreen() {
     repaint_ = true;
 }
 
-void SdlHost::takeScreenshot() {
+void SdlHost::State::takeScreenshot() {
     const std::filesystem::path folder =
         screenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     auto picture = std::make_unique<platform::PagePixels>();
@@ -407,35 +539,34 @@ void SdlHost::takeScreenshot() {
 
 // ---- presenting -------------------------------------------------------------------------------
 
-void SdlHost::updateRefreshRate() {
+void SdlHost::State::updateRefreshRate() {
     SDL_DisplayMode mode{};
     int hz = 60;
-    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+    if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
     pacing_.presentInterval = 1.0 / hz;
 }
 
 // The textures were lost: the next present uploads the picture again.
-void SdlHost::forgetShownPicture() {
+void SdlHost::State::forgetShownPicture() {
     shown_->fill(0xFF);
     surfaceValid_ = false;
     seenGeneration_ = ~std::uint64_t{0};
     repaint_ = true;
 }
 
-bool SdlHost::makeTextures() {
+bool SdlHost::State::makeTextures() {
     if (!gpu_) return true;
-    if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
-    if (frame_ != nullptr) SDL_DestroyTexture(frame_);
-    sharp_ = nullptr;
+    sharp_.reset();
+    frame_.reset();
     sharpSize_ = {0, 0};
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, platform::kScreenWidth,
-                               platform::kScreenHeight);
+    frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   platform::kScreenWidth, platform::kScreenHeight));
     if (frame_ == nullptr) return false;
-    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);
     return true;
 }
 
-void SdlHost::presentIfDue() {
+void SdlHost::State::presentIfDue() {
     const bool changed = platform::display().generation != seenGeneration_;
     if (!changed && !repaint_) return;
     if (!presentDue(pacing_, now())) return;
@@ -447,7 +578,7 @@ void SdlHost::presentIfDue() {
     present(pictureChanged);
 }
 
-void SdlHost::present(bool pictureChanged) {
+void SdlHost::State::present(bool pictureChanged) {
     if (pictureChanged) std::swap(shown_, next_);
     if (gpu_) presentWithGpu(pictureChanged);
     else presentOnSurface();
@@ -455,42 +586,41 @@ void SdlHost::present(bool pictureChanged) {
     repaint_ = false;
 }
 
-void SdlHost::presentWithGpu(bool pictureChanged) {
+void SdlHost::State::presentWithGpu(bool pictureChanged) {
     if (pictureChanged) {
         const platform::PagePixels& picture = *shown_;
         argb_.resize(picture.size());
         for (std::size_t i = 0; i < picture.size(); ++i) argb_[i] = 0xFF000000u | platform::kPalette[picture[i] & 15];
-        SDL_UpdateTexture(frame_, nullptr, argb_.data(), platform::kScreenWidth * 4);
+        SDL_UpdateTexture(frame_.get(), nullptr, argb_.data(), platform::kScreenWidth * 4);
     }
     int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
     const PixelRect target = letterbox(outW, outH);
     const SDL_Rect dst{target.x, target.y, target.w, target.h};
 
     // Whole pixels first, without smoothing, into a texture; then that texture is drawn
     // at the final size with linear filtering, which only blends the fraction left over.
-    SDL_Texture* source = frame_;
+    SDL_Texture* source = frame_.get();
     const SharpFactors factors = sharpFactors(target);
     if (sharp_ == nullptr || !(factors == sharpSize_)) {
-        if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
-        sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   platform::kScreenWidth * factors.x, platform::kScreenHeight * factors.y);
+        sharp_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   platform::kScreenWidth * factors.x, platform::kScreenHeight * factors.y));
         sharpSize_ = factors;
-        if (sharp_ != nullptr) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+        if (sharp_ != nullptr) SDL_SetTextureScaleMode(sharp_.get(), SDL_ScaleModeLinear);
     }
-    if (sharp_ != nullptr && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        source = sharp_;
+    if (sharp_ != nullptr && SDL_SetRenderTarget(renderer_.get(), sharp_.get()) == 0) {
+        SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_.get(), nullptr);
+        source = sharp_.get();
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, source, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderCopy(renderer_.get(), source, nullptr, &dst);
+    SDL_RenderPresent(renderer_.get());
 }
 
-void SdlHost::presentOnSurface() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+void SdlHost::State::presentOnSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (surface == nullptr) return;
     const PixelRect target = letterbox(surface->w, surface->h);
     if (target.w <= 0 || target.h <= 0) return;
@@ -511,7 +641,7 @@ void SdlHost::presentOnSurface() {
             any = any || changed[static_cast<std::size_t>(row)];
         }
         if (!any) {
-            if (repaint_) SDL_UpdateWindowSurface(window_);
+            if (repaint_) SDL_UpdateWindowSurface(window_.get());
             return;
         }
     }
@@ -550,17 +680,17 @@ void SdlHost::presentOnSurface() {
         surfaceValid_ = false;
     }
     if (fresh || repaint_) {
-        SDL_UpdateWindowSurface(window_);
+        SDL_UpdateWindowSurface(window_.get());
         return;
     }
     std::vector<SDL_Rect> rects;
     for (const RowBand& band : bands) rects.push_back({target.x, target.y + band.first, target.w, band.last - band.first});
-    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
 }
 
 // ---- the error report -------------------------------------------------------------------------
 
-void SdlHost::showErrorReport(const std::string& report) {
+void SdlHost::State::showErrorReport(const std::string& report) {
     try {
         platform::setTextMode();
         platform::setColour(7, 0);
