@@ -1,6 +1,5 @@
 // sheet: every vehicle shape in the battle's three poses and every scenario as the battle joins
 // its two parts, drawn with the real interpreter on 640x350 pages composed into one PNG.
-#include <png.h>
 
 #include <algorithm>
 #include <climits>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/png_writer.h"
 #include "world/mission_data.h"
 #include "platform/drawing.h"
 #include "platform/palette.h"
@@ -124,33 +124,12 @@ void drawVehiclePage(Data& data, int first, int last) {
 // monitor (each pixel 480/350 times as tall as it is wide).
 bool writePng(const Sheet& sheet, const std::filesystem::path& path, bool stretch) {
     const int height = stretch ? sheet.height * 480 / kPageH : sheet.height;
-    std::FILE* out = std::fopen(path.string().c_str(), "wb");
-    if (!out) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(out);
-        return false;
-    }
-    png_init_io(png, out);
-    png_set_IHDR(png, info, kSheetW, static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[16];
-    for (std::size_t i = 0; i < 16; ++i) {
-        colours[i].red = static_cast<png_byte>(platform::kPalette[i] >> 16);
-        colours[i].green = static_cast<png_byte>(platform::kPalette[i] >> 8);
-        colours[i].blue = static_cast<png_byte>(platform::kPalette[i]);
-    }
-    png_set_PLTE(png, info, colours, 16);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
+    const auto rows = [&sheet, stretch](int y) {
         const int source = stretch ? y * kPageH / 480 : y;
-        png_write_row(png, sheet.pixels.data() + static_cast<std::ptrdiff_t>(source) * kSheetW);
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(out) == 0;
+        return sheet.pixels.data() + static_cast<std::ptrdiff_t>(source) * kSheetW;
+    };
+    std::string error;
+    return hosts::writeIndexedPngFile(path, kSheetW, height, rows, error);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "hosts/headless/headless_host.h"
 
-#include <png.h>
-
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -11,8 +9,8 @@
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "hosts/common/key_names.h"
+#include "hosts/common/png_writer.h"
 #include "platform/keyboard.h"
-#include "platform/palette.h"
 #include "platform/screen.h"
 
 namespace hosts {
@@ -160,31 +158,11 @@ void HeadlessHost::startTone(float, double) {}
 void writeScreenshot(const std::string& pngPath) {
     auto pixels = std::make_unique<platform::PagePixels>();
     platform::renderDisplay(*pixels);
-    std::FILE* out = std::fopen(pngPath.c_str(), "wb");
-    if (!out) throw ScriptError{"cannot write " + pngPath};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(out);
+    const auto rows = [&pixels](int y) { return pixels->data() + static_cast<std::size_t>(y) * platform::kScreenWidth; };
+    std::string error;
+    if (!writeIndexedPngFile(pngPath, platform::kScreenWidth, platform::kScreenHeight, rows, error)) {
         throw ScriptError{"cannot write " + pngPath};
     }
-    png_init_io(png, out);
-    png_set_IHDR(png, info, platform::kScreenWidth, platform::kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[16];
-    for (std::size_t i = 0; i < 16; ++i) {
-        colours[i].red = static_cast<png_byte>(platform::kPalette[i] >> 16);
-        colours[i].green = static_cast<png_byte>(platform::kPalette[i] >> 8);
-        colours[i].blue = static_cast<png_byte>(platform::kPalette[i]);
-    }
-    png_set_PLTE(png, info, colours, 16);
-    png_write_info(png, info);
-    for (int y = 0; y < platform::kScreenHeight; ++y)
-        png_write_row(png, pixels->data() + static_cast<std::size_t>(y) * platform::kScreenWidth);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fclose(out) != 0) throw ScriptError{"cannot write " + pngPath};
 }
 
 void writeTextDump(const std::string& txtPath) {

@@ -1,12 +1,12 @@
 #include "hosts/window/screenshot.h"
 
-#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 
+#include "hosts/common/png_writer.h"
 #include "hosts/window/scaling.h"
 
 namespace hosts {
@@ -37,30 +37,6 @@ std::optional<std::filesystem::path> picturesFromUserDirs(const std::filesystem:
         return std::filesystem::path(value);
     }
     return std::nullopt;
-}
-
-bool writeRgbPng(std::FILE* file, const std::vector<std::uint8_t>& rgb, int width, int height, std::string& error) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) {
-        error = "out of memory";
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-        error = "could not write the PNG";
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3);
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
 }
 
 }  // namespace
@@ -109,7 +85,7 @@ std::optional<std::filesystem::path> saveScreenshot(const platform::PagePixels& 
             error = path.string() + ": " + std::strerror(errno);
             return std::nullopt;
         }
-        const bool written = writeRgbPng(file, rgb, kScreenshotWidth, kScreenshotHeight, error);
+        const bool written = writeRgbPng(file, kScreenshotWidth, kScreenshotHeight, rgb.data(), error);
         if (std::fclose(file) != 0 && written) {
             error = path.string() + ": " + std::strerror(errno);
             return std::nullopt;

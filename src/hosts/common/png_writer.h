@@ -1,0 +1,24 @@
+#pragma once
+// PNG pictures for the hosts and the tools: the display as an indexed picture in the game's
+// 16 colours, or a scaled picture in RGB.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace hosts {
+
+// Row y of an indexed picture: `width` palette indices (0-15).
+using IndexedRows = std::function<const std::uint8_t*(int y)>;
+
+// Encodes into an open file; false with `error` set when libpng fails. The caller closes it.
+bool writeIndexedPng(std::FILE* file, int width, int height, const IndexedRows& rows, std::string& error);
+// `rgb` holds height rows of width pixels, three bytes each.
+bool writeRgbPng(std::FILE* file, int width, int height, const std::uint8_t* rgb, std::string& error);
+
+// Creates (or replaces) `path` with an indexed picture; false with `error` naming the file.
+bool writeIndexedPngFile(const std::filesystem::path& path, int width, int height, const IndexedRows& rows,
+                         std::string& error);
+
+}  // namespace hosts
