@@ -5,6 +5,7 @@
 
 #include "battle/run_battle.h"
 #include "support/headless_fixture.h"
+#include "hosts/headless/display_dumps.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"

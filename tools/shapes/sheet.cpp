@@ -10,7 +10,6 @@
 #include "hosts/common/png_writer.h"
 #include "world/mission_data.h"
 #include "platform/drawing.h"
-#include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/shape_strings.h"
 #include "workbench.h"

@@ -1,15 +1,11 @@
 #include "hosts/headless/headless_host.h"
 
-#include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
-#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "hosts/common/key_names.h"
-#include "hosts/common/png_writer.h"
+#include "hosts/headless/display_dumps.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -19,77 +15,7 @@ namespace {
 
 constexpr double kFrameSeconds = 1.0 / 24.0;
 
-std::vector<std::string> splitWords(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string word;
-    while (in >> word) words.push_back(word);
-    return words;
-}
-
-[[noreturn]] void scriptError(int line, const std::string& what) {
-    throw ScriptError{"line " + std::to_string(line) + ": " + what};
-}
-
-bool parseCount(const std::string& text, double& value) {
-    std::uint64_t n = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
-    value = static_cast<double>(n);
-    return true;
-}
-
-bool parseSeconds(const std::string& text, double& value) {
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size() && value >= 0;
-}
-
 }  // namespace
-
-std::vector<ScriptCommand> parseScript(const std::string& scriptText) {
-    std::vector<ScriptCommand> commands;
-    std::istringstream in(scriptText);
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        const std::vector<std::string> words = splitWords(line);
-        if (words.empty() || words[0][0] == '#') continue;
-        ScriptCommand command;
-        command.line = lineNumber;
-        const std::string& name = words[0];
-        const bool takesArgument = name != "quit";
-        if (takesArgument && words.size() < 2) scriptError(lineNumber, "missing argument to " + name);
-        if (words.size() > (takesArgument ? 2u : 1u)) scriptError(lineNumber, "too many arguments to " + name);
-        if (name == "key" || name == "down" || name == "up") {
-            command.kind = name == "key" ? ScriptCommand::Kind::Key
-                         : name == "down" ? ScriptCommand::Kind::Down
-                                          : ScriptCommand::Kind::Up;
-            if (!lookUpKey(words[1])) scriptError(lineNumber, "unknown key name " + words[1]);
-            command.argument = words[1];
-        } else if (name == "wait") {
-            command.kind = ScriptCommand::Kind::Wait;
-            if (!parseCount(words[1], command.number))
-                scriptError(lineNumber, "wait needs a whole number, not " + words[1]);
-        } else if (name == "clock") {
-            command.kind = ScriptCommand::Kind::Clock;
-            if (!parseSeconds(words[1], command.number))
-                scriptError(lineNumber, "clock needs seconds, not " + words[1]);
-        } else if (name == "shot") {
-            command.kind = ScriptCommand::Kind::Shot;
-            command.argument = words[1];
-        } else if (name == "text") {
-            command.kind = ScriptCommand::Kind::Text;
-            command.argument = words[1];
-        } else if (name == "quit") {
-            command.kind = ScriptCommand::Kind::Quit;
-        } else {
-            scriptError(lineNumber, "unknown command " + name);
-        }
-        commands.push_back(std::move(command));
-    }
-    return commands;
-}
 
 HeadlessHost::HeadlessHost(std::vector<ScriptCommand> script, double clockSeconds)
     : script_(std::move(script)), clock_(clockSeconds) {}
@@ -154,41 +80,5 @@ void HeadlessHost::sleepUntil(double time) {
 double HeadlessHost::secondsSinceMidnight() { return clock_; }
 
 void HeadlessHost::startTone(float, double) {}
-
-void writeScreenshot(const std::string& pngPath) {
-    auto pixels = std::make_unique<platform::PagePixels>();
-    platform::renderDisplay(*pixels);
-    const auto rows = [&pixels](int y) { return pixels->data() + static_cast<std::size_t>(y) * platform::kScreenWidth; };
-    std::string error;
-    if (!writeIndexedPngFile(pngPath, platform::kScreenWidth, platform::kScreenHeight, rows, error)) {
-        throw ScriptError{"cannot write " + pngPath};
-    }
-}
-
-void writeTextDump(const std::string& txtPath) {
-    const platform::TextCells& cells = platform::textOnDisplay();
-    std::string dump;
-    for (int row = 0; row < platform::kTextRows; ++row) {
-        std::string line;
-        for (int column = 0; column < platform::kTextColumns; ++column) {
-            const std::uint8_t c = cells[static_cast<std::size_t>(row * platform::kTextColumns + column)].character;
-            line += static_cast<char>(c == 0 ? ' ' : c);
-        }
-        dump += platform::cp437ToUtf8(line) + "\n";
-    }
-    constexpr char kHex[] = "0123456789ABCDEF";
-    for (int layer = 0; layer < 2; ++layer)
-        for (int row = 0; row < platform::kTextRows; ++row) {
-            for (int column = 0; column < platform::kTextColumns; ++column) {
-                const platform::TextCell& cell = cells[static_cast<std::size_t>(row * platform::kTextColumns + column)];
-                dump += kHex[(layer == 0 ? cell.foreground : cell.background) & 15];
-            }
-            dump += '\n';
-        }
-    std::ofstream out(txtPath, std::ios::binary);
-    out << dump;
-    out.close();
-    if (!out) throw ScriptError{"cannot write " + txtPath};
-}
 
 }  // namespace hosts

@@ -1,0 +1,49 @@
+#include "hosts/headless/display_dumps.h"
+
+#include <fstream>
+#include <memory>
+
+#include "hosts/common/png_writer.h"
+#include "hosts/headless/script.h"
+#include "platform/cp437.h"
+#include "platform/screen.h"
+
+namespace hosts {
+
+void writeScreenshot(const std::string& pngPath) {
+    auto pixels = std::make_unique<platform::PagePixels>();
+    platform::renderDisplay(*pixels);
+    const auto rows = [&pixels](int y) { return pixels->data() + static_cast<std::size_t>(y) * platform::kScreenWidth; };
+    std::string error;
+    if (!writeIndexedPngFile(pngPath, platform::kScreenWidth, platform::kScreenHeight, rows, error)) {
+        throw ScriptError{"cannot write " + pngPath};
+    }
+}
+
+void writeTextDump(const std::string& txtPath) {
+    const platform::TextCells& cells = platform::textOnDisplay();
+    std::string dump;
+    for (int row = 0; row < platform::kTextRows; ++row) {
+        std::string line;
+        for (int column = 0; column < platform::kTextColumns; ++column) {
+            const std::uint8_t c = cells[static_cast<std::size_t>(row * platform::kTextColumns + column)].character;
+            line += static_cast<char>(c == 0 ? ' ' : c);
+        }
+        dump += platform::cp437ToUtf8(line) + "\n";
+    }
+    constexpr char kHex[] = "0123456789ABCDEF";
+    for (int layer = 0; layer < 2; ++layer)
+        for (int row = 0; row < platform::kTextRows; ++row) {
+            for (int column = 0; column < platform::kTextColumns; ++column) {
+                const platform::TextCell& cell = cells[static_cast<std::size_t>(row * platform::kTextColumns + column)];
+                dump += kHex[(layer == 0 ? cell.foreground : cell.background) & 15];
+            }
+            dump += '\n';
+        }
+    std::ofstream out(txtPath, std::ios::binary);
+    out << dump;
+    out.close();
+    if (!out) throw ScriptError{"cannot write " + txtPath};
+}
+
+}  // namespace hosts
