@@ -10,6 +10,7 @@
 #include "world/projection.h"
 #include "battle/run_battle.h"
 #include "world/scene.h"
+#include "world/target_lock.h"
 #include "bridge/own_ship.h"
 #include "bridge/radar.h"
 #include "bridge/status_bars.h"

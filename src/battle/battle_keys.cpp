@@ -6,14 +6,13 @@
 #include "battle/help_screen.h"
 #include "battle/hidden_keys.h"
 #include "battle/pause_screen.h"
+#include "platform/keyboard.h"
 
 namespace battle {
 
 namespace {
 
-constexpr char kF1 = 59;
-
-std::string extendedKey(char code) { return std::string{'\0', code}; }
+constexpr int kF1 = 59;
 
 }  // namespace
 
@@ -22,10 +21,10 @@ FrameOutcome handleMenuKeys(world::BattleState& state) {
     const std::string& key = state.lastKey;
 
     // The first key that matches acts; the order and the exact case are part of the game.
-    if (key == "\x1b") {
+    if (key == platform::kEscapeKey) {
         return FrameOutcome::Captured;
     }
-    if (key == extendedKey(kHiddenShapeKey)) {
+    if (key == platform::extendedKey(kHiddenShapeKey)) {
         // A mission whose vehicle table stops short of shape 8 has nothing to show there.
         if (state.vehicleCount >= kHiddenShape) {
             for (int j = 1; j <= 4; ++j) {
@@ -34,7 +33,7 @@ FrameOutcome handleMenuKeys(world::BattleState& state) {
         }
         return FrameOutcome::Continue;
     }
-    if (key == extendedKey(kHiddenProgressKey)) {
+    if (key == platform::extendedKey(kHiddenProgressKey)) {
         state.missionProgress = 199;
         return FrameOutcome::Continue;
     }
@@ -42,7 +41,7 @@ FrameOutcome handleMenuKeys(world::BattleState& state) {
         showPause();
         return FrameOutcome::Continue;
     }
-    if (key == extendedKey(kF1)) {
+    if (key == platform::extendedKey(kF1)) {
         showHelp();
     }
     return FrameOutcome::Continue;

@@ -7,6 +7,7 @@
 #include "world/mission_data.h"
 #include "world/projection.h"
 #include "world/scene.h"
+#include "world/target_lock.h"
 #include "bridge/gunnery.h"
 #include "bridge/own_ship.h"
 #include "bridge/radar.h"

@@ -8,6 +8,7 @@
 #include "platform/drawing.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
+#include "world/target_lock.h"
 
 namespace bridge {
 
@@ -55,8 +56,7 @@ void fireGun(world::BattleState& state) {
     // below the horizon can be hit; every vessel under the sight takes the shot.
     for (int k = 1; k <= 3; ++k) {
         world::Target& target = state.target[k];
-        if (target.screenX - 15 < state.sightX && state.sightX < target.screenX + 15 &&
-            target.screenY - 15 < state.sightY && state.sightY < target.screenY + 15) {
+        if (world::sightOnTarget(state, target)) {
             target.health = target.health - 10;
             if (target.health <= 0) respawnTarget(state, k);
         }

@@ -82,7 +82,7 @@ void awardCeremony(int family, int grade) {
         advanceMedal(ceremony);
         drawMedal(family, grade, ceremony);
         platform::copyPage(1, 0);
-        if (platform::readKey() == "\x1b") {
+        if (platform::readKey() == platform::kEscapeKey) {
             return;
         }
     }

@@ -18,7 +18,7 @@ void drawMessageBox(const MessageBox& box) {
 }
 
 void waitForEscape() {
-    while (platform::readKey() != "\x1b") {
+    while (platform::readKey() != platform::kEscapeKey) {
     }
 }
 

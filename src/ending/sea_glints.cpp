@@ -37,7 +37,7 @@ void animateSeaGlints(world::BattleState& state, GlintRules rules) {
         state.glintColor = static_cast<float>(colour);
         platform::fillBox(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + 40),
                           static_cast<float>(y), colour);
-        if (platform::readKey() == "\x1b") {
+        if (platform::readKey() == platform::kEscapeKey) {
             return;
         }
     }

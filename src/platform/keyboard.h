@@ -15,6 +15,10 @@ std::string readKey();
 // release. Consumes nothing.
 int readScanCode();
 
+// The key text of ESC, and of an extended key (NUL, then its PC extended code: F1 is 59).
+constexpr std::string_view kEscapeKey = "\x1b";
+inline std::string extendedKey(int code) { return std::string{'\0', static_cast<char>(code)}; }
+
 // Host side: deliver input.
 void queueKeyText(std::string_view text);  // one key press as readKey will return it
 void deliverScanCode(int code);            // the newest keyboard event

@@ -89,6 +89,30 @@ void blankValue(int row, int width) {
 
 int nextIndex(int index, int count) { return index == count ? 1 : index + 1; }
 
+// The five options a letter steps through: its row, how wide its old value is blanked (the
+// sun's value starts further right, and the label tail is printed again), its index and the
+// size of its table.
+struct SteppedOption {
+    char key;
+    int row;
+    int blankWidth;
+    int MenuState::*index;
+    int count;
+};
+constexpr SteppedOption kSteppedOptions[] = {
+    {'m', 10, 14, &MenuState::missionIndex, 6}, {'e', 11, 14, &MenuState::scenarioIndex, 4},
+    {'p', 12, 18, &MenuState::sunIndex, 8},     {'c', 13, 14, &MenuState::hullIndex, 4},
+    {'u', 14, 14, &MenuState::ammoIndex, 4},
+};
+
+const SteppedOption* steppedOption(const std::string& key) {
+    if (key.size() != 1) return nullptr;
+    for (const SteppedOption& option : kSteppedOptions) {
+        if (option.key == key[0]) return &option;
+    }
+    return nullptr;
+}
+
 int randomIndex(int count) {
     return static_cast<int>(std::floor(static_cast<float>(count) * platform::randomUnit())) + 1;
 }
@@ -170,26 +194,10 @@ void runMenu(BattleRunner runBattle) {
     for (;;) {
         // Only whole one-letter results count: extended keys (NUL and a code) fall through.
         const std::string key = foldToLowerCase(platform::readKey());
-        if (key == "e") {
-            blankValue(11, 14);
-            menu.scenarioIndex = nextIndex(menu.scenarioIndex, 4);
-            drawMenuOptions(menu);
-        } else if (key == "m") {
-            blankValue(10, 14);
-            menu.missionIndex = nextIndex(menu.missionIndex, 6);
-            drawMenuOptions(menu);
-        } else if (key == "c") {
-            blankValue(13, 14);
-            menu.hullIndex = nextIndex(menu.hullIndex, 4);
-            drawMenuOptions(menu);
-        } else if (key == "p") {
-            // Wider: the sun's value starts further right, and the label tail is printed again.
-            blankValue(12, 18);
-            menu.sunIndex = nextIndex(menu.sunIndex, 8);
-            drawMenuOptions(menu);
-        } else if (key == "u") {
-            blankValue(14, 14);
-            menu.ammoIndex = nextIndex(menu.ammoIndex, 4);
+        if (const SteppedOption* option = steppedOption(key)) {
+            blankValue(option->row, option->blankWidth);
+            int& index = menu.*(option->index);
+            index = nextIndex(index, option->count);
             drawMenuOptions(menu);
         } else if (key == "a") {
             runBattle(makeBattleSettings(menu));

@@ -1,6 +1,5 @@
 #pragma once
-// The world part of the battle view: sky, sun, scenery, vessels, fixed objects
-// and the lock box round the sight.
+// The world part of the battle view: sky, sun, scenery, vessels and fixed objects.
 #include <string>
 #include <vector>
 
@@ -28,7 +27,5 @@ void drawSun(const BattleState& state);
 void drawScenery(const BattleState& state);
 void drawTargets(const BattleState& state);
 void drawFixedObjects(const BattleState& state);
-// Box round the sight for every target under it; lockedHealth takes the last one's health.
-void drawTargetLock(BattleState& state);
 
 }  // namespace world

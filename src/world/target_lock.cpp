@@ -1,5 +1,6 @@
 // The lock box: which target the gun sight is over, and its health for the gauge.
-#include "world/scene.h"
+#include "world/target_lock.h"
+
 #include "platform/drawing.h"
 
 namespace world {
@@ -9,8 +10,7 @@ void drawTargetLock(BattleState& state) {
     // or of shape 0 is locked all the same; the same window is the gun's hit test.
     for (int k = 1; k <= 3; ++k) {
         const Target& target = state.target[k];
-        if (target.screenX - 15.0f < state.sightX && state.sightX < target.screenX + 15.0f &&
-            target.screenY - 15.0f < state.sightY && state.sightY < target.screenY + 15.0f) {
+        if (sightOnTarget(state, target)) {
             platform::drawBox(state.sightX + 10.0f, state.sightY + 8.0f, state.sightX - 10.0f,
                               state.sightY - 8.0f, 12);
             state.lockedHealth = target.health;

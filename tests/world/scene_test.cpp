@@ -1,5 +1,6 @@
 // The command texts the scene composes, where the scenery lands, and the lock box.
 #include "world/scene.h"
+#include "world/target_lock.h"
 
 #include <gtest/gtest.h>
 

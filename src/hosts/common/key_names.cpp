@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/keyboard.h"
+
 namespace hosts {
 
 namespace {
@@ -34,7 +36,7 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 27> kNamed = {{
-    {"ESC", 1, 0, "\x1b"},   {"ENTER", 28, 0, "\r"},  {"SPACE", 57, 0, " "},   {"TAB", 15, 0, "\t"},
+    {"ESC", 1, 0, platform::kEscapeKey},   {"ENTER", 28, 0, "\r"},  {"SPACE", 57, 0, " "},   {"TAB", 15, 0, "\t"},
     {"BACKSPACE", 14, 0, "\b"}, {"UP", 72, 72, ""},  {"DOWN", 80, 80, ""},    {"LEFT", 75, 75, ""},
     {"RIGHT", 77, 77, ""},   {"HOME", 71, 71, ""},    {"END", 79, 79, ""},     {"PGUP", 73, 73, ""},
     {"PGDN", 81, 81, ""},    {"INS", 82, 82, ""},     {"DEL", 83, 83, ""},     {"F1", 59, 59, ""},
@@ -63,9 +65,7 @@ std::optional<KeyDefinition> lookUpKey(std::string_view name) {
     for (const NamedKey& key : kNamed) {
         if (key.name != wanted) continue;
         if (key.extendedCode == 0) return KeyDefinition{std::string(key.text), key.scanCode};
-        std::string text(1, '\0');
-        text += static_cast<char>(key.extendedCode);
-        return KeyDefinition{text, key.scanCode};
+        return KeyDefinition{platform::extendedKey(key.extendedCode), key.scanCode};
     }
     return std::nullopt;
 }

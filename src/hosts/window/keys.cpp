@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hosts/common/key_names.h"
+#include "platform/keyboard.h"
 
 namespace hosts {
 
@@ -74,7 +75,6 @@ constexpr std::array<std::uint8_t, 232> makeSet1Table() {
 }
 constexpr auto kSet1 = makeSet1Table();
 
-std::string extended(int code) { return std::string{'\0', static_cast<char>(code)}; }
 
 // PC extended codes of F1-F12: plain, with Shift, with Ctrl, with Alt.
 int functionKeyCode(int index, const KeyModifiers& m) {  // index 0-11
@@ -94,16 +94,16 @@ int functionKeyCode(int index, const KeyModifiers& m) {  // index 0-11
 // Cursor and editing keys by usage; Ctrl changes some of them, as on a PC.
 std::optional<std::string> editingKeyText(int usage, const KeyModifiers& m) {
     switch (usage) {
-        case hid::kInsert: return extended(82);
-        case hid::kDelete: return extended(83);
-        case hid::kHome: return extended(m.ctrl ? 119 : 71);
-        case hid::kEnd: return extended(m.ctrl ? 117 : 79);
-        case hid::kPageUp: return extended(m.ctrl ? 132 : 73);
-        case hid::kPageDown: return extended(m.ctrl ? 118 : 81);
-        case hid::kLeft: return extended(m.ctrl ? 115 : 75);
-        case hid::kRight: return extended(m.ctrl ? 116 : 77);
-        case hid::kUp: return extended(72);
-        case hid::kDown: return extended(80);
+        case hid::kInsert: return platform::extendedKey(82);
+        case hid::kDelete: return platform::extendedKey(83);
+        case hid::kHome: return platform::extendedKey(m.ctrl ? 119 : 71);
+        case hid::kEnd: return platform::extendedKey(m.ctrl ? 117 : 79);
+        case hid::kPageUp: return platform::extendedKey(m.ctrl ? 132 : 73);
+        case hid::kPageDown: return platform::extendedKey(m.ctrl ? 118 : 81);
+        case hid::kLeft: return platform::extendedKey(m.ctrl ? 115 : 75);
+        case hid::kRight: return platform::extendedKey(m.ctrl ? 116 : 77);
+        case hid::kUp: return platform::extendedKey(72);
+        case hid::kDown: return platform::extendedKey(80);
         default: return std::nullopt;
     }
 }
@@ -143,15 +143,15 @@ bool isModifierKey(int hidUsage) { return hidUsage >= hid::kLeftCtrl && hidUsage
 
 std::optional<std::string> keyPressText(int usage, int layoutKey, KeyModifiers m) {
     switch (usage) {
-        case hid::kEscape: return std::string("\x1b");
+        case hid::kEscape: return std::string(platform::kEscapeKey);
         case hid::kReturn:
         case hid::kKeypadEnter: return std::string("\r");
         case hid::kBackspace: return std::string("\b");
-        case hid::kTab: return m.shift ? extended(15) : std::string("\t");
+        case hid::kTab: return m.shift ? platform::extendedKey(15) : std::string("\t");
         default: break;
     }
-    if (usage >= hid::kF1 && usage <= hid::kF10) return extended(functionKeyCode(usage - hid::kF1, m));
-    if (usage == hid::kF11 || usage == hid::kF12) return extended(functionKeyCode(usage - hid::kF11 + 10, m));
+    if (usage >= hid::kF1 && usage <= hid::kF10) return platform::extendedKey(functionKeyCode(usage - hid::kF1, m));
+    if (usage == hid::kF11 || usage == hid::kF12) return platform::extendedKey(functionKeyCode(usage - hid::kF11 + 10, m));
     if (auto text = editingKeyText(usage, m)) return text;
     if (usage >= hid::kKeypad1 && usage <= hid::kKeypadPeriod && !m.numLock) {
         // Without Num Lock the keypad is the cursor block; its 5 types nothing.
@@ -164,10 +164,10 @@ std::optional<std::string> keyPressText(int usage, int layoutKey, KeyModifiers m
     }
     if (m.leftAlt && !isModifierKey(usage)) {
         // Alt chords type nothing; letters and the digit row give their PC extended codes.
-        if (layoutKey >= 'a' && layoutKey <= 'z') return extended(set1MakeCode(hid::kA + (layoutKey - 'a')));
-        if (usage >= hid::k1 && usage <= hid::k0) return extended(120 + (usage - hid::k1));
-        if (usage == hid::kMinus) return extended(130);
-        if (usage == hid::kEquals) return extended(131);
+        if (layoutKey >= 'a' && layoutKey <= 'z') return platform::extendedKey(set1MakeCode(hid::kA + (layoutKey - 'a')));
+        if (usage >= hid::k1 && usage <= hid::k0) return platform::extendedKey(120 + (usage - hid::k1));
+        if (usage == hid::kMinus) return platform::extendedKey(130);
+        if (usage == hid::kEquals) return platform::extendedKey(131);
         return std::string();
     }
     return std::nullopt;
