@@ -1,6 +1,7 @@
 // The ship captured: the message box, then a red evening with the enemy alongside.
+#include "ending/captured_screen.h"
+
 #include "ending/message_box.h"
-#include "ending/outcome_screens.h"
 #include "ending/sea_glints.h"
 #include "platform/drawing.h"
 #include "platform/screen.h"

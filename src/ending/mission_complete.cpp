@@ -1,8 +1,9 @@
 // A mission completed: the message box, then the medal ceremony.
+#include "ending/mission_complete.h"
+
 #include "ending/award_ceremony.h"
 #include "ending/award_selection.h"
 #include "ending/message_box.h"
-#include "ending/outcome_screens.h"
 #include "platform/screen.h"
 
 namespace ending {

@@ -1,8 +1,9 @@
 // The ship sunk: the message box, explosions at the ship, then the wreck in a grey dawn.
+#include "ending/sunk_screen.h"
+
 #include <cmath>
 
 #include "ending/message_box.h"
-#include "ending/outcome_screens.h"
 #include "ending/sea_glints.h"
 #include "platform/drawing.h"
 #include "platform/random.h"

@@ -1,5 +1,5 @@
 #pragma once
-// What the portable platform needs of a host: a window (SDL) or a script (headless).
+// What the portable platform needs of a host (the window, the headless script runner, ...).
 // Game code never sees a host; the platform calls it.
 #include <string>
 

@@ -9,7 +9,9 @@
 
 #include "ending/award_selection.h"
 #include "ending/message_box.h"
-#include "ending/outcome_screens.h"
+#include "ending/captured_screen.h"
+#include "ending/mission_complete.h"
+#include "ending/sunk_screen.h"
 #include "ending/sea_glints.h"
 #include "support/ending_fixture.h"
 #include "hosts/headless/headless_host.h"

@@ -1,7 +1,6 @@
 // What the three outcome screens share: the message box and the wait for ESC.
-#include "ending/outcome_screens.h"
-
 #include "ending/message_box.h"
+
 #include "platform/drawing.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"

@@ -1,0 +1,30 @@
+# Builds each layer probe: the refused include must fail as a missing header, the allowed one
+# must build. Run by ctest with BUILD_DIR and PROBES (name|header;...).
+set(failures "")
+foreach(probe IN LISTS PROBES)
+  if(probe STREQUAL "")
+    continue()
+  endif()
+  string(REPLACE "|" ";" parts "${probe}")
+  list(GET parts 0 name)
+  list(GET parts 1 header)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build "${BUILD_DIR}" --target probe_${name}_allowed
+                  RESULT_VARIABLE allowed_status OUTPUT_VARIABLE allowed_out ERROR_VARIABLE allowed_out)
+  if(NOT allowed_status EQUAL 0)
+    string(APPEND failures "${name}: the allowed include did not build:\n${allowed_out}\n")
+    continue()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} --build "${BUILD_DIR}" --target probe_${name}_refused
+                  RESULT_VARIABLE refused_status OUTPUT_VARIABLE refused_out ERROR_VARIABLE refused_out)
+  if(refused_status EQUAL 0)
+    string(APPEND failures "${name}: #include \"${header}\" built, but that layer is above\n")
+  elseif(NOT refused_out MATCHES "${header}[^\n]*(No such file or directory|file not found)"
+         AND NOT refused_out MATCHES "(No such file or directory|file not found)[^\n]*${header}")
+    string(APPEND failures "${name}: failed for another reason than the missing header ${header}:\n${refused_out}\n")
+  else()
+    message(STATUS "${name}: ${header} refused")
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
