@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "ending/medals.h"
 #include "platform/drawing.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"

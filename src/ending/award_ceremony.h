@@ -18,9 +18,6 @@ std::string awardName(int family, int grade);
 // One step of the motion: slide (holding a while at 320, wrapping from 680 to 0) and turn.
 void advanceMedal(CeremonyState& ceremony);
 
-// The family's figure centred on medalX, scaled horizontally by spinFactor.
-void drawMedal(int family, int grade, const CeremonyState& ceremony);
-
 // Runs on page 1 with page 0 on display, copying after every step; returns when ESC is read.
 void awardCeremony(int family, int grade);
 

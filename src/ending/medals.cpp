@@ -1,8 +1,9 @@
 // The five medal figures of the ceremony, drawn about the medal's centre line and squeezed
 // horizontally by the spin factor, so that the medal seems to turn.
+#include "ending/medals.h"
+
 #include <cmath>
 
-#include "ending/award_ceremony.h"
 #include "platform/drawing.h"
 
 namespace ending {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ending/award_ceremony.h"
+#include "ending/medals.h"
 #include "support/ending_fixture.h"
 #include "platform/drawing.h"
 #include "platform/screen.h"
