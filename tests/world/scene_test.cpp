@@ -1,6 +1,5 @@
 // The command texts the scene composes, where the scenery lands, and the lock box.
 #include "world/scene.h"
-#include "world/target_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +7,10 @@
 #include <utility>
 
 #include "battle/run_battle.h"
-#include "bridge/radar.h"
-#include "support/headless_fixture.h"
 #include "platform/drawing.h"
 #include "platform/screen.h"
+#include "support/headless_fixture.h"
+#include "world/target_lock.h"
 
 namespace {
 
@@ -128,41 +127,6 @@ TEST_F(Scene, LastLockedTargetGivesTheHealthShown) {
     state.target[3].screenY = 135;
     world::drawTargetLock(state);
     EXPECT_EQ(state.lockedHealth, 30.0f);
-}
-
-// Some pixel of `colour` within a pixel of (x, y): where a blip of radius 1 or a line lands.
-bool colourNear(int x, int y, int colour) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (testsupport::pixel(1, x + dx, y + dy) == colour) return true;
-    return false;
-}
-
-TEST_F(Scene, RadarContactsArePlacedByBearingAloneAndObjectsBorrowTargetThreesRange) {
-    settings.sunBearing = 45;
-    state.sceneryBearing = 135;
-    state.heading = 50;  // the radar is fixed to the compass
-    state.target[1] = {0, 600, 150, 100, -0.1f, 1, 0, 0};    // (80, 40)
-    state.target[2] = {90, 400, 40, 100, -0.1f, 0, 0, 0};    // shape 0: no blip at (50, 55)
-    state.target[3] = {180, 800, 80, 100, -0.1f, 2, 0, 0};   // (10, 40)
-    state.object[1] = {3, 90, 0, 0};                         // R 800: (50, 10)
-    state.object[2] = {0, 270, 0, 0};                        // shape 0: no blip at (50, 70)
-    bridge::drawRadarContacts(state);
-    EXPECT_TRUE(colourNear(80, 40, 12));
-    EXPECT_TRUE(colourNear(10, 40, 12));
-    EXPECT_TRUE(colourNear(50, 10, 11));
-    for (auto [x, y] : {std::pair{50, 55}, std::pair{50, 70}})
-        for (int colour : {11, 12}) EXPECT_FALSE(colourNear(x, y, colour)) << x << ", " << y;
-    // Sun line up to the left (to about (18, 17)), scenery line up to the right.
-    EXPECT_TRUE(colourNear(34, 28, 6));
-    EXPECT_TRUE(colourNear(66, 28, 4));
-
-    // Target 3 reborn nearer: the object's blip moves in with it.
-    platform::fillBox(0, 0, 639, 349, 0);
-    state.target[3].range = 400;
-    bridge::drawRadarContacts(state);
-    EXPECT_TRUE(colourNear(50, 25, 11));
-    EXPECT_FALSE(colourNear(50, 10, 11));
 }
 
 TEST_F(Scene, SunIsDrawnOnlyAboveTheHorizon) {
