@@ -40,7 +40,7 @@ constexpr int kUnseededEdge = 4;
 constexpr int kFillSlack = 2;
 // The armed vessel's muzzle flash is the only sign of being shot at but for the hull gauge: at
 // least this many of its pixels must show round the vessel at either quarter turn.
-constexpr int kFlashVisible = 8;
+constexpr int kFlashVisible = 12;
 // Behind the own ship a scenery may use the ship's own colours for at most this share of what it
 // paints, or masts and stays vanish against it.
 constexpr double kOwnColourShare = 0.10;
