@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "battle/run_battle.h"
 #include "bridge/own_ship.h"
@@ -112,30 +113,45 @@ protected:
 };
 
 TEST_F(ContentBattle, DefensaShowsTheEnemysFlashWhenItFires) {
-    // The armed vessel of target 1 crosses the firing window high in the sky, where nothing
-    // else is yellow, about 850 frames in.
-    for (int scenario : {1, 2}) {
-        SCOPED_TRACE("scenario " + std::to_string(scenario));
-        settings.scenarioIndex = scenario;
+    // Both armed vessels cross the firing window about 850 frames in: target 1 high in the sky,
+    // target 2 low, where the scenery drawn after the flash may stand in front of it (the city
+    // does); over the open sea nothing does.
+    struct Case {
+        int scenario;
+        std::vector<int> targets;
+    };
+    const Case cases[] = {{1, {1, 2}}, {2, {1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scenario " + std::to_string(c.scenario));
+        settings.scenarioIndex = c.scenario;
         state = battle::BattleState{};
         battle::setUpBattle(state, settings);
-        ASSERT_EQ(state.target[1].shape, 1.0f);
-        int firingFrames = 0;
-        for (int i = 0; i < 1000 && firingFrames < 8; ++i) {
+        std::vector<int> firingFrames(c.targets.size(), 0);
+        for (int i = 0; i < 1000; ++i) {
             const float hitsBefore = state.hitsTaken;
             ASSERT_EQ(frame(), battle::BattleEnd::None);
-            const float x = std::floor(state.target[1].screenX);
-            if (state.hitsTaken == hitsBefore || !(x > state.shipX - 70 && x < state.shipX + 70)) continue;
-            ++firingFrames;
-            // The flash is a ring of radius 3 round the anchor; count what shows of it on display.
-            const int cx = static_cast<int>(std::nearbyint(state.target[1].screenX));
-            const int cy = static_cast<int>(std::nearbyint(state.target[1].screenY));
-            int flash = 0;
-            for (int y = cy - 4; y <= cy + 4; ++y)
-                for (int x2 = cx - 4; x2 <= cx + 4; ++x2) flash += testsupport::pixel(0, x2, y) == 14;
-            EXPECT_GE(flash, 12) << "frame " << i << ", anchor " << cx << ", " << cy;
+            if (state.hitsTaken == hitsBefore) continue;
+            for (std::size_t t = 0; t < c.targets.size(); ++t) {
+                const battle::Target& target = state.target[static_cast<std::size_t>(c.targets[t])];
+                const float x = std::floor(target.screenX);
+                if (target.shape != 1.0f || target.screenY >= state.horizonY ||
+                    !(x > state.shipX - 70 && x < state.shipX + 70))
+                    continue;
+                // The flash is a ring of radius 3 round the anchor; count what shows of it on display.
+                const int cx = static_cast<int>(std::nearbyint(target.screenX));
+                const int cy = static_cast<int>(std::nearbyint(target.screenY));
+                // Straight over the own ship its masts stand in front of a low flash.
+                if (c.targets[t] != 1 && std::abs(cx - static_cast<int>(state.shipX)) < 18) continue;
+                ++firingFrames[t];
+                int flash = 0;
+                for (int y = cy - 4; y <= cy + 4; ++y)
+                    for (int x2 = cx - 4; x2 <= cx + 4; ++x2) flash += testsupport::pixel(0, x2, y) == 14;
+                EXPECT_GE(flash, 12) << "target " << c.targets[t] << ", frame " << i << ", anchor " << cx << ", "
+                                     << cy;
+            }
         }
-        EXPECT_EQ(firingFrames, 8);
+        for (std::size_t t = 0; t < c.targets.size(); ++t)
+            EXPECT_GT(firingFrames[t], 50) << "target " << c.targets[t];
     }
 }
 
