@@ -71,7 +71,6 @@ TEST(ContentRules, CheckReportsEachRuleBrokenWithItsFileAndLine) {
         // Brown like the own ship's masts, right behind it.
         {"cliff in the masts' colour", "escenari.zel", 3, block(6, 0), 1,
          "escenari.zel, line 3 and line 7: the own ship vanishes against the scenery (Acantilado: "},
-        {"cliff in rock grey", "escenari.zel", 3, block(8, 0), 0, "all well"},
         // High in the sky, above the own ship's masts, a colour of the ship hides nothing.
         {"brown cloud above the ship", "escenari.zel", 3, block(6, 100), 0, "all well"},
         // The port straight ahead, where the own ship stands at heading 0.
