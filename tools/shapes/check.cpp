@@ -6,12 +6,16 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "battle/run_battle.h"
+#include "bridge/own_ship.h"
 #include "world/mission_data.h"
+#include "world/projection.h"
 #include "platform/drawing.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -34,6 +38,14 @@ constexpr int kUnseededEdge = 4;
 // Pixels a column of fill may differ by between anchors: lines drawn from outside the screen
 // may step a pixel differently.
 constexpr int kFillSlack = 2;
+// The armed vessel's muzzle flash is the only sign of being shot at but for the hull gauge: at
+// least this many of its pixels must show round the vessel at either quarter turn.
+constexpr int kFlashVisible = 12;
+// Behind the own ship a scenery may use the ship's own colours for at most this share of what it
+// paints, or masts and stays vanish against it.
+constexpr double kOwnColourShare = 0.10;
+// Pixels of sky kept between the own ship and any fixed object at the opening heading.
+constexpr int kOpeningClearance = 2;
 
 struct Extent {
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
@@ -79,6 +91,60 @@ bool loadQuietly(world::BattleState& state, world::BattleSettings& settings, con
     return true;
 }
 
+// The line of "modos.zel" that holds the mission's numbers: the one after its name line, found as
+// the battle finds it. 0 when there is none.
+int missionNumbersLine(const char* mission) {
+    std::ifstream in("modos.zel", std::ios::binary);
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    const std::string wanted = lower(mission);
+    std::string line;
+    int number = 0;
+    // A line ends at a carriage return; the line feed after it starts the next one.
+    while (std::getline(in, line, '\r')) {
+        ++number;
+        if (!line.empty() && line[0] == '\n') line.erase(0, 1);
+        if (lower(line) == wanted) return number + 1;
+    }
+    return 0;
+}
+
+// What of the own ship a scenery or fixed object may hide: the box it covers at heading 0 and
+// every colour it is drawn in at any heading, the horizon's included.
+struct OwnShip {
+    Extent box;
+    std::array<bool, 256> colour{};
+};
+
+OwnShip ownShipOf(const Data& data) {
+    OwnShip ship;
+    world::BattleState state = data.state;
+    for (int heading = 0; heading < 360; heading += 5) {
+        state.heading = static_cast<float>(heading);
+        world::advanceAndProject(state);
+        clearDrawingPage();
+        bridge::drawHorizon(state);
+        bridge::drawOwnShip(state);
+        const platform::PagePixels& page = drawingPage();
+        for (int y = 0; y < platform::kScreenHeight; ++y) {
+            for (int x = 0; x < platform::kScreenWidth; ++x) {
+                const std::uint8_t c = page[static_cast<std::size_t>(y * platform::kScreenWidth + x)];
+                if (c == 0) continue;
+                ship.colour[c] = true;
+                // The horizon runs the whole width; the box is the ship's alone.
+                if (heading == 0 && y != static_cast<int>(state.horizonY)) ship.box.add(x, y);
+            }
+        }
+    }
+    ship.box.maxY = static_cast<int>(data.state.horizonY);
+    return ship;
+}
+
+std::string percent(double share) { return std::to_string(static_cast<int>(std::lround(share * 100))) + "%"; }
+
 class Checker {
 public:
     explicit Checker(const std::filesystem::path& dir) : dir_(dir) {}
@@ -106,6 +172,10 @@ public:
         if (loaded) {
             checkVehicles(data);
             checkScenery(data);
+            const OwnShip ship = ownShipOf(data);
+            checkMuzzleFlash(data);
+            checkSceneryColours(data, ship);
+            checkOpeningViews(ship);
         }
         if (problems_.empty()) {
             std::printf("all well: %zu mission types, %zu scenarios, %zu vehicle shapes\n", kMissions.size(),
@@ -317,6 +387,123 @@ private:
                 problem(where + ": part of the scenery shows unfilled (" +
                         kScenarios[static_cast<std::size_t>(s - 1)] + " at " + unfilled +
                         "; seed each region along its whole width)");
+        }
+    }
+
+    // The armed vessel draws its flash at its anchor and then itself over it; the flash must
+    // still show at both quarter turns, wherever the rounding of the anchor puts it.
+    void checkMuzzleFlash(const Data& data) {
+        if (data.state.vehicleShapes.size() < 2 || data.state.vehicleShapes[1].empty()) return;
+        const std::string where = originText(data.state.vehicleOrigins[1]);
+        constexpr int ax = 320, ay = 175;
+        for (Pose pose : {Pose::TurnedLeft, Pose::TurnedRight}) {
+            const world::ComposedShape shape = vehicleText(data, 1, pose, ax, ay);
+            clearDrawingPage();
+            if (!draw(shape, "")) return;
+            const platform::PagePixels alone = drawingPage();
+            int fewest = INT_MAX, flashPixels = 0;
+            // The flash is drawn at the anchor rounded, the shape at the anchor rounded down.
+            for (const float dx : {0.0f, 0.75f}) {
+                for (const float dy : {0.0f, 0.75f}) {
+                    world::BattleState state;
+                    state.target[1].shape = 1;
+                    state.target[1].screenX = static_cast<float>(ax) + dx;
+                    state.target[1].screenY = static_cast<float>(ay) + dy;
+                    clearDrawingPage();
+                    battle::enemyReturnFire(state);
+                    const platform::PagePixels flash = drawingPage();
+                    if (!draw(shape, "")) return;
+                    const platform::PagePixels& both = drawingPage();
+                    int shown = 0, all = 0;
+                    for (std::size_t i = 0; i < flash.size(); ++i) {
+                        if (flash[i] == 0) continue;
+                        ++all;
+                        if (both[i] == flash[i] && alone[i] == 0) ++shown;
+                    }
+                    if (shown < fewest) {
+                        fewest = shown;
+                        flashPixels = all;
+                    }
+                }
+            }
+            if (fewest < kFlashVisible)
+                problem(where + ": the armed vessel hides its muzzle flash (" + poseName(pose) + ": " +
+                        std::to_string(fewest) + " of its " + std::to_string(flashPixels) + " pixels show, at least " +
+                        std::to_string(kFlashVisible) + " must; keep the anchor off the hull, like a muzzle)");
+        }
+    }
+
+    // The own ship is drawn over the scenery in a few colours; where the scenery behind it is
+    // painted in those, the ship's lines vanish. Only the rows the ship stands in matter.
+    void checkSceneryColours(Data& data, const OwnShip& ship) {
+        const int count = static_cast<int>(std::nearbyint(data.state.sceneryCount));
+        for (int s = 1; s <= static_cast<int>(kScenarios.size()); ++s) {
+            const std::string where =
+                originText(data.state.sceneryOrigins[static_cast<std::size_t>(s)]) + " and line " +
+                std::to_string(data.state.sceneryOrigins[static_cast<std::size_t>(s + count)].line);
+            std::size_t painted = 0, shipColoured = 0;
+            std::array<std::size_t, 256> byColour{};
+            // Anchors that between them bring the whole scenery on the screen.
+            for (const int ax : {-960, -320, 320, 960, 1600}) {
+                clearDrawingPage();
+                if (!draw(sceneryText(data, s, ax, 249), "")) break;
+                const platform::PagePixels& page = drawingPage();
+                for (int y = std::max(0, ship.box.minY); y < std::min(platform::kScreenHeight, ship.box.maxY); ++y) {
+                    for (int x = 0; x < platform::kScreenWidth; ++x) {
+                        const std::uint8_t c = page[static_cast<std::size_t>(y * platform::kScreenWidth + x)];
+                        if (c == 0) continue;
+                        ++painted;
+                        if (ship.colour[c]) {
+                            ++shipColoured;
+                            ++byColour[c];
+                        }
+                    }
+                }
+            }
+            if (painted == 0) continue;
+            const double share = static_cast<double>(shipColoured) / static_cast<double>(painted);
+            if (share <= kOwnColourShare) continue;
+            std::string colours;
+            for (std::size_t c = 0; c < byColour.size(); ++c)
+                if (byColour[c] * 20 > shipColoured) colours += (colours.empty() ? "" : ", ") + std::to_string(c);
+            problem(where + ": the own ship vanishes against the scenery (" +
+                    kScenarios[static_cast<std::size_t>(s - 1)] + ": " + percent(share) +
+                    " of it behind the ship is in the ship's colours, chiefly colour " + colours + "; at most " +
+                    percent(kOwnColourShare) + ")");
+        }
+    }
+
+    // At the start of a battle the view is at heading 0: a fixed object behind the own ship
+    // merges with it in the first view the player gets.
+    void checkOpeningViews(const OwnShip& ship) {
+        for (const char* mission : kMissions) {
+            Data opening;
+            opening.settings.missionName = mission;
+            if (!loadQuietly(opening.state, opening.settings, mission)) continue;
+            world::BattleState& state = opening.state;
+            state.heading = 0;
+            world::advanceAndProject(state);
+            const std::string where = "modos.zel, line " + std::to_string(missionNumbersLine(mission));
+            for (int j = 1; j <= 4; ++j) {
+                const world::FixedObject& object = state.object[static_cast<std::size_t>(j)];
+                const int shape = static_cast<int>(std::nearbyint(object.shape));
+                // Drawn as the battle draws it: only with its anchor in view.
+                if (shape == 0 || !(object.screenX > 0 && object.screenX < 640 && object.screenY < state.horizonY))
+                    continue;
+                clearDrawingPage();
+                if (!draw(world::composeObjectText(state, j), "")) continue;
+                const platform::PagePixels& page = drawingPage();
+                int inside = 0;
+                for (int y = std::max(0, ship.box.minY - kOpeningClearance); y <= ship.box.maxY; ++y)
+                    for (int x = std::max(0, ship.box.minX - kOpeningClearance);
+                         x <= std::min(platform::kScreenWidth - 1, ship.box.maxX + kOpeningClearance); ++x)
+                        if (page[static_cast<std::size_t>(y * platform::kScreenWidth + x)] != 0) ++inside;
+                if (inside > 0)
+                    problem(where + ": " + mission + ": fixed object " + std::to_string(j) + " (shape " +
+                            std::to_string(shape) + " at bearing " + std::to_string(std::lround(object.bearing)) +
+                            ") stands behind the own ship at heading 0 (" + std::to_string(inside) +
+                            " pixels inside its outline); move its bearing");
+            }
         }
     }
 
