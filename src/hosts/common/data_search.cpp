@@ -45,7 +45,7 @@ std::vector<std::string> dataSearchFolders(const DataSearchPlace& place) {
     std::vector<std::string> folders;
     addFolder(folders, fs::path(place.currentFolder).lexically_normal().string());
     if (place.dataOption) {
-        addFolder(folders, fs::absolute(*place.dataOption).lexically_normal().string());
+        addFolder(folders, (fs::path(place.currentFolder) / *place.dataOption).lexically_normal().string());
         return folders;
     }
     if (const auto home = absoluteEnv(place, "XDG_DATA_HOME")) {

@@ -56,6 +56,8 @@ TEST(DataSearch, FoldersInOrderAndTheFirstThatHoldsTheFiles) {
          {"@/cwd", "@/mine"}, "@/mine"},
         {"--data without the files: none", xdg, "@/mine", {"@/home/marvolantica"}, {}, {"@/cwd", "@/mine"},
          std::nullopt},
+        {"a relative --data is taken from the current folder", xdg, "../mine", {"@/mine"}, {},
+         {"@/cwd", "@/mine"}, "@/mine"},
         {"--data loses to the current folder", xdg, "@/mine", {"@/cwd", "@/mine"}, {}, {"@/cwd", "@/mine"}, ""},
         {"defaults: ~/.local/share, /usr/local/share, /usr/share", {{"HOME", "@/user"}}, {}, {}, {},
          {"@/cwd", "@/user/.local/share/marvolantica", "/usr/local/share/marvolantica", "/usr/share/marvolantica",
@@ -81,7 +83,7 @@ TEST(DataSearch, FoldersInOrderAndTheFirstThatHoldsTheFiles) {
         fs::create_directories(root / "cwd");
         hosts::DataSearchPlace place;
         place.currentFolder = (root / "cwd").string();
-        if (c.dataOption) place.dataOption = at(root, *c.dataOption);
+        if (c.dataOption) place.dataOption = at(root, *c.dataOption);  // relative ones stay relative
         std::map<std::string, std::string> env;
         for (const auto& [name, value] : c.env) {
             std::string expanded;
