@@ -5,7 +5,8 @@
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
-test_packages=(libgtest-dev libbenchmark-dev)
+# The installed tree and the package are checked with Debian's validators.
+test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils appstream file man-db)
 fuzz_packages=(clang libclang-rt-14-dev)
 
 case "${1:-build}" in

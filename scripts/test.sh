@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test; then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then the long headless soak; then each fuzz
-# target briefly on its seeds.
+# Builds everything with warnings as errors and runs every test; then checks the installed tree
+# and the Debian package; then the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer; then the long headless soak; then each fuzz target briefly on its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
@@ -15,6 +15,10 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 ctest --test-dir build --output-on-failure -j"$jobs" | tee "$log"
 plain=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$')
+
+echo "== the installed tree and the Debian package"
+scripts/check-install.sh --tree build
+scripts/check-install.sh --deb "$(scripts/package.sh)"
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMARVOLANTICA_WERROR=ON \

@@ -28,6 +28,7 @@ struct OpenFile {
 };
 
 OpenFile file;
+std::string dataFolder;
 
 [[noreturn]] void fail(const std::string& message, int line) {
     raiseError(message, TextOrigin{file.name, line});
@@ -112,11 +113,15 @@ bool parseNumber(std::string field, double& value) {
 
 }  // namespace
 
+void setDataFolder(const std::string& folder) { dataFolder = folder; }
+
 void openTextFile(const std::string& name) {
     closeAllFiles();
+    const std::filesystem::path path =
+        dataFolder.empty() ? std::filesystem::path(name) : std::filesystem::path(dataFolder) / name;
     std::error_code ec;
     std::FILE* handle = nullptr;
-    if (std::filesystem::is_regular_file(name, ec)) handle = std::fopen(name.c_str(), "rb");
+    if (std::filesystem::is_regular_file(path, ec)) handle = std::fopen(path.c_str(), "rb");
     if (!handle) raiseError("File not found", TextOrigin{name, 0});
     file.handle = handle;
     file.name = name;

@@ -1,5 +1,5 @@
 #pragma once
-// Sequential reading of text files of the current directory; one file open at a time.
+// Sequential reading of text files of the data folder; one file open at a time.
 #include <string>
 
 namespace platform {
@@ -7,6 +7,10 @@ namespace platform {
 // Longest line accepted, the longest text of the original platform. A longer line is refused
 // with "Line too long" by either reader as soon as it passes this length.
 constexpr std::size_t kMaxLineLength = 32767;
+
+// The folder openTextFile opens its names in; empty (the start-up state) is the current directory.
+// Reports keep naming the file alone, as the game always did.
+void setDataFolder(const std::string& folder);
 
 // "File not found" when it cannot be opened (also for a folder, a pipe or a device).
 void openTextFile(const std::string& name);

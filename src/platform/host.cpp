@@ -42,6 +42,7 @@ void resetPlatform() {
     resetTones();
     resetRandom();
     closeAllFiles();
+    setDataFolder("");
     resetShapePen();
     forgetDecodedShapes();
 }

@@ -19,7 +19,8 @@ void drawSkySeaAndSun() {
     platform::floodFill(100, 80, 14, 14);
 }
 
-// The warship on the horizon, bow to the left, keel on row 195.
+}  // namespace
+
 void drawTitleShip() {
     using platform::drawLine;
     using platform::fillBox;
@@ -50,6 +51,8 @@ void drawTitleShip() {
     drawLine(340, 160, 345, 155, 0);
     drawLine(340, 160, 335, 155, 0);
 }
+
+namespace {
 
 // A piece of a letter, relative to the letter's top left corner.
 struct Piece {

@@ -7,6 +7,9 @@ namespace shell {
 // Leaves the graphics screen set.
 void runTitleScreen();
 
+// The warship on the horizon, bow to the left, keel on row 195 (also the game's icon).
+void drawTitleShip();
+
 // Colour of a glint bar at (x, y), given the colour of the bar before it.
 int glintColour(int x, int y, int previousColour);
 

@@ -99,6 +99,25 @@ const std::string kBattle = "key x\nwait 2\nkey a\nwait 10\n";
 // Then turn left until vessel 1 has come into view.
 const std::string kTurnToVessel1 = kBattle + "down Z\nwait 30\nup Z\nwait 2\n";
 
+constexpr const char* kNoUserData = "/nonexistent/user-data";
+constexpr const char* kNoSystemData = "/nonexistent/system-data";
+
+// What the game says when a data file is missing: the report, then the folders it searched.
+std::string notFoundErrors(const std::string& report, const fs::path& dataDir) {
+    const fs::path installed =
+        (fs::canonical(testsupport::binaryPath("marvolantica-headless")).parent_path() / "../share/marvolantica")
+            .lexically_normal();
+    return report + "\nSearched for the data files in: " + fs::canonical(dataDir).string() + ", " + kNoUserData +
+           "/marvolantica, " + kNoSystemData + "/marvolantica, " + installed.string() + "\n";
+}
+
+// Standard error of a run that ends with `report` (none: a run that plays).
+std::string expectedErrors(const std::string& report, const fs::path& dataDir) {
+    if (report.empty()) return "";
+    if (report.starts_with("File not found")) return notFoundErrors(report, dataDir);
+    return report + "\n";
+}
+
 struct GameRun {
     int status = -1;  // exit status; -1 when the program did not exit by itself
     std::string errors;
@@ -149,6 +168,10 @@ StartedGame startGame(const fs::path& dataDir, const std::string& script) {
         const int in = ::open("/dev/null", O_RDWR);
         const int err = ::open(errorsText.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || err < 0 || ::chdir(dirText.c_str()) != 0) ::_exit(126);
+        // Data folders of the user and the system that hold nothing, so that an installed copy
+        // of the game cannot stand in for the files a case leaves out.
+        ::setenv("XDG_DATA_HOME", kNoUserData, 1);
+        ::setenv("XDG_DATA_DIRS", kNoSystemData, 1);
         ::dup2(in, 0);
         ::dup2(in, 1);
         ::dup2(err, 2);
@@ -312,8 +335,7 @@ TEST(BadInput, EveryBrokenDataFileEndsWithTheReportOfItsFileAndLine) {
     for (const BadData& c : cases) {
         const DataFolder data(c.file, c.contents);
         const GameRun run = runGame(data.dir.path(), c.script);
-        const std::string expected = c.report.empty() ? "" : c.report + "\n";
-        EXPECT_EQ(run.errors, expected) << c.file << ": " << c.what;
+        EXPECT_EQ(run.errors, expectedErrors(c.report, data.dir.path())) << c.file << ": " << c.what;
         EXPECT_EQ(run.status, c.report.empty() ? 0 : 1) << c.file << ": " << c.what;
     }
 }
@@ -330,7 +352,7 @@ TEST(BadInput, ADataFileThatIsNoFileIsNotFound) {
         const DataFolder data("vehic.zel");
         make(data.dir.path() / "vehic.zel");
         const GameRun run = runGame(data.dir.path(), kBattle);
-        EXPECT_EQ(run.errors, "File not found (vehic.zel)\n") << what;
+        EXPECT_EQ(run.errors, notFoundErrors("File not found (vehic.zel)", data.dir.path())) << what;
         EXPECT_EQ(run.status, 1) << what;
     }
 }
@@ -408,8 +430,7 @@ TEST(BadInput, HugeFilesAreReadOnlyAsFarAsNeededAndNeverWhole) {
         const DataFolder data(c.file, "");
         writeLarge(data.dir.path() / c.file, c.head, c.fill, c.bytes, c.tail);
         const GameRun run = runGame(data.dir.path(), kBattle, false);
-        const std::string expected = c.report.empty() ? "" : c.report + "\n";
-        EXPECT_EQ(run.errors, expected) << c.file << ": " << c.what;
+        EXPECT_EQ(run.errors, expectedErrors(c.report, data.dir.path())) << c.file << ": " << c.what;
         EXPECT_EQ(run.status, c.report.empty() ? 0 : 1) << c.file << ": " << c.what;
         // A reader that took the file whole would need its size again in memory.
         if (kMemoryMeasurable) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/host.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -152,6 +153,20 @@ TEST_F(FilesTest, OpeningAnotherFileStartsItFromTheTop) {
     EXPECT_EQ(platform::readLine(), "c");
     platform::closeAllFiles();
     EXPECT_EQ(platform::openFileName(), "");
+}
+
+TEST_F(FilesTest, FilesAreOpenedInTheDataFolderAndReportedByName) {
+    testsupport::TempDirectory elsewhere;
+    elsewhere.write("datos.zel", "lejos\r1x\r");
+    open("cerca\r");
+    platform::setDataFolder(elsewhere.path().string());
+    platform::openTextFile("datos.zel");
+    EXPECT_EQ(platform::readLine(), "lejos");
+    EXPECT_EQ(reportOf([] { platform::readNumber(); }), "Malformed number (datos.zel, line 2)");
+    EXPECT_EQ(reportOf([] { platform::openTextFile("nada.zel"); }), "File not found (nada.zel)");
+    platform::resetPlatform();  // back to the current folder
+    platform::openTextFile("datos.zel");
+    EXPECT_EQ(platform::readLine(), "cerca");
 }
 
 TEST(RuntimeErrorReport, NamesFileAndLineWhereKnown) {

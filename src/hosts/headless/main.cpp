@@ -4,9 +4,12 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "hosts/common/data_search.h"
+#include "hosts/common/version.h"
 #include "platform/errors.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/host.h"
@@ -14,9 +17,33 @@
 
 namespace {
 
+const char* const kUsage =
+    "usage: marvolantica-headless --script FILE [--clock SECONDS_SINCE_MIDNIGHT] [--data DIR]\n"
+    "       marvolantica-headless --help | --version\n";
+
 int usage() {
-    std::cerr << "usage: marvolantica-headless --script FILE [--clock SECONDS_SINCE_MIDNIGHT]\n";
+    std::cerr << kUsage;
     return 2;
+}
+
+int help() {
+    std::cout << kUsage
+              << "\n"
+                 "The game with no window and no sound, on a virtual clock, driven by a script of one\n"
+                 "command a line (key, down, up, wait, shot, text, clock, quit); marvolantica --record\n"
+                 "writes one.\n"
+                 "\n"
+                 "  --script FILE   the script to run\n"
+                 "  --clock S       seconds since midnight that the random generator is first seeded\n"
+                 "                  from (default 0)\n"
+                 "  --data DIR      read the data files from DIR when the current folder lacks them,\n"
+                 "                  instead of the usual data folders\n"
+                 "  --help          print this help and exit\n"
+                 "  --version       print the version and exit\n"
+                 "\n"
+                 "Exit status: 0 when the game or the script ends, 1 on a run-time error, 2 on a bad\n"
+                 "option or script. See marvolantica(6).\n";
+    return 0;
 }
 
 }  // namespace
@@ -24,9 +51,17 @@ int usage() {
 int main(int argc, char** argv) {
     std::string scriptPath;
     double clockSeconds = 0;
+    std::optional<std::string> dataFolder;
+    bool wantHelp = false, wantVersion = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--script" && i + 1 < argc) {
+        if (option == "--help") {
+            wantHelp = true;
+        } else if (option == "--version") {
+            wantVersion = true;
+        } else if (option == "--data" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            dataFolder = argv[++i];
+        } else if (option == "--script" && i + 1 < argc) {
             scriptPath = argv[++i];
         } else if (option == "--clock" && i + 1 < argc) {
             try {
@@ -41,8 +76,14 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
+    if (wantHelp) return help();
+    if (wantVersion) {
+        std::cout << hosts::versionLine() << "\n";
+        return 0;
+    }
     if (scriptPath.empty()) return usage();
 
+    hosts::DataSearch data;
     try {
         std::ifstream in(scriptPath, std::ios::binary);
         if (!in) {
@@ -53,6 +94,7 @@ int main(int argc, char** argv) {
         text << in.rdbuf();
         hosts::HeadlessHost host(hosts::parseScript(text.str()), clockSeconds);
         platform::resetPlatform();
+        data = hosts::useDataFolder(dataFolder);
         platform::installHost(&host);
         try {
             shell::runProgram();
@@ -65,7 +107,7 @@ int main(int argc, char** argv) {
     } catch (const platform::ProgramExit& exit) {
         return exit.status;
     } catch (const platform::RuntimeError& error) {
-        std::cerr << error.report() << "\n";
+        std::cerr << hosts::errorReport(error, data) << "\n";
         return 1;
     } catch (const hosts::ScriptError& error) {
         std::cerr << "marvolantica-headless: script " << scriptPath << ", " << error.message << "\n";

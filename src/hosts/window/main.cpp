@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/data_search.h"
+#include "hosts/common/version.h"
 #include "platform/errors.h"
 #include "platform/host.h"
 #include "hosts/window/sdl_host.h"
@@ -14,7 +16,7 @@
 namespace {
 
 // Runs the game in the open window; every way it can end becomes an exit status.
-int runGame(hosts::SdlHost& host) {
+int runGame(hosts::SdlHost& host, const hosts::DataSearch& data) {
     try {
         shell::runProgram();
         host.finishRecording();
@@ -23,9 +25,10 @@ int runGame(hosts::SdlHost& host) {
         host.finishRecording();
         return exit.status;
     } catch (const platform::RuntimeError& error) {
-        std::cerr << error.report() << "\n";
+        const std::string report = hosts::errorReport(error, data);
+        std::cerr << report << "\n";
         host.finishRecording();
-        host.showErrorReport(error.report());
+        host.showErrorReport(report);
         return 1;
     } catch (const std::bad_alloc&) {
         std::cerr << "marvolantica: out of memory\n";
@@ -49,11 +52,16 @@ int main(int argc, char** argv) {
         std::cerr << hosts::windowUsage() << "\n";
         return 2;
     }
+    if (options->help || options->version) {
+        std::cout << (options->help ? hosts::windowHelp() : hosts::versionLine()) << "\n";
+        return 0;
+    }
     try {
         platform::resetPlatform();
+        const hosts::DataSearch data = hosts::useDataFolder(options->dataFolder);
         hosts::SdlHost host(*options);
         platform::installHost(&host);
-        const int status = runGame(host);
+        const int status = runGame(host, data);
         platform::installHost(nullptr);
         return status;
     } catch (const platform::ProgramExit& exit) {

@@ -23,14 +23,19 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
     WindowOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--fullscreen") {
-            options.fullscreen = true;
+        if (arg == "--fullscreen" || arg == "--help" || arg == "--version") {
+            if (arg == "--fullscreen") options.fullscreen = true;
+            if (arg == "--help") options.help = true;
+            if (arg == "--version") options.version = true;
             continue;
         }
-        if (arg != "--scale" && arg != "--fps" && arg != "--record") return std::nullopt;
+        if (arg != "--scale" && arg != "--fps" && arg != "--record" && arg != "--data") return std::nullopt;
         if (i + 1 >= args.size()) return std::nullopt;
         const std::string& value = args[++i];
-        if (arg == "--record") {
+        if (arg == "--data") {
+            if (value.empty()) return std::nullopt;
+            options.dataFolder = value;
+        } else if (arg == "--record") {
             if (value.empty()) return std::nullopt;
             options.recordPath = value;
         } else if (arg == "--scale") {
@@ -47,7 +52,30 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
 }
 
 std::string windowUsage() {
-    return "usage: marvolantica [--scale N (1-8)] [--fullscreen] [--fps N (1-240)] [--record FILE]";
+    return "usage: marvolantica [--scale N (1-8)] [--fullscreen] [--fps N (1-240)] [--record FILE] [--data DIR]\n"
+           "       marvolantica --help | --version";
+}
+
+std::string windowHelp() {
+    return windowUsage() +
+           "\n\n"
+           "A naval gunnery game: set up a mission on the menu, then fight it from the bridge.\n"
+           "\n"
+           "  --scale N       a window of 640N x 480N pixels (N = 1-8); without it, the largest\n"
+           "                  4:3 size up to 1280x960 that fits the desktop\n"
+           "  --fullscreen    start in desktop fullscreen (Alt+Enter switches)\n"
+           "  --fps N         frames per second, 1-240 (default 24): the speed of the battle, the\n"
+           "                  credits and the ceremony\n"
+           "  --record FILE   write the session as a script that marvolantica-headless replays\n"
+           "  --data DIR      read the data files from DIR when the current folder lacks them,\n"
+           "                  instead of the usual data folders\n"
+           "  --help          print this help and exit\n"
+           "  --version       print the version and exit\n"
+           "\n"
+           "The data files (modos.zel, opciones.zel, escenari.zel, vehic.zel) are read from the\n"
+           "first of these folders that holds all four: the current folder, DIR of --data, or else\n"
+           "$XDG_DATA_HOME/marvolantica, each folder of $XDG_DATA_DIRS + /marvolantica, and the\n"
+           "installed share/marvolantica. See marvolantica(6).";
 }
 
 }  // namespace hosts

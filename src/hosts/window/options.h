@@ -12,6 +12,9 @@ struct WindowOptions {
     bool fullscreen = false;  // start in desktop fullscreen
     int fps = 24;             // frames shown per second in the battle and the credits
     std::string recordPath;   // write the session as a headless script; empty = don't
+    std::optional<std::string> dataFolder;  // --data: the folder searched after the current one
+    bool help = false;        // print the usage and the options, and start nothing
+    bool version = false;     // print the version, and start nothing
 };
 
 constexpr int kMaxWindowScale = 8;
@@ -23,5 +26,7 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
 
 // One line of usage, for standard error.
 std::string windowUsage();
+// The usage and every option, for --help on standard output.
+std::string windowHelp();
 
 }  // namespace hosts

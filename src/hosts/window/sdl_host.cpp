@@ -27,6 +27,7 @@
 #include "hosts/window/scaling.h"
 #include "hosts/window/screenshot.h"
 #include "hosts/window/sound.h"
+#include "hosts/window/window_icon.h"
 
 namespace hosts {
 
@@ -257,6 +258,13 @@ void SdlHost::State::openWindow(int width, int height) {
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (window_ == nullptr) throw sdlFailure("cannot open the window");
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+    // The desktop icon's picture; SDL copies it, and a window without it still plays.
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(kWindowIconRgb),
+                                                              kWindowIconSize, kWindowIconSize, 24,
+                                                              kWindowIconSize * 3, SDL_PIXELFORMAT_RGB24)) {
+        SDL_SetWindowIcon(window_.get(), icon);
+        SDL_FreeSurface(icon);
+    }
 }
 
 // An accelerated renderer that can draw into a texture, on real graphics hardware.
@@ -695,13 +703,17 @@ void SdlHost::State::showErrorReport(const std::string& report) {
         platform::setTextMode();
         platform::setColour(7, 0);
         platform::clearScreen();
-        // The report, broken into rows of the screen's width.
-        const std::string text = platform::utf8ToCp437(report);
+        // Each line of the report, broken into rows of the screen's width.
         int row = 2;
-        for (std::size_t start = 0; start < text.size() && row <= 20; start += platform::kTextColumns, ++row) {
-            platform::locate(row, 1);
-            platform::setColour(15, 0);
-            platform::printText(platform::cp437ToUtf8(text.substr(start, platform::kTextColumns)));
+        for (std::size_t from = 0; from <= report.size() && row <= 20;) {
+            const std::size_t end = std::min(report.find('\n', from), report.size());
+            const std::string text = platform::utf8ToCp437(report.substr(from, end - from));
+            for (std::size_t start = 0; start < text.size() && row <= 20; start += platform::kTextColumns, ++row) {
+                platform::locate(row, 1);
+                platform::setColour(15, 0);
+                platform::printText(platform::cp437ToUtf8(text.substr(start, platform::kTextColumns)));
+            }
+            from = end + 1;
         }
         platform::locate(row + 1, 1);
         platform::setColour(7, 0);

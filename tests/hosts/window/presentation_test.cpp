@@ -39,7 +39,9 @@ TEST(WindowOptions, AcceptsOnlyTheKnownOptionsInRange) {
         {{"--scale"}, false, 0, 0, false, ""},
         {{"--record"}, false, 0, 0, false, ""},
         {{"--record", ""}, false, 0, 0, false, ""},
-        {{"--help"}, false, 0, 0, false, ""},
+        {{"--data"}, false, 0, 0, false, ""},
+        {{"--data", ""}, false, 0, 0, false, ""},
+        {{"-h"}, false, 0, 0, false, ""},
         {{"modos.zel"}, false, 0, 0, false, ""},
     };
     for (const Case& c : cases) {
@@ -52,6 +54,20 @@ TEST(WindowOptions, AcceptsOnlyTheKnownOptionsInRange) {
         EXPECT_EQ(options->fullscreen, c.fullscreen);
         EXPECT_EQ(options->recordPath, c.record);
     }
+}
+
+TEST(WindowOptions, HelpVersionAndDataFolder) {
+    const auto plain = parseWindowOptions({});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->help);
+    EXPECT_FALSE(plain->version);
+    EXPECT_FALSE(plain->dataFolder);
+    const auto all = parseWindowOptions({"--fps", "30", "--help", "--data", "/opt/mar", "--version"});
+    ASSERT_TRUE(all);
+    EXPECT_TRUE(all->help);
+    EXPECT_TRUE(all->version);
+    EXPECT_EQ(all->dataFolder, "/opt/mar");
+    EXPECT_EQ(all->fps, 30);
 }
 
 TEST(WindowLayout, LetterboxIsTheLargestCentred4To3Rectangle) {

@@ -1,0 +1,114 @@
+#include "hosts/common/data_search.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+
+namespace hosts {
+
+const char* const kDataFiles[4] = {"modos.zel", "opciones.zel", "escenari.zel", "vehic.zel"};
+
+namespace {
+
+// An XDG variable that is set, not empty and absolute; relative ones are to be ignored.
+std::optional<std::string> absoluteEnv(const DataSearchPlace& place, const char* name) {
+    const auto value = place.env(name);
+    if (!value || value->empty() || !fs::path(*value).is_absolute()) return std::nullopt;
+    return value;
+}
+
+std::string gameFolderIn(const fs::path& base) { return (base / "marvolantica").lexically_normal().string(); }
+
+void addFolder(std::vector<std::string>& folders, std::string folder) {
+    // The same folder written two ways ("/usr/share/" and "/usr/share") is looked at once.
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    for (const std::string& f : folders)
+        if (f == folder) return;
+    folders.push_back(std::move(folder));
+}
+
+bool holdsDataFiles(const fs::path& folder) {
+    std::error_code ec;
+    for (const char* name : kDataFiles)
+        if (!fs::is_regular_file(folder / name, ec)) return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> dataSearchFolders(const DataSearchPlace& place) {
+    std::vector<std::string> folders;
+    addFolder(folders, fs::path(place.currentFolder).lexically_normal().string());
+    if (place.dataOption) {
+        addFolder(folders, (fs::path(place.currentFolder) / *place.dataOption).lexically_normal().string());
+        return folders;
+    }
+    if (const auto home = absoluteEnv(place, "XDG_DATA_HOME")) {
+        addFolder(folders, gameFolderIn(*home));
+    } else if (const auto userHome = absoluteEnv(place, "HOME")) {
+        addFolder(folders, gameFolderIn(fs::path(*userHome) / ".local/share"));
+    }
+    std::string dirs = "/usr/local/share:/usr/share";
+    if (const auto value = place.env("XDG_DATA_DIRS"); value && !value->empty()) dirs = *value;
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = dirs.substr(start, end - start);
+        if (!dir.empty() && fs::path(dir).is_absolute()) addFolder(folders, gameFolderIn(dir));
+        start = end + 1;
+    }
+    if (!place.executable.empty()) {
+        const fs::path share = fs::path(place.executable).parent_path() / MARVOLANTICA_DATA_FROM_BINARY;
+        addFolder(folders, share.lexically_normal().string());
+    }
+    return folders;
+}
+
+DataSearch searchData(const DataSearchPlace& place) {
+    DataSearch search;
+    search.searched = dataSearchFolders(place);
+    for (std::size_t i = 0; i < search.searched.size(); ++i) {
+        if (holdsDataFiles(search.searched[i])) {
+            search.folder = i == 0 ? std::string() : search.searched[i];
+            break;
+        }
+    }
+    return search;
+}
+
+DataSearchPlace thisProcess(const std::optional<std::string>& dataOption) {
+    DataSearchPlace place;
+    std::error_code ec;
+    place.currentFolder = fs::current_path(ec).string();
+    if (ec) place.currentFolder = ".";
+    place.dataOption = dataOption;
+    place.env = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (!value) return std::nullopt;
+        return std::string(value);
+    };
+    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) place.executable = executable.string();
+    return place;
+}
+
+DataSearch useDataFolder(const std::optional<std::string>& dataOption) {
+    DataSearch search = searchData(thisProcess(dataOption));
+    platform::setDataFolder(search.folder.value_or(""));
+    return search;
+}
+
+std::string errorReport(const platform::RuntimeError& error, const DataSearch& search) {
+    if (search.folder || error.message() != "File not found") return error.report();
+    std::ostringstream report;
+    report << error.report() << "\nSearched for the data files in: ";
+    for (std::size_t i = 0; i < search.searched.size(); ++i) report << (i > 0 ? ", " : "") << search.searched[i];
+    return report.str();
+}
+
+}  // namespace hosts

@@ -1,0 +1,47 @@
+#pragma once
+// Where the four data files are read from, the same in every host: the current folder first (so
+// a player's edited files there win), then the folder of --data, or else the XDG data folders
+// and the install's own share folder. The platform is told the folder; it knows no environment.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace hosts {
+
+// The files that make a data folder; a folder is used only when it holds all of them.
+extern const char* const kDataFiles[4];
+
+// What the search needs of the process, so that a test can give its own.
+struct DataSearchPlace {
+    std::string currentFolder;                                     // absolute
+    std::optional<std::string> dataOption;                        // --data DIR
+    std::function<std::optional<std::string>(const char*)> env;   // nullopt when unset
+    std::string executable;                                       // absolute path of the program, or empty
+};
+
+// The folders looked at, in order, without repeats; the current folder is the first.
+std::vector<std::string> dataSearchFolders(const DataSearchPlace& place);
+
+struct DataSearch {
+    std::vector<std::string> searched;
+    // The first folder that holds every data file; "" for the current folder, which the platform
+    // then opens relative names in as always. Unset when none does: the game runs as if they were
+    // in the current folder and fails at the first battle.
+    std::optional<std::string> folder;
+};
+
+DataSearch searchData(const DataSearchPlace& place);
+
+// This process: its current folder, its environment, its executable (/proc/self/exe).
+DataSearchPlace thisProcess(const std::optional<std::string>& dataOption);
+
+// Searches and tells the platform the folder. Call after platform::resetPlatform.
+DataSearch useDataFolder(const std::optional<std::string>& dataOption);
+
+// The error's report; when the data was not found, a second line names the folders searched.
+std::string errorReport(const platform::RuntimeError& error, const DataSearch& search);
+
+}  // namespace hosts

@@ -1,0 +1,129 @@
+// Both programs' command line (--help, --version, --data) and their data search, run as a
+// player would run them, with the user's and the system's data folders made empty.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "hosts/common/data_search.h"
+#include "support/headless_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramResult {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string readWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs a program of the build in the current folder with `env` before it (VAR=value ...).
+ProgramResult runProgram(const std::string& name, const std::string& arguments, const std::string& env = "") {
+    const fs::path binary = testsupport::binaryPath(name);
+    const std::string command = "env XDG_DATA_HOME=/nonexistent/user-data XDG_DATA_DIRS=/nonexistent/system-data " +
+                                env + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                testsupport::shellQuoted(binary) + " " + arguments +
+                                " </dev/null >program-out.txt 2>program-err.txt";
+    const int raw = std::system(command.c_str());
+    ProgramResult run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readWhole("program-out.txt");
+    run.err = readWhole("program-err.txt");
+    return run;
+}
+
+std::vector<std::string> programs() {
+    std::vector<std::string> names = {"marvolantica-headless"};
+    if (fs::exists(testsupport::binaryPath("marvolantica"))) names.push_back("marvolantica");
+    return names;
+}
+
+TEST(Programs, HelpVersionAndUsage) {
+    testsupport::TempDirectory dir;
+    testsupport::ScopedWorkingDirectory cwd(dir.path());
+    const std::regex version(R"(marvolantica \d+\.\d+\.\d+( \(.+\))?\n)");
+    for (const std::string& name : programs()) {
+        SCOPED_TRACE(name);
+        ProgramResult run = runProgram(name, "--help");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.starts_with("usage: " + name + " ")) << run.out;
+        for (const char* option : {"--data DIR", "--help", "--version"})
+            EXPECT_NE(run.out.find(option), std::string::npos) << option;
+        EXPECT_EQ(run.err, "");
+
+        run = runProgram(name, "--version");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(std::regex_match(run.out, version)) << run.out;
+        EXPECT_TRUE(run.out.starts_with("marvolantica " MARVOLANTICA_VERSION)) << run.out;
+        EXPECT_EQ(run.err, "");
+
+        for (const char* bad : {"--bogus", "--data", "--data ''", "-h"}) {
+            run = runProgram(name, bad);
+            EXPECT_EQ(run.status, 2) << bad;
+            EXPECT_EQ(run.out, "") << bad;
+            EXPECT_TRUE(run.err.starts_with("usage: " + name + " ")) << bad << ": " << run.err;
+        }
+    }
+}
+
+// Menu to battle, ten frames, and the picture.
+const char* const kBattle = "key x\nwait 2\nkey a\nwait 10\nshot battle.png\nquit\n";
+
+TEST(Programs, TheHeadlessGameFindsItsDataOutsideTheCurrentFolder) {
+    testsupport::TempDirectory dir;
+    testsupport::ScopedWorkingDirectory cwd(dir.path());
+    dir.write("battle.txt", kBattle);
+    const fs::path data = testsupport::sourcePath("data");
+    const fs::path user = dir.path() / "user";
+    fs::create_directories(user);
+    fs::create_directory_symlink(data, user / "marvolantica");
+    const struct {
+        const char* what;
+        std::string arguments, env;
+    } cases[] = {
+        {"--data", "--data " + testsupport::shellQuoted(data), ""},
+        {"XDG_DATA_HOME", "", "XDG_DATA_HOME=" + testsupport::shellQuoted(user)},
+        {"XDG_DATA_DIRS", "", "XDG_DATA_DIRS=/nonexistent:" + testsupport::shellQuoted(user)},
+    };
+    for (const auto& c : cases) {
+        fs::remove("battle.png");
+        const ProgramResult run = runProgram("marvolantica-headless", "--script battle.txt " + c.arguments, c.env);
+        EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+        EXPECT_EQ(run.err, "") << c.what;
+        EXPECT_TRUE(fs::exists("battle.png")) << c.what;
+    }
+}
+
+TEST(Programs, WithoutDataTheErrorNamesTheFoldersSearched) {
+    testsupport::TempDirectory dir;
+    testsupport::ScopedWorkingDirectory cwd(dir.path());
+    dir.write("battle.txt", kBattle);
+    const fs::path installed =
+        (fs::canonical(testsupport::binaryPath("marvolantica-headless")).parent_path() / "../share/marvolantica")
+            .lexically_normal();
+    const std::string here = fs::canonical(dir.path()).string();
+    ProgramResult run = runProgram("marvolantica-headless", "--script battle.txt");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "File not found (modos.zel)\nSearched for the data files in: " + here +
+                           ", /nonexistent/user-data/marvolantica, /nonexistent/system-data/marvolantica, " +
+                           installed.string() + "\n");
+    run = runProgram("marvolantica-headless", "--script battle.txt --data /nonexistent/mine");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "File not found (modos.zel)\nSearched for the data files in: " + here + ", /nonexistent/mine\n");
+    EXPECT_FALSE(fs::exists("battle.png")) << "the battle never started";
+}
+
+}  // namespace
