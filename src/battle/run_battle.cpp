@@ -14,6 +14,7 @@
 #include "battle/battle_keys.h"
 #include "ending/outcome_screens.h"
 #include "platform/drawing.h"
+#include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/shape_strings.h"
@@ -96,7 +97,9 @@ void runBattle(const world::BattleSettings& settings) {
     world::BattleState state;
     setUpBattle(state, settings);
     BattleEnd end = BattleEnd::None;
+    platform::setBattleRunning(true);
     while (end == BattleEnd::None) end = runFrame(state);
+    platform::setBattleRunning(false);
 
     switch (end) {
         case BattleEnd::Sunk: ending::showSunk(state); break;

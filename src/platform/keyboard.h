@@ -15,6 +15,11 @@ std::string readKey();
 // release. Consumes nothing.
 int readScanCode();
 
+// The battle's frame loop says while it runs, so that a host can pause it as the P key does
+// (P means something else, or nothing, on every other screen). Off after resetKeyboard.
+void setBattleRunning(bool running);
+bool battleRunning();
+
 // Host side: deliver input.
 void queueKeyText(std::string_view text);  // one key press as readKey will return it
 void deliverScanCode(int code);            // the newest keyboard event

@@ -27,6 +27,10 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
             options.fullscreen = true;
             continue;
         }
+        if (arg == "--pause-on-focus-loss") {
+            options.pauseOnFocusLoss = true;
+            continue;
+        }
         if (arg != "--scale" && arg != "--fps" && arg != "--record") return std::nullopt;
         if (i + 1 >= args.size()) return std::nullopt;
         const std::string& value = args[++i];
@@ -41,13 +45,14 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
             auto fps = parseWholeNumber(value, kMinFps, kMaxFps);
             if (!fps) return std::nullopt;
             options.fps = *fps;
+            options.fpsGiven = true;
         }
     }
     return options;
 }
 
 std::string windowUsage() {
-    return "usage: marvolantica [--scale N (1-8)] [--fullscreen] [--fps N (1-240)] [--record FILE]";
+    return "usage: marvolantica [--scale N (1-8)] [--fullscreen] [--fps N (1-240)] [--pause-on-focus-loss] [--record FILE]";
 }
 
 }  // namespace hosts

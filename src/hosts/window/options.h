@@ -12,6 +12,9 @@ struct WindowOptions {
     bool fullscreen = false;  // start in desktop fullscreen
     int fps = 24;             // frames shown per second in the battle and the credits
     std::string recordPath;   // write the session as a headless script; empty = don't
+    int width = 0, height = 0;  // a window size remembered in the settings; 0 = none
+    bool fpsGiven = false;    // --fps was given: it wins over the settings file
+    bool pauseOnFocusLoss = false;  // the battle pauses, as with P, when the window loses focus
 };
 
 constexpr int kMaxWindowScale = 8;
