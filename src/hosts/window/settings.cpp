@@ -284,8 +284,10 @@ std::string withSetting(std::string_view text, std::string_view section, std::st
     const std::string wantedKey = lower(key);
     const std::string newLine = std::string(key) + " = " + std::string(value);
 
+    // Lines above the first section are the window's when there are settings there; else a
+    // missing [window] is added at the end like any other section.
     std::string current = "window";
-    bool sectionSeen = wantedSection == "window";
+    bool sectionSeen = false;
     std::size_t insertAt = 0;  // after the last non-blank line of the section
     bool inWanted = wantedSection == "window";
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -308,6 +310,7 @@ std::string withSetting(std::string_view text, std::string_view section, std::st
             for (const std::string& l : lines) out += l + eol;
             return out;
         }
+        if (line.kind == IniLine::Kind::Setting) sectionSeen = true;
         if (line.kind != IniLine::Kind::Blank) insertAt = i + 1;
     }
     if (sectionSeen) {
@@ -328,10 +331,12 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     std::error_code ec;
     std::filesystem::path target = path;
     // A settings file kept elsewhere and linked here stays a link: its target is written.
-    if (std::filesystem::is_symlink(target, ec)) target = std::filesystem::weakly_canonical(target, ec);
-    if (ec) {
-        error = path.string() + ": " + ec.message();
-        return false;
+    if (std::filesystem::symlink_status(target, ec).type() == std::filesystem::file_type::symlink) {
+        target = std::filesystem::weakly_canonical(target, ec);
+        if (ec) {
+            error = path.string() + ": " + ec.message();
+            return false;
+        }
     }
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     std::filesystem::create_directories(folder, ec);
