@@ -119,15 +119,6 @@ KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, const KeyNameResolv
         placeOf[usage] = action->usage;
     }
     for (const auto& [physical, place] : placeOf) remap.actsAs[static_cast<std::size_t>(physical)] = place;
-    // Close each chain: A took Z's place, so Z (unless bound itself) takes A's.
-    for (const auto& [start, unused] : placeOf) {
-        bool isPlace = false;
-        for (const auto& [p, place] : placeOf) isPlace = isPlace || place == start;
-        if (isPlace) continue;
-        int at = start;
-        while (placeOf.count(at) != 0) at = placeOf[at];
-        remap.actsAs[static_cast<std::size_t>(at)] = start;
-    }
     return remap;
 }
 

@@ -37,9 +37,10 @@ struct BattleAction {
 };
 const std::vector<BattleAction>& battleActions();
 
-// Physical key -> the key whose place it takes. Remapping moves keys about the keyboard: the key
-// bound to an action acts as that action's own key, and a key that gave up its place takes the
-// one it left, so every key of the game (the menu's letters too) can still be typed.
+// Physical key -> the key it acts as in the battle. The key bound to an action gives, while the
+// battle runs, what the action's own key gives (text and scan codes), so recordings replay it
+// exactly; the action's own key keeps working, and outside the battle every key is itself, so
+// the menu's letters stay where they are.
 struct KeyRemap {
     std::array<int, 232> actsAs{};  // by HID usage; identity when nothing is bound
 };
@@ -54,8 +55,8 @@ KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, const KeyNameResolv
 // The usage a physical key acts as.
 int actingUsage(const KeyRemap& remap, int usage);
 
-// A press of the key at `usage` as the game sees it when it stands in another key's place: the
-// script key of that place (upper case letters with `shifted`), else its bare scan code.
+// A press of the key at `usage` as the game gets it: the script key there (upper case letters
+// with `shifted`), else its bare scan code.
 GameKey pressAt(int usage, bool shifted);
 
 // ---- gamepad --------------------------------------------------------------------------------

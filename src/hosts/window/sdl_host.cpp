@@ -188,6 +188,7 @@ struct SdlHost::State {
 
     // The settings: bindings, the pictures folder, and the file that remembers the window.
     KeyRemap remap_ = identityRemap();
+    std::map<int, int> heldAs_;   // keys held down: the usage each acts as
     GamepadLayout gamepadLayout_;
     GamepadInput gamepad_;
     std::string picturesFolder_;
@@ -612,8 +613,10 @@ bool SdlHost::State::handleHostKey(int usage, std::uint16_t modifiers, bool repe
 void SdlHost::State::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat) {
     if (handleHostKey(usage, modifiers, repeat)) return;
     if (swallowed_.count(usage) != 0) return;  // a host key's own auto-repeat
-    if (const int acting = actingUsage(remap_, usage); acting != usage) {
-        // A key moved by the settings: the game gets the key of the place it took.
+    // A key bound by the settings acts, in the battle, as the action's own key.
+    const int acting = repeat ? heldAs_[usage] : platform::battleRunning() ? actingUsage(remap_, usage) : usage;
+    if (!repeat) heldAs_[usage] = acting;
+    if (acting != usage && acting != 0) {
         deliverGameKey(pressAt(acting, (modifiers & KMOD_SHIFT) != 0), repeat,
                        SDL_GetScancodeName(static_cast<SDL_Scancode>(usage)));
         dropText_ = true;
@@ -652,7 +655,11 @@ void SdlHost::State::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers
 
 void SdlHost::State::onKeyUp(int usage) {
     if (swallowed_.erase(usage) != 0) return;
-    if (const int acting = actingUsage(remap_, usage); acting != usage) {
+    // Released as what it was pressed as, though the battle may have ended in between.
+    const auto held = heldAs_.find(usage);
+    const int acting = held != heldAs_.end() ? held->second : usage;
+    if (held != heldAs_.end()) heldAs_.erase(held);
+    if (acting != usage && acting != 0) {
         deliverGameKey(releaseOf(pressAt(acting, false)), false, SDL_GetScancodeName(static_cast<SDL_Scancode>(usage)));
         return;
     }

@@ -23,23 +23,20 @@ constexpr int kA = 4, kC = 6, kW = 26, kZ = 29, kSpace = 44, kUp = 82, kLeftCtrl
 
 GameKey press(const char* name) { return *gameKeyPress(name); }
 
-TEST(KeyRemap, ABoundKeyTakesTheActionsPlaceAndTheKeyItDisplacedTakesItsOwn) {
+TEST(KeyRemap, ABoundKeyActsAsTheActionsOwnKeyWhichKeepsWorking) {
     struct Case {
         std::vector<Binding> bindings;
-        std::vector<std::pair<int, int>> actsAs;  // physical -> place
+        std::vector<std::pair<int, int>> actsAs;  // physical -> the key it acts as
     };
     const Case cases[] = {
         {{}, {{kA, kA}, {kZ, kZ}, {kUp, kUp}}},
-        // A turns left; Z, whose place A took, types a (so the menu's A is still there).
-        {{{"turn-left", "A", 1}}, {{kA, kZ}, {kZ, kA}, {kC, kC}}},
-        // A swap: each takes the other's place.
+        {{{"turn-left", "A", 1}}, {{kA, kZ}, {kZ, kZ}, {kC, kC}}},
+        // A swap.
         {{{"turn-left", "C", 1}, {"turn-right", "Z", 2}}, {{kC, kZ}, {kZ, kC}, {kA, kA}}},
-        // A chain: W aims up, Up fires, Space takes W's place.
-        {{{"sight-up", "W", 1}, {"fire", "Up", 2}}, {{kW, kUp}, {kUp, kSpace}, {kSpace, kW}}},
-        // Bound to its own key: nothing moves.
-        {{{"turn-left", "Z", 1}}, {{kZ, kZ}, {kA, kA}}},
-        // A key with no text (Ctrl) fires; Space takes Ctrl's place.
-        {{{"fire", "Left Ctrl", 1}}, {{kLeftCtrl, kSpace}, {kSpace, kLeftCtrl}}},
+        // A chain: W aims up, Up fires, Space is itself.
+        {{{"sight-up", "W", 1}, {"fire", "Up", 2}}, {{kW, kUp}, {kUp, kSpace}, {kSpace, kSpace}}},
+        // A key with no text (Ctrl) fires.
+        {{{"fire", "Left Ctrl", 1}}, {{kLeftCtrl, kSpace}, {kSpace, kSpace}}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> warnings;
@@ -48,10 +45,6 @@ TEST(KeyRemap, ABoundKeyTakesTheActionsPlaceAndTheKeyItDisplacedTakesItsOwn) {
         for (const auto& [physical, place] : c.actsAs) {
             EXPECT_EQ(actingUsage(remap, physical), place) << physical << " with " << c.bindings.size() << " bindings";
         }
-        // Always a permutation: no key is lost, none doubled.
-        std::vector<int> seen(remap.actsAs.size(), 0);
-        for (int place : remap.actsAs) ++seen[static_cast<std::size_t>(place)];
-        for (int count : seen) EXPECT_EQ(count, 1);
     }
 }
 

@@ -127,24 +127,32 @@ TEST_F(SdlInput, AVirtualControllerIsTheKeysItStandsForAndIsRecordedAsThem) {
     EXPECT_EQ(script.find("not replayable"), std::string::npos) << script;
 }
 
-TEST_F(SdlInput, AKeyMovedByTheSettingsGivesTheKeyOfItsNewPlace) {
+TEST_F(SdlInput, AKeyBoundByTheSettingsIsTheActionsKeyInTheBattleAndItselfElsewhere) {
     Settings settings;
     settings.keys = {{"turn-left", "A", 1}, {"fire", "Left Ctrl", 2}};
     WindowOptions options;
     options.scale = 1;
     open(options, settings);
-    pushKey(SDL_SCANCODE_A, true);
-    EXPECT_EQ(poll(), Read("z", 44));
+    platform::setBattleRunning(true);
+    pushKey(SDL_SCANCODE_A, true, KMOD_LSHIFT);
+    EXPECT_EQ(poll(), Read("Z", 44));
     pushKey(SDL_SCANCODE_A, false);
     EXPECT_EQ(poll(), Read("", 44 + 128));
-    pushKey(SDL_SCANCODE_Z, true, KMOD_LSHIFT);  // Z took A's place: the menu's A is still there
-    EXPECT_EQ(poll(), Read("A", 30));
     pushKey(SDL_SCANCODE_LCTRL, true);
     EXPECT_EQ(poll(), Read(" ", 57));
     pushKey(SDL_SCANCODE_LCTRL, false);
     EXPECT_EQ(poll(), Read("", 57 + 128));
-    pushKey(SDL_SCANCODE_UP, true);  // keys not moved are as ever
+    pushKey(SDL_SCANCODE_UP, true);  // keys not bound are as ever
     EXPECT_EQ(poll(), Read(std::string("\0H", 2), 72));
+    // Held when the battle ends: released as what it was pressed as.
+    pushKey(SDL_SCANCODE_A, true);
+    EXPECT_EQ(poll(), Read("z", 44));
+    platform::setBattleRunning(false);
+    pushKey(SDL_SCANCODE_A, false);
+    EXPECT_EQ(poll(), Read("", 44 + 128));
+    // Outside the battle, the menu's A is A (its text comes from the layout's text input).
+    pushKey(SDL_SCANCODE_A, true);
+    EXPECT_EQ(poll().second, 30);
 }
 
 TEST_F(SdlInput, ALostFocusPausesTheBattleAtItsNextFrameAndOnlyThere) {
