@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -123,7 +123,7 @@ struct SdlHost::State {
     void onControllerRemoved(SDL_JoystickID id);
     void pauseIfUnfocused();
     void noteWindowSize(int width, int height);
-    void saveSettingsDue(bool now);
+    void saveSettingsDue(bool atExit);
     void saveSetting(const char* section, const char* key, const std::string& value);
     void recordKeys();
     bool handleHostKey(int usage, std::uint16_t modifiers, bool repeat);
@@ -242,13 +242,14 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings, co
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 
     WindowSize size = scaledWindowSize(options.scale);
-    const bool remembered = options.scale == 0 && options.width > 0 && options.height > 0;
+    bool remembered = false;
     if (options.scale == 0) {
         SDL_Rect usable{0, 0, 1280, 960};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
         size = defaultWindowSize(usable.w, usable.h);
         // The size the player left it at, while it still fits the desktop.
-        if (remembered && options.width <= usable.w && options.height <= usable.h) size = {options.width, options.height};
+        remembered = options.width > 0 && options.height > 0 && options.width <= usable.w && options.height <= usable.h;
+        if (remembered) size = {options.width, options.height};
     }
     openWindow(size.w, size.h);
     gpu_ = chooseGpu();
