@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "hosts/window/bindings.h"
 #include "hosts/window/settings.h"
 #include "support/headless_fixture.h"
 
@@ -175,6 +176,21 @@ TEST(SettingsFile, AChangeEditsItsOwnLineAndKeepsEveryOther) {
     EXPECT_EQ(s.fps, 24);
     EXPECT_NE(fresh.find("[window]\n# size = auto"), std::string::npos);
     EXPECT_NE(fresh.find("fullscreen = yes\n\n[keys]"), std::string::npos) << fresh;
+
+    // Its commented lines, uncommented, are the defaults they show.
+    std::string uncommented;
+    std::istringstream lines(fresh);
+    for (std::string line; std::getline(lines, line);) {
+        const bool example = line.rfind("# ", 0) == 0 && line.find(" = ") != std::string::npos && line.find(' ', 2) != 2;
+        uncommented += (example ? line.substr(2) : line) + "\n";
+    }
+    const Settings defaults = parseSettings(uncommented, "m.ini", warnings);
+    for (const std::string& w : warnings) ADD_FAILURE() << w << "\n" << uncommented;
+    EXPECT_EQ(defaults.fps, 24);
+    EXPECT_FALSE(defaults.pauseOnFocusLoss);
+    EXPECT_EQ(defaults.keys.size(), battleActions().size());
+    EXPECT_EQ(buildGamepadLayout(defaults.gamepad, "m.ini", warnings).key, defaultGamepadLayout().key);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 TEST(SettingsFile, SavingWritesAtomicallyAndKeepsLinksAndPermissions) {
