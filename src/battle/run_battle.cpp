@@ -17,6 +17,7 @@
 #include "ending/mission_complete.h"
 #include "ending/sunk_screen.h"
 #include "platform/drawing.h"
+#include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/shape_strings.h"
@@ -99,7 +100,9 @@ void runBattle(const world::BattleSettings& settings) {
     world::BattleState state;
     setUpBattle(state, settings);
     BattleEnd end = BattleEnd::None;
+    platform::setBattleRunning(true);
     while (end == BattleEnd::None) end = runFrame(state);
+    platform::setBattleRunning(false);
 
     switch (end) {
         case BattleEnd::Sunk: ending::showSunk(state); break;

@@ -10,6 +10,7 @@ namespace {
 
 std::deque<std::string> pendingKeys;
 int lastScanCode = 0;
+bool inBattle = false;
 
 }  // namespace
 
@@ -29,9 +30,13 @@ void queueKeyText(std::string_view text) {
 
 void deliverScanCode(int code) { lastScanCode = code; }
 
+void setBattleRunning(bool running) { inBattle = running; }
+bool battleRunning() { return inBattle; }
+
 void resetKeyboard() {
     pendingKeys.clear();
     lastScanCode = 0;
+    inBattle = false;
 }
 
 }  // namespace platform

@@ -18,6 +18,10 @@ int readScanCode();
 // The key text of ESC, and of an extended key (NUL, then its PC extended code: F1 is 59).
 constexpr std::string_view kEscapeKey = "\x1b";
 inline std::string extendedKey(int code) { return std::string{'\0', static_cast<char>(code)}; }
+// The battle's frame loop says while it runs, so that a host can pause it as the P key does
+// (P means something else, or nothing, on every other screen). Off after resetKeyboard.
+void setBattleRunning(bool running);
+bool battleRunning();
 
 // Host side: deliver input.
 void queueKeyText(std::string_view text);  // one key press as readKey will return it

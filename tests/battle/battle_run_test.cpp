@@ -145,6 +145,41 @@ TEST_F(BattleRun, ScriptedBattleFromStartToTheCapturedEnding) {
     EXPECT_EQ(platform::display().mode, platform::ScreenMode::Graphics);
 }
 
+// A host that notes, at every poll, whether the battle's frame loop said it runs.
+class WatchingHost : public platform::Host {
+public:
+    explicit WatchingHost(platform::Host& inner) : inner_(inner) {}
+    void poll() override {
+        running.push_back(platform::battleRunning());
+        inner_.poll();
+    }
+    void frameShown() override { inner_.frameShown(); }
+    double now() override { return inner_.now(); }
+    void sleepUntil(double time) override { inner_.sleepUntil(time); }
+    double secondsSinceMidnight() override { return inner_.secondsSinceMidnight(); }
+    void startTone(float frequency, double seconds) override { inner_.startTone(frequency, seconds); }
+    std::vector<bool> running;
+
+private:
+    platform::Host& inner_;
+};
+
+// The window pauses the battle for a lost focus with a P, which it must send there alone.
+TEST_F(BattleRun, TheFrameLoopSaysWhileItRunsAndNotInItsEnding) {
+    useScript("wait 3\nkey p\nwait 3\nkey x\nwait 3\nkey ESC\nwait 3\nkey ESC\nwait 5\nkey ESC\nwait 5\n");
+    WatchingHost watching(host());
+    platform::installHost(&watching);
+    EXPECT_FALSE(platform::battleRunning());
+    battle::runBattle(settings);
+    platform::installHost(&host());
+    EXPECT_FALSE(platform::battleRunning());
+    ASSERT_GT(watching.running.size(), 12u);
+    // The frames and the pause box within them, then the captured ending's polls.
+    EXPECT_TRUE(watching.running[0]);
+    EXPECT_TRUE(watching.running[8]);
+    EXPECT_FALSE(watching.running.back());
+}
+
 }  // namespace
 
 namespace {

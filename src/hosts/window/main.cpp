@@ -1,4 +1,5 @@
 // marvolantica: the game in a window.
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -11,6 +12,7 @@
 #include "platform/host.h"
 #include "hosts/window/sdl_host.h"
 #include "hosts/window/options.h"
+#include "hosts/window/settings.h"
 #include "shell/driver.h"
 
 namespace {
@@ -56,10 +58,16 @@ int main(int argc, char** argv) {
         std::cout << (options->help ? hosts::windowHelp() : hosts::versionLine()) << "\n";
         return 0;
     }
+    // The settings file never stops the game: what it cannot give is a warning and the default.
+    const auto settingsFile = hosts::settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    std::vector<std::string> warnings;
+    const hosts::Settings settings = hosts::loadSettings(settingsFile, warnings);
+    for (const std::string& warning : warnings) std::cerr << "marvolantica: " << warning << "\n";
+    const hosts::WindowOptions run = hosts::mergeOptions(*options, settings);
     try {
         platform::resetPlatform();
-        const hosts::DataSearch data = hosts::useDataFolder(options->dataFolder);
-        hosts::SdlHost host(*options);
+        const hosts::DataSearch data = hosts::useDataFolder(run.dataFolder);
+        hosts::SdlHost host(run, settings, settingsFile);
         platform::installHost(&host);
         const int status = runGame(host, data);
         platform::installHost(nullptr);

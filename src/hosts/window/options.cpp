@@ -29,6 +29,10 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
             if (arg == "--version") options.version = true;
             continue;
         }
+        if (arg == "--pause-on-focus-loss") {
+            options.pauseOnFocusLoss = true;
+            continue;
+        }
         if (arg != "--scale" && arg != "--fps" && arg != "--record" && arg != "--data") return std::nullopt;
         if (i + 1 >= args.size()) return std::nullopt;
         const std::string& value = args[++i];
@@ -46,13 +50,15 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
             auto fps = parseWholeNumber(value, kMinFps, kMaxFps);
             if (!fps) return std::nullopt;
             options.fps = *fps;
+            options.fpsGiven = true;
         }
     }
     return options;
 }
 
 std::string windowUsage() {
-    return "usage: marvolantica [--scale N (1-8)] [--fullscreen] [--fps N (1-240)] [--record FILE] [--data DIR]\n"
+    return "usage: marvolantica [--scale N (1-8)] [--fullscreen] [--fps N (1-240)] [--pause-on-focus-loss]\n"
+           "                    [--record FILE] [--data DIR]\n"
            "       marvolantica --help | --version";
 }
 
@@ -66,6 +72,7 @@ std::string windowHelp() {
            "  --fullscreen    start in desktop fullscreen (Alt+Enter switches)\n"
            "  --fps N         frames per second, 1-240 (default 24): the speed of the battle, the\n"
            "                  credits and the ceremony\n"
+           "  --pause-on-focus-loss   the battle pauses, as with P, while the window is not focused\n"
            "  --record FILE   write the session as a script that marvolantica-headless replays\n"
            "  --data DIR      read the data files from DIR when the current folder lacks them,\n"
            "                  instead of the usual data folders\n"

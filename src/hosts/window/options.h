@@ -15,6 +15,9 @@ struct WindowOptions {
     std::optional<std::string> dataFolder;  // --data: the folder searched after the current one
     bool help = false;        // print the usage and the options, and start nothing
     bool version = false;     // print the version, and start nothing
+    int width = 0, height = 0;  // a window size remembered in the settings; 0 = none
+    bool fpsGiven = false;    // --fps was given: it wins over the settings file
+    bool pauseOnFocusLoss = false;  // the battle pauses, as with P, when the window loses focus
 };
 
 constexpr int kMaxWindowScale = 8;

@@ -8,6 +8,7 @@
 
 #include "hosts/common/png_writer.h"
 #include "hosts/window/scaling.h"
+#include "hosts/window/settings.h"
 
 namespace hosts {
 
@@ -41,7 +42,17 @@ std::optional<std::filesystem::path> picturesFromUserDirs(const std::filesystem:
 
 }  // namespace
 
-std::filesystem::path screenshotFolder(const char* xdgPicturesDir, const char* xdgConfigHome, const char* home) {
+std::filesystem::path screenshotFolder(const std::string& picturesSetting, const char* xdgPicturesDir,
+                                       const char* xdgConfigHome, const char* home, std::string& note) {
+    if (!picturesSetting.empty()) {
+        std::filesystem::path chosen = picturesSetting;
+        if (picturesSetting == "~" || picturesSetting.rfind("~/", 0) == 0) {
+            chosen = home != nullptr && *home == '/' ? std::filesystem::path(std::string(home) + picturesSetting.substr(1))
+                                                     : std::filesystem::path();
+        }
+        if (chosen.is_absolute() && isFolder(chosen)) return chosen;
+        note = "the pictures folder of the settings, " + picturesSetting + ", is no folder";
+    }
     if (xdgPicturesDir != nullptr && isFolder(xdgPicturesDir)) return xdgPicturesDir;
     std::filesystem::path config;
     if (xdgConfigHome != nullptr && *xdgConfigHome == '/') {
@@ -49,11 +60,13 @@ std::filesystem::path screenshotFolder(const char* xdgPicturesDir, const char* x
     } else if (home != nullptr && *home != '\0') {
         config = std::filesystem::path(home) / ".config";
     }
-    if (!config.empty()) {
-        auto pictures = picturesFromUserDirs(config / "user-dirs.dirs", home);
-        if (pictures && isFolder(*pictures)) return *pictures;
-    }
-    return ".";
+    if (config.empty()) return {};
+    auto pictures = picturesFromUserDirs(config / "user-dirs.dirs", home);
+    if (pictures && isFolder(*pictures)) return *pictures;
+    const std::filesystem::path own = settingsFolder(xdgConfigHome, home);
+    std::error_code ec;
+    std::filesystem::create_directories(own, ec);
+    return own;
 }
 
 std::vector<std::uint8_t> sharpScaledRgb(const platform::PagePixels& picture, int width, int height) {

@@ -15,10 +15,14 @@ namespace hosts {
 constexpr int kScreenshotWidth = 1280;
 constexpr int kScreenshotHeight = 960;
 
-// Where screenshots go: $XDG_PICTURES_DIR, else XDG_PICTURES_DIR of user-dirs.dirs in
-// $XDG_CONFIG_HOME (default ~/.config), else the current directory; a folder that does not
-// exist counts as none. Null arguments stand for unset variables.
-std::filesystem::path screenshotFolder(const char* xdgPicturesDir, const char* xdgConfigHome, const char* home);
+// Where screenshots go: the pictures folder of the settings (absolute, or from ~/), else
+// $XDG_PICTURES_DIR, else XDG_PICTURES_DIR of user-dirs.dirs in $XDG_CONFIG_HOME (default
+// ~/.config), else the settings folder ($XDG_CONFIG_HOME/marvolantica, made when missing); never
+// the current directory, which is the data folder. A folder that does not exist counts as none;
+// a pictures setting that names none adds a `note` saying so. Empty when there is no home at all.
+// Null arguments stand for unset variables.
+std::filesystem::path screenshotFolder(const std::string& picturesSetting, const char* xdgPicturesDir,
+                                       const char* xdgConfigHome, const char* home, std::string& note);
 
 // The picture scaled the way the window shows it: whole pixels first, then the last fraction
 // blended linearly, so rows keep equal heights. 8-bit RGB, row by row.

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "hosts/window/bindings.h"
 #include "hosts/window/keys.h"
 #include "hosts/window/layout.h"
 #include "hosts/window/pacing.h"
@@ -38,6 +40,11 @@ static_assert(SDL_SCANCODE_F1 == hid::kF1 && SDL_SCANCODE_F12 == hid::kF12);
 static_assert(SDL_SCANCODE_PRINTSCREEN == hid::kPrintScreen && SDL_SCANCODE_UP == hid::kUp);
 static_assert(SDL_SCANCODE_KP_ENTER == hid::kKeypadEnter && SDL_SCANCODE_KP_PERIOD == hid::kKeypadPeriod);
 static_assert(SDL_SCANCODE_LCTRL == hid::kLeftCtrl && SDL_SCANCODE_RGUI == hid::kRightGui);
+// The gamepad's controls are numbered as SDL numbers its buttons and axes.
+static_assert(SDL_CONTROLLER_BUTTON_A == 0 && SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14 &&
+              SDL_CONTROLLER_BUTTON_TOUCHPAD == kGamepadButtons - 1 && SDL_CONTROLLER_BUTTON_MAX == kGamepadButtons);
+static_assert(SDL_CONTROLLER_AXIS_LEFTX == 0 && SDL_CONTROLLER_AXIS_RIGHTY == 3 && SDL_CONTROLLER_AXIS_TRIGGERLEFT == 4 &&
+              SDL_CONTROLLER_AXIS_TRIGGERRIGHT == 5);
 
 namespace {
 
@@ -64,6 +71,16 @@ struct SdlDestroy {
 };
 template <typename T>
 using SdlHandle = std::unique_ptr<T, SdlDestroy>;
+// The game controllers open now, by SDL's instance id; closed before SDL_Quit.
+struct Controllers {
+    std::map<SDL_JoystickID, SDL_GameController*> open;
+    Controllers() = default;
+    ~Controllers() {
+        for (auto& [id, controller] : open) SDL_GameControllerClose(controller);
+    }
+    Controllers(const Controllers&) = delete;
+    Controllers& operator=(const Controllers&) = delete;
+};
 struct AudioDevice {
     SDL_AudioDeviceID id = 0;
     AudioDevice() = default;
@@ -77,7 +94,8 @@ struct AudioDevice {
 }  // namespace
 
 struct SdlHost::State {
-    explicit State(const WindowOptions& options);
+    State(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile);
+    ~State();
 
     void poll();
     void frameShown();
@@ -101,6 +119,13 @@ struct SdlHost::State {
     void onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat);
     void onKeyUp(int usage);
     void onTextInput(const char* utf8);
+    void deliverGameKey(const GameKey& key, bool repeat, const std::string& label);
+    void onControllerAdded(int deviceIndex);
+    void onControllerRemoved(SDL_JoystickID id);
+    void pauseIfUnfocused();
+    void noteWindowSize(int width, int height);
+    void saveSettingsDue(bool atExit);
+    void saveSetting(const char* section, const char* key, const std::string& value);
     void recordKeys();
     bool handleHostKey(int usage, std::uint16_t modifiers, bool repeat);
     void toggleFullscreen();
@@ -130,6 +155,7 @@ struct SdlHost::State {
     SdlHandle<SDL_Texture> sharp_;  // the whole-pixel enlargement, scaled the last fraction linearly
     SharpFactors sharpSize_{0, 0};
     AudioDevice audio_;  // id 0 when there is none
+    Controllers controllers_;
 
     // With a real GPU the renderer scales (two textures); with none (a software GL, a remote
     // display) the picture is scaled here and written straight into the window's surface.
@@ -160,9 +186,25 @@ struct SdlHost::State {
     bool dropText_ = false;         // the last key press gave its own text: drop its text input
     std::vector<PendingKey> pollKeys_;
     bool inPoll_ = false;
+
+    // The settings: bindings, the pictures folder, and the file that remembers the window.
+    KeyRemap remap_ = identityRemap();
+    std::map<int, int> heldAs_;   // keys held down: the usage each acts as
+    GamepadLayout gamepadLayout_;
+    GamepadInput gamepad_;
+    std::string picturesFolder_;
+    std::filesystem::path settingsFile_;
+    WindowSize windowedSize_;     // the window's size out of fullscreen, as the settings know it
+    WindowSize pendingSize_;      // a resize not saved yet (the player may still be dragging)
+    double pendingSince_ = 0;
+    bool pauseOnFocusLoss_ = false;
+    bool pauseWanted_ = false;    // the window lost focus: pause at the battle's next frame
+    bool pauseKeyDown_ = false;   // the pause key was pressed for the player: released next poll
+    bool frameSincePoll_ = false; // a battle frame was shown since the last poll
 };
 
-SdlHost::SdlHost(const WindowOptions& options) : state_(std::make_unique<State>(options)) {}
+SdlHost::SdlHost(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile)
+    : state_(std::make_unique<State>(options, settings, settingsFile)) {}
 SdlHost::~SdlHost() = default;
 void SdlHost::poll() { state_->poll(); }
 void SdlHost::frameShown() { state_->frameShown(); }
@@ -186,7 +228,8 @@ std::ofstream openRecording(const std::string& path) {
 
 }  // namespace
 
-SdlHost::State::State(const WindowOptions& options) : recordFile_(openRecording(options.recordPath)) {
+SdlHost::State::State(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile)
+    : recordFile_(openRecording(options.recordPath)) {
     if (!options.recordPath.empty()) {
         recordPath_ = options.recordPath;
         recordingOn_ = true;
@@ -200,10 +243,14 @@ SdlHost::State::State(const WindowOptions& options) : recordFile_(openRecording(
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 
     WindowSize size = scaledWindowSize(options.scale);
+    bool remembered = false;
     if (options.scale == 0) {
         SDL_Rect usable{0, 0, 1280, 960};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
         size = defaultWindowSize(usable.w, usable.h);
+        // The size the player left it at, while it still fits the desktop.
+        remembered = options.width > 0 && options.height > 0 && options.width <= usable.w && options.height <= usable.h;
+        if (remembered) size = {options.width, options.height};
     }
     openWindow(size.w, size.h);
     gpu_ = chooseGpu();
@@ -218,7 +265,8 @@ SdlHost::State::State(const WindowOptions& options) : recordFile_(openRecording(
     }
 
     SDL_ShowWindow(window_.get());
-    if (options.scale == 0) {
+    windowedSize_ = size;
+    if (options.scale == 0 && !remembered) {
         // Now the borders are known: keep the whole window, title bar included, on the desktop.
         int top = 0, left = 0, bottom = 0, right = 0;
         SDL_Rect usable{};
@@ -228,12 +276,26 @@ SdlHost::State::State(const WindowOptions& options) : recordFile_(openRecording(
             if (fitted.w < size.w) {
                 SDL_SetWindowSize(window_.get(), fitted.w, fitted.h);
                 SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+                windowedSize_ = fitted;
             }
         }
     }
     if (options.fullscreen) toggleFullscreen();
     updateRefreshRate();
     SDL_StartTextInput();
+
+    settingsFile_ = settingsFile;
+    picturesFolder_ = settings.picturesFolder;
+    pauseOnFocusLoss_ = options.pauseOnFocusLoss;
+    std::vector<std::string> warnings;
+    const std::string fileName = settingsFile.string();
+    remap_ = buildKeyRemap(
+        settings.keys, [](const std::string& name) { return static_cast<int>(SDL_GetScancodeFromName(name.c_str())); },
+        fileName, warnings);
+    gamepadLayout_ = buildGamepadLayout(settings.gamepad, fileName, warnings);
+    for (const std::string& warning : warnings) std::cerr << "marvolantica: " << warning << "\n";
+    // A gamepad is a nicety too; controllers plugged in now arrive as events like later ones.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
     // Sound is a nicety: without a device the tones still pace the game by the clock, silently.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -251,6 +313,14 @@ SdlHost::State::State(const WindowOptions& options) : recordFile_(openRecording(
     }
     platform::renderDisplay(*next_);
     present(true);
+}
+
+SdlHost::State::~State() {
+    try {
+        saveSettingsDue(true);
+    } catch (...) {
+        // Out of memory at the very end: the size is not remembered, nothing else is lost.
+    }
 }
 
 void SdlHost::State::openWindow(int width, int height) {
@@ -351,10 +421,12 @@ void SdlHost::State::poll() {
     sleepWatching(wake);
     pumpEvents();
     presentIfDue();
+    frameSincePoll_ = false;
     inPoll_ = false;
 }
 
 void SdlHost::State::frameShown() {
+    frameSincePoll_ = true;
     const double wake = paceFrame(pacing_, now());
     sleepWatching(wake);
     presentIfDue();
@@ -408,6 +480,9 @@ void SdlHost::State::pumpEvents() {
                         updateRefreshRate();
                         repaint_ = true;
                         break;
+                    case SDL_WINDOWEVENT_RESIZED: noteWindowSize(e.window.data1, e.window.data2); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: pauseWanted_ = pauseOnFocusLoss_; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: pauseWanted_ = false; break;
                     default: break;
                 }
                 break;
@@ -421,18 +496,123 @@ void SdlHost::State::pumpEvents() {
                 break;
             case SDL_KEYUP: onKeyUp(e.key.keysym.scancode); break;
             case SDL_TEXTINPUT: onTextInput(e.text.text); break;
+            case SDL_CONTROLLERDEVICEADDED: onControllerAdded(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: onControllerRemoved(e.cdevice.which); break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                const std::string label = "gamepad " + std::string(gamepadControlName(e.cbutton.button));
+                for (const GameKey& key : gamepadButton(gamepad_, gamepadLayout_, e.cbutton.which, e.cbutton.button, down)) {
+                    deliverGameKey(key, false, label);
+                }
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION:
+                for (const GameKey& key : gamepadAxis(gamepad_, gamepadLayout_, e.caxis.which, e.caxis.axis, e.caxis.value)) {
+                    deliverGameKey(key, false, "gamepad axis " + std::to_string(e.caxis.axis));
+                }
+                break;
             default: break;
         }
     }
+    pauseIfUnfocused();
     recordKeys();
+    saveSettingsDue(false);
+}
+
+// ---- settings, gamepad and focus ------------------------------------------------------------
+
+// One key event that no keyboard key gave as such (a gamepad, a remapped key, the pause for a
+// lost focus): the game and the recording get what the key itself gives.
+void SdlHost::State::deliverGameKey(const GameKey& key, bool repeat, const std::string& label) {
+    PendingKey pending;
+    pending.event.press = key.press;
+    pending.event.repeat = repeat;
+    pending.event.makeCode = key.makeCode;
+    pending.event.text = key.press ? key.text : "";
+    pending.event.shifted = key.shifted;
+    pending.event.label = label;
+    pending.scanCodeBefore = scanCode_;
+    if (!repeat && key.makeCode != 0) {
+        scanCode_ = key.press ? key.makeCode : key.makeCode + 128;
+        platform::deliverScanCode(scanCode_);
+    }
+    if (key.press) platform::queueKeyText(key.text);
+    if (recordingOn_) pollKeys_.push_back(std::move(pending));
+}
+
+void SdlHost::State::onControllerAdded(int deviceIndex) {
+    if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+        if (controllers_.open.count(id) != 0) {
+            SDL_GameControllerClose(controller);  // the same one announced twice
+            return;
+        }
+        controllers_.open[id] = controller;
+    }
+}
+
+void SdlHost::State::onControllerRemoved(SDL_JoystickID id) {
+    for (const GameKey& key : gamepadRemoved(gamepad_, gamepadLayout_, id)) deliverGameKey(key, false, "gamepad removed");
+    auto found = controllers_.open.find(id);
+    if (found == controllers_.open.end()) return;
+    SDL_GameControllerClose(found->second);
+    controllers_.open.erase(found);
+}
+
+// The window lost its focus: at the poll of the battle's next frame the game gets a P, as if
+// the player had pressed it, and its own pause box holds the battle until a key is pressed.
+// Only there: P is the sun's position in the menu and ends the title and the credits.
+void SdlHost::State::pauseIfUnfocused() {
+    static const GameKey pauseKey = *gameKeyPress("p");
+    if (pauseKeyDown_) {
+        deliverGameKey(releaseOf(pauseKey), false, "pause for lost focus");
+        pauseKeyDown_ = false;
+    }
+    if (!pauseWanted_ || !frameSincePoll_ || !platform::battleRunning()) return;
+    deliverGameKey(pauseKey, false, "pause for lost focus");
+    pauseKeyDown_ = true;
+    pauseWanted_ = false;
+}
+
+void SdlHost::State::noteWindowSize(int width, int height) {
+    if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0) return;
+    const WindowSize size{width, height};
+    if (size == windowedSize_ && pendingSize_ == WindowSize{}) return;
+    pendingSize_ = size;
+    pendingSince_ = now();
+}
+
+// A resize is saved once the size has held for half a second, not at every step of a drag.
+void SdlHost::State::saveSettingsDue(bool atExit) {
+    if (pendingSize_ == WindowSize{}) return;
+    if (!atExit && now() - pendingSince_ < 0.5) return;
+    const WindowSize size = pendingSize_;
+    pendingSize_ = {};
+    if (size == windowedSize_) return;
+    windowedSize_ = size;
+    saveSetting("window", "size", sizeSettingValue(size.w, size.h));
+}
+
+void SdlHost::State::saveSetting(const char* section, const char* key, const std::string& value) {
+    if (settingsFile_.empty()) return;
+    std::string error;
+    if (!hosts::saveSetting(settingsFile_, section, key, value, error)) {
+        std::cerr << "marvolantica: the settings were not saved: " << error << "\n";
+    }
 }
 
 bool SdlHost::State::handleHostKey(int usage, std::uint16_t modifiers, bool repeat) {
     const bool altEnter = (usage == hid::kReturn || usage == hid::kKeypadEnter) && (modifiers & KMOD_ALT) != 0;
     if (!altEnter && usage != hid::kPrintScreen) return false;
     if (!repeat) {
-        if (altEnter) toggleFullscreen();
-        else takeScreenshot();
+        if (altEnter) {
+            toggleFullscreen();
+            const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+            saveSetting("window", "fullscreen", full ? "yes" : "no");
+        } else {
+            takeScreenshot();
+        }
     }
     swallowed_.insert(usage);
     dropText_ = true;
@@ -442,6 +622,15 @@ bool SdlHost::State::handleHostKey(int usage, std::uint16_t modifiers, bool repe
 void SdlHost::State::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat) {
     if (handleHostKey(usage, modifiers, repeat)) return;
     if (swallowed_.count(usage) != 0) return;  // a host key's own auto-repeat
+    // A key bound by the settings acts, in the battle, as the action's own key.
+    const int acting = repeat ? heldAs_[usage] : platform::battleRunning() ? actingUsage(remap_, usage) : usage;
+    if (!repeat) heldAs_[usage] = acting;
+    if (acting != usage && acting != 0) {
+        deliverGameKey(pressAt(acting, (modifiers & KMOD_SHIFT) != 0), repeat,
+                       SDL_GetScancodeName(static_cast<SDL_Scancode>(usage)));
+        dropText_ = true;
+        return;
+    }
     KeyModifiers m;
     m.shift = (modifiers & KMOD_SHIFT) != 0;
     m.ctrl = (modifiers & KMOD_CTRL) != 0;
@@ -475,6 +664,14 @@ void SdlHost::State::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers
 
 void SdlHost::State::onKeyUp(int usage) {
     if (swallowed_.erase(usage) != 0) return;
+    // Released as what it was pressed as, though the battle may have ended in between.
+    const auto held = heldAs_.find(usage);
+    const int acting = held != heldAs_.end() ? held->second : usage;
+    if (held != heldAs_.end()) heldAs_.erase(held);
+    if (acting != usage && acting != 0) {
+        deliverGameKey(releaseOf(pressAt(acting, false)), false, SDL_GetScancodeName(static_cast<SDL_Scancode>(usage)));
+        return;
+    }
     const int make = set1MakeCode(usage);
     if (make == 0) return;
     PendingKey key;
@@ -531,8 +728,14 @@ void SdlHost::State::toggleFullscreen() {
 }
 
 void SdlHost::State::takeScreenshot() {
-    const std::filesystem::path folder =
-        screenshotFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    std::string note;
+    const std::filesystem::path folder = screenshotFolder(picturesFolder_, std::getenv("XDG_PICTURES_DIR"),
+                                                          std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), note);
+    if (!note.empty()) std::cerr << "marvolantica: " << note << "\n";
+    if (folder.empty()) {
+        std::cerr << "marvolantica: screenshot not saved: no pictures folder and no HOME\n";
+        return;
+    }
     auto picture = std::make_unique<platform::PagePixels>();
     platform::renderDisplay(*picture);
     std::string error;
@@ -740,6 +943,8 @@ void SdlHost::State::showErrorReport(const std::string& report) {
             present(true);
             continue;
         }
+        if (e.type == SDL_CONTROLLERDEVICEADDED) onControllerAdded(e.cdevice.which);
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) return;  // any button, as any key
         if (e.type != SDL_KEYDOWN || e.key.repeat != 0) continue;
         const int usage = e.key.keysym.scancode;
         if (isModifierKey(usage)) continue;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hosts/window/options.h"
+#include "hosts/window/settings.h"
 #include "platform/host.h"
 
 namespace hosts {
@@ -13,8 +14,11 @@ namespace hosts {
 class SdlHost : public platform::Host {
 public:
     // Opens the window (and the audio device, when there is one). Throws std::runtime_error when
-    // there is no display to open a window on, or the recording cannot be written.
-    explicit SdlHost(const WindowOptions& options);
+    // there is no display to open a window on, or the recording cannot be written. `options` are
+    // those of the run (the command line merged with the settings); `settings` gives the bindings
+    // and the pictures folder, and changes made in the window are saved to `settingsFile`
+    // (never, when it is empty).
+    SdlHost(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile);
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;

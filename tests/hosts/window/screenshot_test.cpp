@@ -16,28 +16,46 @@ using namespace hosts;
 using namespace platform;
 namespace fs = std::filesystem;
 
-TEST(ScreenshotFolder, XdgPicturesThenUserDirsThenTheCurrentDirectory) {
+TEST(ScreenshotFolder, SettingThenXdgPicturesThenUserDirsThenTheSettingsFolderNeverTheCurrentOne) {
     testsupport::TempDirectory home;
     fs::create_directories(home.path() / ".config");
     fs::create_directories(home.path() / "Bilder");
     fs::create_directories(home.path() / "elsewhere");
+    fs::create_directories(home.path() / "Shots");
     const std::string h = home.path().string();
     const std::string userDirs = "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                                  "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     home.write(".config/user-dirs.dirs", userDirs);
+    const auto folder = [&](const std::string& setting, const char* pictures, const char* config, const char* homeDir) {
+        std::string note;
+        return screenshotFolder(setting, pictures, config, homeDir, note);
+    };
+    const std::string elsewhere = h + "/elsewhere";
 
-    EXPECT_EQ(screenshotFolder((h + "/elsewhere").c_str(), nullptr, h.c_str()), fs::path(h + "/elsewhere"));
+    EXPECT_EQ(folder("", elsewhere.c_str(), nullptr, h.c_str()), fs::path(elsewhere));
+    // The setting wins, absolute or from the home folder.
+    EXPECT_EQ(folder(h + "/Shots", elsewhere.c_str(), nullptr, h.c_str()), fs::path(h + "/Shots"));
+    EXPECT_EQ(folder("~/Shots", elsewhere.c_str(), nullptr, h.c_str()), fs::path(h + "/Shots"));
+    // A setting naming no folder (missing, relative to wherever the game runs) says so and counts as none.
+    for (const std::string& bad : {h + "/missing", std::string("Shots"), std::string("~/missing")}) {
+        std::string note;
+        EXPECT_EQ(screenshotFolder(bad, nullptr, nullptr, h.c_str(), note), fs::path(h + "/Bilder")) << bad;
+        EXPECT_NE(note.find(bad), std::string::npos) << note;
+    }
     // A variable naming no folder counts as none.
-    EXPECT_EQ(screenshotFolder((h + "/missing").c_str(), nullptr, h.c_str()), fs::path(h + "/Bilder"));
-    EXPECT_EQ(screenshotFolder(nullptr, nullptr, h.c_str()), fs::path(h + "/Bilder"));
-    // XDG_CONFIG_HOME moves the file.
-    EXPECT_EQ(screenshotFolder(nullptr, (h + "/elsewhere").c_str(), h.c_str()), fs::path("."));
-    home.write("elsewhere/user-dirs.dirs", "XDG_PICTURES_DIR=\"" + h + "/elsewhere\"\n");
-    EXPECT_EQ(screenshotFolder(nullptr, (h + "/elsewhere").c_str(), h.c_str()), fs::path(h + "/elsewhere"));
-    // A pictures folder that was never made, or no home at all.
+    EXPECT_EQ(folder("", (h + "/missing").c_str(), nullptr, h.c_str()), fs::path(h + "/Bilder"));
+    EXPECT_EQ(folder("", nullptr, nullptr, h.c_str()), fs::path(h + "/Bilder"));
+    // XDG_CONFIG_HOME moves the file, and the settings folder with it.
+    EXPECT_EQ(folder("", nullptr, elsewhere.c_str(), h.c_str()), fs::path(elsewhere + "/marvolantica"));
+    EXPECT_TRUE(fs::is_directory(elsewhere + "/marvolantica"));
+    home.write("elsewhere/user-dirs.dirs", "XDG_PICTURES_DIR=\"" + elsewhere + "\"\n");
+    EXPECT_EQ(folder("", nullptr, elsewhere.c_str(), h.c_str()), fs::path(elsewhere));
+    // A pictures folder that was never made: the settings folder, made for it.
     home.write(".config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n");
-    EXPECT_EQ(screenshotFolder(nullptr, nullptr, h.c_str()), fs::path("."));
-    EXPECT_EQ(screenshotFolder(nullptr, nullptr, nullptr), fs::path("."));
+    EXPECT_EQ(folder("", nullptr, nullptr, h.c_str()), fs::path(h + "/.config/marvolantica"));
+    EXPECT_TRUE(fs::is_directory(h + "/.config/marvolantica"));
+    // No home at all: nowhere, rather than the data folder.
+    EXPECT_EQ(folder("", nullptr, nullptr, nullptr), fs::path());
 }
 
 struct PngImage {

@@ -1,0 +1,418 @@
+#include "hosts/window/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace hosts {
+
+namespace {
+
+constexpr std::string_view kFileName = "marvolantica.ini";
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string_view trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+// The lines of a text, without their line ends; a last line without one counts too.
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A line as the reader and the writer both see it.
+struct IniLine {
+    enum class Kind { Blank, Comment, Section, Setting, Bad } kind = Kind::Blank;
+    std::string section;     // Section: the name, lower case
+    std::string key;         // Setting: the name, lower case
+    std::string_view value;  // Setting: the value, trimmed, without a trailing comment
+    std::size_t valueStart = 0, valueEnd = 0;  // Setting: where the value sits in the line
+};
+
+IniLine readLine(std::string_view line) {
+    IniLine result;
+    const std::string_view body = trim(line);
+    if (body.empty()) return result;
+    if (body.front() == '#' || body.front() == ';') {
+        result.kind = IniLine::Kind::Comment;
+        return result;
+    }
+    if (body.front() == '[') {
+        if (body.back() != ']' || body.size() < 3) {
+            result.kind = IniLine::Kind::Bad;
+            return result;
+        }
+        result.kind = IniLine::Kind::Section;
+        result.section = lower(trim(body.substr(1, body.size() - 2)));
+        return result;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || trim(line.substr(0, equals)).empty()) {
+        result.kind = IniLine::Kind::Bad;
+        return result;
+    }
+    result.kind = IniLine::Kind::Setting;
+    result.key = lower(trim(line.substr(0, equals)));
+    // A comment may follow the value after a blank: "fps = 30   # smoother".
+    std::size_t end = line.size();
+    for (std::size_t i = equals + 1; i + 1 < line.size(); ++i) {
+        if ((line[i] == ' ' || line[i] == '\t') && (line[i + 1] == '#' || line[i + 1] == ';')) {
+            end = i;
+            break;
+        }
+    }
+    std::size_t start = equals + 1;
+    while (start < end && (line[start] == ' ' || line[start] == '\t')) ++start;
+    while (end > start && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+    result.value = line.substr(start, end - start);
+    result.valueStart = start;
+    result.valueEnd = end;
+    return result;
+}
+
+std::optional<int> wholeNumber(std::string_view text, int low, int high) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || rest != end || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<bool> yesNo(std::string_view text) {
+    const std::string v = lower(text);
+    if (v == "yes" || v == "true" || v == "on" || v == "1") return true;
+    if (v == "no" || v == "false" || v == "off" || v == "0") return false;
+    return std::nullopt;
+}
+
+constexpr int kMinWindowSide = 320;
+constexpr int kMaxWindowSide = 16384;
+
+// "auto", a scale "N", or "WxH".
+bool readSize(std::string_view value, Settings& settings) {
+    if (lower(value) == "auto") {
+        settings.scale = settings.width = settings.height = 0;
+        return true;
+    }
+    if (auto scale = wholeNumber(value, 1, kMaxWindowScale)) {
+        settings.scale = *scale;
+        settings.width = settings.height = 0;
+        return true;
+    }
+    const std::size_t x = lower(value).find('x');
+    if (x == std::string_view::npos) return false;
+    auto w = wholeNumber(value.substr(0, x), kMinWindowSide, kMaxWindowSide);
+    auto h = wholeNumber(value.substr(x + 1), kMinWindowSide / 4 * 3, kMaxWindowSide);
+    if (!w || !h) return false;
+    settings.scale = 0;
+    settings.width = *w;
+    settings.height = *h;
+    return true;
+}
+
+// One setting of [window]; "" when it was read, else what was wrong with it.
+std::string readWindowSetting(const std::string& key, std::string_view value, Settings& settings) {
+    if (key == "size") {
+        return readSize(value, settings) ? "" : "size must be auto, a scale 1-8 or WIDTHxHEIGHT";
+    }
+    if (key == "fullscreen" || key == "pause-on-focus-loss") {
+        auto flag = yesNo(value);
+        if (!flag) return key + " must be yes or no";
+        (key == "fullscreen" ? settings.fullscreen : settings.pauseOnFocusLoss) = *flag;
+        return "";
+    }
+    if (key == "fps") {
+        auto fps = wholeNumber(value, kMinFps, kMaxFps);
+        if (!fps) return "fps must be a whole number 1-240";
+        settings.fps = *fps;
+        return "";
+    }
+    if (key == "pictures") {
+        settings.picturesFolder = std::string(value);
+        return "";
+    }
+    return "unknown setting \"" + key + "\"";
+}
+
+constexpr std::string_view kTemplate =
+    "# Marvolantica's settings. The game changes the lines of the settings it writes and keeps\n"
+    "# every other line; options on the command line win for one run. See marvolantica(6).\n"
+    "\n"
+    "[window]\n"
+    "# size = auto               # auto, a scale 1-8 (640N x 480N), or WIDTHxHEIGHT\n"
+    "# fullscreen = no\n"
+    "# fps = 24                  # the game's speed: battle frames a second, 1-240\n"
+    "# pictures =                # where PrintScreen saves; empty: the desktop's pictures folder\n"
+    "# pause-on-focus-loss = no  # yes: the battle pauses, as with P, when the window loses focus\n"
+    "\n"
+    "[keys]\n"
+    "# More keys for the battle, by their place on the keyboard (SDL's key names): in the battle\n"
+    "# such a key does what the action's own key does, which keeps working; elsewhere it is itself.\n"
+    "# turn-left = Z\n"
+    "# turn-right = C\n"
+    "# ship-left = V\n"
+    "# ship-right = N\n"
+    "# ship-centre = B\n"
+    "# sight-up = Up\n"
+    "# sight-down = Down\n"
+    "# sight-left = Left\n"
+    "# sight-right = Right\n"
+    "# fire = Space\n"
+    "\n"
+    "[gamepad]\n"
+    "# The key each control presses (the key names of the headless scripts), or none; the\n"
+    "# buttons not named here, lefttrigger and righttrigger press ENTER.\n"
+    "# dpup = UP\n"
+    "# dpdown = DOWN\n"
+    "# dpleft = LEFT\n"
+    "# dpright = RIGHT\n"
+    "# lefty- = UP\n"
+    "# lefty+ = DOWN\n"
+    "# leftx- = LEFT\n"
+    "# leftx+ = RIGHT\n"
+    "# leftshoulder = z\n"
+    "# rightshoulder = c\n"
+    "# a = SPACE\n"
+    "# x = v\n"
+    "# b = n\n"
+    "# y = b\n"
+    "# start = p\n"
+    "# back = ESC\n"
+    "# guide = F1\n"
+    "# rightx- = none\n"
+    "# rightx+ = none\n"
+    "# righty- = none\n"
+    "# righty+ = none\n";
+
+}  // namespace
+
+std::filesystem::path settingsFolder(const char* xdgConfigHome, const char* home) {
+    std::filesystem::path config;
+    if (xdgConfigHome != nullptr && *xdgConfigHome == '/') {
+        config = xdgConfigHome;
+    } else if (home != nullptr && *home != '\0') {
+        config = std::filesystem::path(home) / ".config";
+    } else {
+        return {};
+    }
+    return config / "marvolantica";
+}
+
+std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* home) {
+    const auto folder = settingsFolder(xdgConfigHome, home);
+    return folder.empty() ? folder : folder / kFileName;
+}
+
+Settings parseSettings(std::string_view text, const std::string& fileName, std::vector<std::string>& warnings) {
+    Settings settings;
+    std::string section = "window";  // lines above the first section count as [window]
+    const auto lines = splitLines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int number = static_cast<int>(i + 1);
+        const auto warn = [&](const std::string& what) {
+            warnings.push_back(fileName + ":" + std::to_string(number) + ": " + what + "; the default is used");
+        };
+        const IniLine line = readLine(lines[i]);
+        switch (line.kind) {
+            case IniLine::Kind::Blank:
+            case IniLine::Kind::Comment: break;
+            case IniLine::Kind::Section: section = line.section; break;
+            case IniLine::Kind::Bad: warn("not a setting (name = value) nor a [section]"); break;
+            case IniLine::Kind::Setting:
+                if (section == "window") {
+                    const std::string problem = readWindowSetting(line.key, line.value, settings);
+                    if (!problem.empty()) warn(problem);
+                } else if (section == "keys") {
+                    settings.keys.push_back({line.key, std::string(line.value), number});
+                } else if (section == "gamepad") {
+                    settings.gamepad.push_back({line.key, std::string(line.value), number});
+                }
+                // Other sections are the player's own: kept, never read.
+                break;
+        }
+    }
+    return settings;
+}
+
+Settings loadSettings(const std::filesystem::path& file, std::vector<std::string>& warnings) {
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::exists(file, ec)) return {};
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        warnings.push_back(file.string() + ": not a file; the defaults are used");
+        return {};
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in || in.bad()) {
+        warnings.push_back(file.string() + ": cannot be read (" + std::strerror(errno) + "); the defaults are used");
+        return {};
+    }
+    return parseSettings(text.str(), file.string(), warnings);
+}
+
+WindowOptions mergeOptions(const WindowOptions& commandLine, const Settings& settings) {
+    WindowOptions options = commandLine;
+    if (commandLine.scale == 0) {
+        options.scale = settings.scale;
+        options.width = settings.width;
+        options.height = settings.height;
+    }
+    options.fullscreen = commandLine.fullscreen || settings.fullscreen;
+    if (!commandLine.fpsGiven) options.fps = settings.fps;
+    options.pauseOnFocusLoss = commandLine.pauseOnFocusLoss || settings.pauseOnFocusLoss;
+    return options;
+}
+
+std::string withSetting(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
+    if (trim(text).empty()) text = kTemplate;
+    const std::string eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    std::vector<std::string> lines;
+    for (std::string_view line : splitLines(text)) lines.emplace_back(line);
+    const std::string wantedSection = lower(section);
+    const std::string wantedKey = lower(key);
+    const std::string newLine = std::string(key) + " = " + std::string(value);
+
+    // Lines above the first section are the window's when there are settings there; else a
+    // missing [window] is added at the end like any other section.
+    std::string current = "window";
+    bool sectionSeen = false;
+    std::size_t insertAt = 0;  // after the last non-blank line of the section
+    bool inWanted = wantedSection == "window";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const IniLine line = readLine(lines[i]);
+        if (line.kind == IniLine::Kind::Section) {
+            current = line.section;
+            inWanted = current == wantedSection;
+            if (inWanted) {
+                sectionSeen = true;
+                insertAt = i + 1;
+            }
+            continue;
+        }
+        if (!inWanted) continue;
+        if (line.kind == IniLine::Kind::Setting && line.key == wantedKey) {
+            std::string before = lines[i].substr(0, line.valueStart);
+            if (!before.empty() && before.back() == '=') before += ' ';  // "key =" had no value
+            lines[i] = before + std::string(value) + lines[i].substr(line.valueEnd);
+            std::string out;
+            for (const std::string& l : lines) out += l + eol;
+            return out;
+        }
+        if (line.kind == IniLine::Kind::Setting) sectionSeen = true;
+        if (line.kind != IniLine::Kind::Blank) insertAt = i + 1;
+    }
+    if (sectionSeen) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine);
+    } else {
+        if (!lines.empty() && !trim(lines.back()).empty()) lines.emplace_back();
+        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back(newLine);
+    }
+    std::string out;
+    for (const std::string& l : lines) out += l + eol;
+    return out;
+}
+
+std::string sizeSettingValue(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    std::error_code ec;
+    std::filesystem::path target = path;
+    // A settings file kept elsewhere and linked here stays a link: its target is written.
+    if (std::filesystem::symlink_status(target, ec).type() == std::filesystem::file_type::symlink) {
+        target = std::filesystem::weakly_canonical(target, ec);
+        if (ec) {
+            error = path.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        error = folder.string() + ": " + ec.message();
+        return false;
+    }
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        error = folder.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    // The new file keeps the permissions of the one it replaces.
+    struct stat old {};
+    fchmod(fd, stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    const auto fail = [&](int number) {
+        error = target.string() + ": " + std::strerror(number);
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int number = errno;
+            ::close(fd);
+            return fail(number);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (fsync(fd) != 0) {
+        const int number = errno;
+        ::close(fd);
+        return fail(number);
+    }
+    if (::close(fd) != 0) return fail(errno);
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
+    return true;
+}
+
+bool saveSetting(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                 std::string_view value, std::string& error) {
+    std::string old;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        // A file we cannot read whole is never replaced: the player's lines would be lost.
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in.is_open() || in.bad() || !std::filesystem::is_regular_file(file, ec)) {
+            error = file.string() + ": cannot be read, so it is left as it is";
+            return false;
+        }
+        old = text.str();
+    }
+    const std::string updated = withSetting(old, section, key, value);
+    if (updated == old) return true;
+    return writeFileAtomically(file, updated, error);
+}
+
+}  // namespace hosts

@@ -1,0 +1,67 @@
+#pragma once
+// The window's settings file, $XDG_CONFIG_HOME/marvolantica/marvolantica.ini: what a player
+// chose last time (window size, fullscreen, speed, pictures folder, key and gamepad bindings,
+// pause when the window loses focus). Options on the command line win for the run.
+// Reading never stops the game: what cannot be read is a warning and the default. Writing edits
+// only the lines of the settings it changes, so the player's comments and other lines stay.
+// No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hosts/window/options.h"
+
+namespace hosts {
+
+// One `name = value` of the [keys] or [gamepad] section, with the line it came from.
+struct Binding {
+    std::string name;   // a battle action ("turn-left") or a gamepad control ("a", "leftx-")
+    std::string value;  // [keys]: a physical key by SDL's scancode name; [gamepad]: a key name
+    int line = 0;
+};
+
+struct Settings {
+    int scale = 0;                  // size = N: 640N x 480N
+    int width = 0, height = 0;      // size = WxH; all three 0: fit the desktop
+    bool fullscreen = false;
+    int fps = 24;
+    std::string picturesFolder;     // "" = the desktop's pictures folder
+    bool pauseOnFocusLoss = false;
+    std::vector<Binding> keys;
+    std::vector<Binding> gamepad;
+};
+
+// The file: $XDG_CONFIG_HOME (when absolute), else $HOME/.config, then marvolantica/marvolantica.ini.
+// Empty when neither is set. Null arguments stand for unset variables.
+std::filesystem::path settingsFolder(const char* xdgConfigHome, const char* home);
+std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* home);
+
+// Reads settings from the text of a file named `fileName` (for the warnings). Each line that
+// cannot be read adds a warning "FILE:LINE: what; the default is used" and keeps the default.
+Settings parseSettings(std::string_view text, const std::string& fileName, std::vector<std::string>& warnings);
+
+// Reads the file: a missing file is the defaults, silently; one that cannot be read is the
+// defaults with a warning.
+Settings loadSettings(const std::filesystem::path& file, std::vector<std::string>& warnings);
+
+// What the run uses: the options given on the command line, else the settings.
+WindowOptions mergeOptions(const WindowOptions& commandLine, const Settings& settings);
+
+// The text of the file after setting `key` of `section` to `value`: the first such line is
+// edited in place (its comment after the value kept); else the line is added at the end of the
+// section, or a new section at the end. An empty `text` starts from a commented template.
+std::string withSetting(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
+
+// The size line's value for a window of this size: "WxH".
+std::string sizeSettingValue(int width, int height);
+
+// Writes `bytes` to `path` through a temporary file in the same folder, then a rename, so that
+// the file is either the old one or the new one whole. Makes the folder when it is missing.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+// Sets one setting in the file, keeping every other line; false with `error` set on failure.
+bool saveSetting(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                 std::string_view value, std::string& error);
+
+}  // namespace hosts

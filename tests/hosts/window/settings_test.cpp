@@ -1,0 +1,230 @@
+// The settings file: what it gives, what it warns about, and how a change is written back.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "hosts/window/bindings.h"
+#include "hosts/window/settings.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+using namespace hosts;
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(SettingsFile, FollowsXdgConfigHomeElseHome) {
+    EXPECT_EQ(settingsFilePath("/cfg", "/home/ana"), fs::path("/cfg/marvolantica/marvolantica.ini"));
+    EXPECT_EQ(settingsFilePath(nullptr, "/home/ana"), fs::path("/home/ana/.config/marvolantica/marvolantica.ini"));
+    // A relative XDG_CONFIG_HOME is to be ignored.
+    EXPECT_EQ(settingsFilePath("cfg", "/home/ana"), fs::path("/home/ana/.config/marvolantica/marvolantica.ini"));
+    EXPECT_EQ(settingsFilePath(nullptr, nullptr), fs::path());
+}
+
+TEST(SettingsFile, ReadsEverySettingItKnows) {
+    std::vector<std::string> warnings;
+    const Settings s = parseSettings("# mine\r\n"
+                                     "[Window]\r\n"
+                                     "size = 1024x768   # a comment after a blank\r\n"
+                                     "FullScreen = yes\r\n"
+                                     "fps = 30\r\n"
+                                     "pictures = ~/My Shots #1 a comment too\r\n"
+                                     "pause-on-focus-loss = on\r\n"
+                                     "[keys]\r\n"
+                                     "fire = Left Ctrl\r\n"
+                                     "[gamepad]\r\n"
+                                     "a = ENTER\r\n"
+                                     "[my own]\r\n"
+                                     "anything = at all\r\n",
+                                     "m.ini", warnings);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(s.width, 1024);
+    EXPECT_EQ(s.height, 768);
+    EXPECT_EQ(s.scale, 0);
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.fps, 30);
+    EXPECT_EQ(s.picturesFolder, "~/My Shots");
+    EXPECT_TRUE(s.pauseOnFocusLoss);
+    ASSERT_EQ(s.keys.size(), 1u);
+    EXPECT_EQ(s.keys[0].name, "fire");
+    EXPECT_EQ(s.keys[0].value, "Left Ctrl");
+    EXPECT_EQ(s.keys[0].line, 9);
+    ASSERT_EQ(s.gamepad.size(), 1u);
+    EXPECT_EQ(s.gamepad[0].value, "ENTER");
+
+    EXPECT_EQ(parseSettings("size = 3\n", "m.ini", warnings).scale, 3);
+    EXPECT_EQ(parseSettings("size = 3\nsize = auto\n", "m.ini", warnings).scale, 0);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST(SettingsFile, EachBrokenLineIsAWarningWithItsLineAndTheDefault) {
+    struct Case {
+        const char* text;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"fps = 0", "m.ini:1: fps must be a whole number 1-240; the default is used"},
+        {"\n\nfps = fast", "m.ini:3: fps must be a whole number 1-240; the default is used"},
+        {"fullscreen = maybe", "m.ini:1: fullscreen must be yes or no; the default is used"},
+        {"pause-on-focus-loss =", "m.ini:1: pause-on-focus-loss must be yes or no; the default is used"},
+        {"size = 9", "m.ini:1: size must be auto, a scale 1-8 or WIDTHxHEIGHT; the default is used"},
+        {"size = 100x100", "m.ini:1: size must be auto, a scale 1-8 or WIDTHxHEIGHT; the default is used"},
+        {"size = 1280x", "m.ini:1: size must be auto, a scale 1-8 or WIDTHxHEIGHT; the default is used"},
+        {"[window\nfps = 30", "m.ini:1: not a setting (name = value) nor a [section]; the default is used"},
+        {"fps 30", "m.ini:1: not a setting (name = value) nor a [section]; the default is used"},
+        {"= 30", "m.ini:1: not a setting (name = value) nor a [section]; the default is used"},
+        {"fulscreen = yes", "m.ini:1: unknown setting \"fulscreen\"; the default is used"},
+        {"\xff\xfe\x00binary", "m.ini:1: not a setting (name = value) nor a [section]; the default is used"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> warnings;
+        const Settings s = parseSettings(c.text, "m.ini", warnings);
+        ASSERT_EQ(warnings.size(), 1u) << c.text;
+        EXPECT_EQ(warnings[0], c.warning);
+        EXPECT_FALSE(s.fullscreen);
+        EXPECT_EQ(s.scale + s.width + s.height, 0) << c.text;
+    }
+    // A bad line spoils only itself.
+    std::vector<std::string> warnings;
+    const Settings s = parseSettings("fps = 500\nfullscreen = yes\n", "m.ini", warnings);
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(s.fps, 24);
+    EXPECT_TRUE(s.fullscreen);
+}
+
+TEST(SettingsFile, AFileThatCannotBeReadIsTheDefaultsWithAWarning) {
+    testsupport::TempDirectory dir;
+    std::vector<std::string> warnings;
+    EXPECT_EQ(loadSettings(dir.path() / "none.ini", warnings).fps, 24);
+    EXPECT_TRUE(warnings.empty());  // no file yet: nothing to say
+    fs::create_directories(dir.path() / "folder.ini");
+    EXPECT_EQ(loadSettings(dir.path() / "folder.ini", warnings).fps, 24);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("folder.ini: not a file; the defaults are used"), std::string::npos) << warnings[0];
+    dir.write("m.ini", "fps = 60\n");
+    EXPECT_EQ(loadSettings(dir.path() / "m.ini", warnings).fps, 60);
+}
+
+TEST(SettingsFile, TheCommandLineWinsForTheRun) {
+    Settings s;
+    s.width = 1000;
+    s.height = 750;
+    s.fps = 30;
+    s.fullscreen = true;
+    s.pauseOnFocusLoss = true;
+    WindowOptions given;
+    WindowOptions run = mergeOptions(given, s);
+    EXPECT_EQ(run.width, 1000);
+    EXPECT_EQ(run.fps, 30);
+    EXPECT_TRUE(run.fullscreen);
+    EXPECT_TRUE(run.pauseOnFocusLoss);
+    given = *parseWindowOptions({"--scale", "2", "--fps", "24"});
+    run = mergeOptions(given, s);
+    EXPECT_EQ(run.scale, 2);
+    EXPECT_EQ(run.width, 0);
+    EXPECT_EQ(run.fps, 24);
+    EXPECT_TRUE(parseWindowOptions({"--pause-on-focus-loss"})->pauseOnFocusLoss);
+}
+
+TEST(SettingsFile, AChangeEditsItsOwnLineAndKeepsEveryOther) {
+    struct Case {
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* after;
+    };
+    const Case cases[] = {
+        // In place, comment and spacing kept.
+        {"# mine\n[window]\nsize   =  2   # big\nfps = 30\n", "window", "size", "1000x750",
+         "# mine\n[window]\nsize   =  1000x750   # big\nfps = 30\n"},
+        // Names in any case; only the first such line.
+        {"[WINDOW]\nFullscreen = no\nfullscreen = no\n", "window", "fullscreen", "yes",
+         "[WINDOW]\nFullscreen = yes\nfullscreen = no\n"},
+        // An empty value.
+        {"[window]\nsize =\n", "window", "size", "auto", "[window]\nsize = auto\n"},
+        // Missing: added at the end of its section, before the blank lines that part it from the next.
+        {"[window]\nfps = 30\n\n[mine]\nsize = 5\n", "window", "size", "2",
+         "[window]\nfps = 30\nsize = 2\n\n[mine]\nsize = 5\n"},
+        // Settings above every section are the window's.
+        {"fps = 30\n[keys]\nfire = A\n", "window", "size", "2", "fps = 30\nsize = 2\n[keys]\nfire = A\n"},
+        // No such section: a new one at the end. CR LF stays CR LF; a last line gets its end.
+        {"[mine]\r\nx = 1", "window", "fullscreen", "yes", "[mine]\r\nx = 1\r\n\r\n[window]\r\nfullscreen = yes\r\n"},
+        // Another section's line of the same name is not ours.
+        {"[mine]\nsize = 5\n", "window", "size", "2", "[mine]\nsize = 5\n\n[window]\nsize = 2\n"},
+        // A line we could not read stays as it was.
+        {"[window]\nthis is mine\nfps = 30\n", "window", "fps", "60", "[window]\nthis is mine\nfps = 60\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(withSetting(c.before, c.section, c.key, c.value), c.after) << c.before;
+    }
+    // A new file starts from the commented template, which reads as the defaults.
+    const std::string fresh = withSetting("", "window", "fullscreen", "yes");
+    std::vector<std::string> warnings;
+    const Settings s = parseSettings(fresh, "m.ini", warnings);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.fps, 24);
+    EXPECT_NE(fresh.find("[window]\n# size = auto"), std::string::npos);
+    EXPECT_NE(fresh.find("fullscreen = yes\n\n[keys]"), std::string::npos) << fresh;
+
+    // Its commented lines, uncommented, are the defaults they show.
+    std::string uncommented;
+    std::istringstream lines(fresh);
+    for (std::string line; std::getline(lines, line);) {
+        const bool example = line.rfind("# ", 0) == 0 && line.find(" = ") != std::string::npos && line.find(' ', 2) != 2;
+        uncommented += (example ? line.substr(2) : line) + "\n";
+    }
+    const Settings defaults = parseSettings(uncommented, "m.ini", warnings);
+    for (const std::string& w : warnings) ADD_FAILURE() << w << "\n" << uncommented;
+    EXPECT_EQ(defaults.fps, 24);
+    EXPECT_FALSE(defaults.pauseOnFocusLoss);
+    EXPECT_EQ(defaults.keys.size(), battleActions().size());
+    EXPECT_EQ(buildGamepadLayout(defaults.gamepad, "m.ini", warnings).key, defaultGamepadLayout().key);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST(SettingsFile, SavingWritesAtomicallyAndKeepsLinksAndPermissions) {
+    testsupport::TempDirectory dir;
+    const fs::path file = dir.path() / "config" / "marvolantica" / "marvolantica.ini";
+    std::string error;
+    ASSERT_TRUE(saveSetting(file, "window", "size", "1000x750", error)) << error;  // folders made
+    std::vector<std::string> warnings;
+    EXPECT_EQ(loadSettings(file, warnings).width, 1000);
+    EXPECT_TRUE(warnings.empty());
+    // Nothing else is left in the folder: the temporary file became the file.
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) entries += entry.exists() ? 1 : 0;
+    EXPECT_EQ(entries, 1);
+
+    // A file kept elsewhere and linked: the target changes, the link stays a link.
+    dir.write("dotfiles.ini", "# my dotfiles\n[window]\nfps = 30\n");
+    chmod((dir.path() / "dotfiles.ini").c_str(), 0600);
+    fs::remove(file);
+    fs::create_symlink(dir.path() / "dotfiles.ini", file);
+    ASSERT_TRUE(saveSetting(file, "window", "fullscreen", "yes", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(readFile(dir.path() / "dotfiles.ini"), "# my dotfiles\n[window]\nfps = 30\nfullscreen = yes\n");
+    struct stat info {};
+    ASSERT_EQ(stat((dir.path() / "dotfiles.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A file that is not one is never replaced, and a folder we cannot write is an error, not a crash.
+    const fs::path folderFile = dir.path() / "folder.ini";
+    fs::create_directories(folderFile);
+    EXPECT_FALSE(saveSetting(folderFile, "window", "fps", "30", error));
+    EXPECT_TRUE(fs::is_directory(folderFile));
+    EXPECT_FALSE(saveSetting("/proc/marvolantica/m.ini", "window", "fps", "30", error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
