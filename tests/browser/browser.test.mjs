@@ -1,0 +1,208 @@
+// The browser edition in Debian's Chromium: the same frames as the headless host for every
+// script, real key events through the page, the picture at 4:3, no console errors, and the
+// page served from a folder of its own.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  copySite, dataFiles, decodePng, indexedToRgba, launchChromium, openPage, root, runNative, scriptOutputs,
+  serve, sleep, tempDir,
+} from './support.mjs';
+
+const kScriptTimeout = 10 * 60 * 1000;
+const artefacts = process.env.MARVOLANTICA_BROWSER_OUT || tempDir('marvolantica-browser-out-');
+
+let site, served, chromium;
+before(async () => {
+  site = copySite();
+  served = await serve(site);
+  chromium = await launchChromium();
+});
+after(async () => {
+  await chromium?.browser.close();
+  served?.server.close();
+  for (const dir of [site, chromium?.userDataDir]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
+});
+
+// Every golden script, and this suite's own (title, menu, credits, a battle in each scenario).
+function scripts() {
+  const folders = [path.join(root, 'tests/golden/scripts'), path.join(root, 'tests/browser/scripts')];
+  const found = [];
+  for (const folder of folders) {
+    if (!fs.existsSync(folder)) continue;
+    for (const name of fs.readdirSync(folder).sort()) {
+      if (name.endsWith('.script')) found.push(path.join(folder, name));
+    }
+  }
+  return found;
+}
+
+// Runs a script through the page's test hook; the status, message and files, as base64.
+async function runInPage(scriptText, problems) {
+  const page = await openPage(chromium.browser, problems);
+  await page.evaluateOnNewDocument((text) => { window.marvolanticaScript = { text, clock: 0 }; }, scriptText);
+  await page.goto(served.url);
+  await page.waitForFunction(() => window.marvolanticaResult, { timeout: kScriptTimeout, polling: 250 });
+  const result = await page.evaluate(() => window.marvolanticaResult);
+  await page.close();
+  return result;
+}
+
+function assertSameOutput(name, nativeBytes, pageBytes) {
+  assert.ok(nativeBytes, `${name}: the headless host wrote nothing`);
+  assert.ok(pageBytes, `${name}: the page wrote nothing`);
+  if (name.endsWith('.png')) {
+    // The page has no zlib: its PNGs hold the same chunks in stored blocks. Compare what they hold.
+    const n = decodePng(nativeBytes), p = decodePng(pageBytes);
+    assert.ok(n.header.equals(p.header), `${name}: PNG headers differ`);
+    assert.ok(n.palette.equals(p.palette), `${name}: palettes differ`);
+    let first = -1;
+    for (let i = 0; i < n.pixels.length && first < 0; ++i) if (n.pixels[i] !== p.pixels[i]) first = i;
+    assert.equal(first, -1, `${name}: pixels differ, first at x=${first % n.width} y=${Math.floor(first / n.width)}`);
+  } else {
+    assert.ok(nativeBytes.equals(pageBytes), `${name}: the files differ`);
+  }
+}
+
+describe('same frames as the headless host', () => {
+  for (const file of scripts()) {
+    test(path.relative(root, file), { timeout: kScriptTimeout }, async () => {
+      const text = fs.readFileSync(file, 'utf8');
+      const outputs = scriptOutputs(text);
+      const native = runNative(text, outputs);
+      const problems = [];
+      const page = await runInPage(text, problems);
+      assert.deepEqual([page.status, page.message || ''], [native.status, native.message]);
+      assert.ok(outputs.length > 0 || native.status !== 0, 'the script shows nothing to compare');
+      for (const output of outputs) {
+        assertSameOutput(output, native.files[output], page.files[output] && Buffer.from(page.files[output], 'base64'));
+      }
+      assert.deepEqual(problems, []);
+    });
+  }
+});
+
+// The picture on display, as RGBA.
+async function picture(page) {
+  return Buffer.from(await page.evaluate(() => Module.page.pictureBase64()), 'base64');
+}
+
+async function waitForPicture(page, expected, what) {
+  const deadline = Date.now() + 20000;
+  while (Date.now() < deadline) {
+    if ((await picture(page)).equals(expected)) return;
+    await sleep(100);
+  }
+  assert.fail(`the page never showed ${what}`);
+}
+
+function nativePicture(scriptText) {
+  const run = runNative(scriptText + '\nshot picture.png\n', ['picture.png']);
+  assert.equal(run.status, 0, run.message);
+  return indexedToRgba(decodePng(run.files['picture.png']));
+}
+
+describe('real input through the page', () => {
+  test('menu, battle keys held and fired, ESC to the captured box; 4:3 on the page; no errors',
+    { timeout: 120000 }, async () => {
+      const problems = [];
+      const page = await openPage(chromium.browser, problems);
+      await page.setViewport({ width: 1200, height: 800 });
+      await page.goto(served.url);
+      await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+      await page.click('#screen');
+      await sleep(500);
+
+      // Any key leaves the title; the menu then is the very menu of the headless host.
+      await page.keyboard.press('x');
+      await waitForPicture(page, nativePicture('wait 5\nkey x\nwait 5'), 'the menu');
+      await page.keyboard.press('m');
+      await waitForPicture(page, nativePicture('wait 5\nkey x\nwait 5\nkey m\nwait 2'), 'the menu with the next Modo');
+
+      await page.keyboard.press('a');
+      await sleep(1500);
+      await page.keyboard.down('c');  // held: the view turns for as long as it is down
+      await sleep(1200);
+      await page.keyboard.up('c');
+      await page.keyboard.press('Space');
+      await sleep(800);
+      await page.keyboard.press('Escape');
+      await sleep(1000);
+
+      const shown = await picture(page);
+      let recording = null;
+      await page.evaluate(() => { Module.page.downloadText = (name, text) => { window.recorded = text; }; });
+      await page.click('#record');
+      await page.waitForFunction(() => window.recorded, { timeout: 10000 });
+      recording = await page.evaluate(() => window.recorded);
+      fs.writeFileSync(path.join(artefacts, 'session.script'), recording);
+
+      // The page delivered the keys as the game reads them: c went down once and stayed down.
+      const lines = recording.split('\n');
+      const down = lines.indexOf('down c'), up = lines.indexOf('up c');
+      assert.ok(down >= 0 && up > down, 'c held: ' + recording);
+      const heldPolls = lines.slice(down + 1, up).filter((l) => l.startsWith('wait ')).reduce((n, l) => n + Number(l.slice(5)), 0);
+      assert.ok(heldPolls >= 10, `c held for ${heldPolls} polls only`);
+      assert.equal(lines.filter((l) => l === 'down c').length, 1, 'auto-repeat counted as presses');
+      assert.ok(lines.some((l) => /^(key|down) SPACE$/.test(l)), 'space fired');
+      assert.ok(lines.some((l) => /^(key|down) ESC$/.test(l)), 'ESC pressed');
+
+      // The replayed session ends on the very picture the page shows: the captured box.
+      const upTo = recording.replace(/\nquit\n?$/, '\n');
+      assert.ok(shown.equals(nativePicture(upTo)), 'the page and the replay end on different pictures');
+      const captured = runNative(upTo + '\ntext end.txt\n', ['end.txt']);
+      assert.match(captured.files['end.txt'].toString('utf8'), /capturado/);
+      // Without c held the same session ends elsewhere: holding it turned the view.
+      const withoutC = upTo.replace(/^down c$/m, '# c').replace(/^up c$/m, '# c');
+      assert.ok(!nativePicture(withoutC).equals(shown), 'holding c changed nothing');
+
+      // The picture sits at 4:3, centred, with black around it.
+      const box = await (await page.$('#screen')).boundingBox();
+      assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `picture ${box.width}x${box.height}`);
+      const area = await (await page.$('#picture')).boundingBox();
+      assert.ok(Math.abs(box.x - area.x - (area.x + area.width - box.x - box.width)) <= 1, 'not centred');
+      await page.screenshot({ path: path.join(artefacts, 'page.png') });
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+
+  test('own data files: a faulty one gives the desktop game\'s report on the page', { timeout: 60000 }, async () => {
+    const problems = [];
+    const page = await openPage(chromium.browser, problems);
+    await page.goto(served.url);
+    await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+    const dir = tempDir('marvolantica-own-data-');
+    for (const name of dataFiles) fs.copyFileSync(path.join(root, 'data', name), path.join(dir, name));
+    fs.writeFileSync(path.join(dir, 'opciones.zel'), '40\r\n');  // ends before its second number
+    const input = await page.$('#data');
+    await input.uploadFile(...dataFiles.map((name) => path.join(dir, name)));
+    await page.waitForFunction(() => !document.getElementById('default-data').hidden, { timeout: 10000 });
+    await page.click('#screen');
+    await sleep(300);
+    await page.keyboard.press('x');
+    await sleep(300);
+    await page.keyboard.press('a');
+    await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 20000 });
+    const notice = await page.$eval('#notice-text', (e) => e.textContent);
+
+    const native = runNative('wait 5\nkey x\nwait 5\nkey a\nwait 50\n', []);
+    // The same report, read from the same faulty file beside the native program.
+    const nativeDir = tempDir('marvolantica-native-own-');
+    for (const name of dataFiles) fs.copyFileSync(path.join(dir, name), path.join(nativeDir, name));
+    fs.writeFileSync(path.join(nativeDir, 'run.script'), 'wait 5\nkey x\nwait 5\nkey a\nwait 50\n');
+    const { spawnSync } = await import('node:child_process');
+    const run = spawnSync(process.env.MARVOLANTICA_HEADLESS || path.join(root, 'build/marvolantica-headless'),
+      ['--script', 'run.script'], { cwd: nativeDir, encoding: 'utf8' });
+    assert.equal(native.status, 0);
+    assert.equal(run.status, 1);
+    assert.equal(notice.split('\n')[0], run.stderr.trim());
+    // Start again with the game's own data: the title comes back.
+    await page.click('#default-data');
+    await page.waitForFunction(() => document.getElementById('notice').hidden, { timeout: 10000 });
+    assert.deepEqual(problems, []);
+    fs.rmSync(dir, { recursive: true, force: true });
+    fs.rmSync(nativeDir, { recursive: true, force: true });
+    await page.close();
+  });
+});
