@@ -120,17 +120,28 @@ describe('real input through the page', () => {
       await page.keyboard.press('m');
       await waitForPicture(page, nativePicture('wait 5\nkey x\nwait 5\nkey m\nwait 2'), 'the menu with the next Modo');
 
+      // Counted in pictures shown, not in time: a busy machine shows fewer a second.
+      const presented = () => page.evaluate(() => Module.page.presents());
+      const afterPictures = async (n) => {
+        const start = await presented();
+        await page.waitForFunction((until) => Module.page.presents() >= until, { timeout: 60000 }, start + n);
+      };
       await page.keyboard.press('a');
-      await sleep(1500);
+      await afterPictures(20);
       await page.keyboard.down('c');  // held: the view turns for as long as it is down
-      await sleep(1200);
+      await afterPictures(15);
       await page.keyboard.up('c');
       await page.keyboard.press('Space');
-      await sleep(800);
+      await afterPictures(10);
       await page.keyboard.press('Escape');
-      await sleep(1000);
-
-      const shown = await picture(page);
+      // The box is drawn once; nothing moves after it.
+      let shown = await picture(page);
+      for (;;) {
+        await sleep(300);
+        const now = await picture(page);
+        if (now.equals(shown)) break;
+        shown = now;
+      }
       let recording = null;
       await page.evaluate(() => { Module.page.downloadText = (name, text) => { window.recorded = text; }; });
       await page.click('#record');

@@ -42,7 +42,7 @@
   const hostHeld = new Set();  // Alt+Enter, PrintScreen: host keys, their releases stay here
   let audio = null, audioEnd = 0;
   let dataFolder = '/game';
-  let firstPresent = 0;
+  let firstPresent = 0, presents = 0;
 
   const query = new URLSearchParams(location.search);
 
@@ -65,6 +65,7 @@
       sourceImage.data.set(rgba);
       sourceContext.putImageData(sourceImage, 0, 0);
       if (!firstPresent) firstPresent = performance.now();
+      ++presents;
     }
     if (w <= 0 || h <= 0) return;
     const ratio = window.devicePixelRatio || 1;
@@ -318,6 +319,7 @@
       downloadText: (name, text) => { download(name, new Blob([text], { type: 'text/plain' })); say('Sesión guardada · Session saved: ' + name); },
       // For tests and measurements: when the first picture came, and the picture on display.
       firstPresent: () => firstPresent,
+      presents: () => presents,
       pictureBase64: () => base64Of(sourceContext.getImageData(0, 0, kWidth, kHeight).data),
     },
   };
