@@ -88,6 +88,26 @@ async function picture(page) {
   return Buffer.from(await page.evaluate(() => Module.page.pictureBase64()), 'base64');
 }
 
+function differences(a, b) {
+  let count = 0, first = -1;
+  for (let i = 0; i < a.length; i += 4) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) { ++count; if (first < 0) first = i / 4; }
+  }
+  return `${count} pixels differ, the first at x=${first % 640} y=${Math.floor(first / 640)}`;
+}
+
+// The picture once it has stood still for `ms`.
+async function settledPicture(page, ms) {
+  let shown = await picture(page);
+  for (const deadline = Date.now() + 60000; Date.now() < deadline;) {
+    await sleep(ms);
+    const now = await picture(page);
+    if (now.equals(shown)) return shown;
+    shown = now;
+  }
+  assert.fail('the picture never stood still');
+}
+
 async function waitForPicture(page, expected, what) {
   const deadline = Date.now() + 20000;
   while (Date.now() < deadline) {
@@ -134,14 +154,7 @@ describe('real input through the page', () => {
       await page.keyboard.press('Space');
       await afterPictures(10);
       await page.keyboard.press('Escape');
-      // The box is drawn once; nothing moves after it.
-      let shown = await picture(page);
-      for (;;) {
-        await sleep(300);
-        const now = await picture(page);
-        if (now.equals(shown)) break;
-        shown = now;
-      }
+      const shown = await settledPicture(page, 300);  // the box is drawn once; nothing moves after it
       let recording = null;
       await page.evaluate(() => { Module.page.downloadText = (name, text) => { window.recorded = text; }; });
       await page.click('#record');
@@ -174,6 +187,61 @@ describe('real input through the page', () => {
       const area = await (await page.$('#picture')).boundingBox();
       assert.ok(Math.abs(box.x - area.x - (area.x + area.width - box.x - box.width)) <= 1, 'not centred');
       await page.screenshot({ path: path.join(artefacts, 'page.png') });
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+
+  test('a sunk ship\'s tones are queued and waited out; the end of the program offers a fresh start',
+    { timeout: 300000 }, async () => {
+      const problems = [];
+      const page = await openPage(chromium.browser, problems);
+      await page.goto(served.url + '?fps=240');  // the battle until enemy fire sinks a wooden hull, fast
+      await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+      await page.evaluate(() => {
+        const queue = Module.page.queueSamples;
+        window.samplesQueued = 0;
+        Module.page.queueSamples = (samples) => { window.samplesQueued += samples.length; queue(samples); };
+        Module.page.downloadText = (name, text) => { window.recorded = text; };
+      });
+      await page.click('#screen');
+      for (const key of ['x', 'c', 'c', 'c', 'a']) await page.keyboard.press(key);
+
+      // The replayed session ends on the picture the page shows, once it stands still.
+      const sameAsReplay = async (expectedText) => {
+        const shown = await settledPicture(page, 1000);
+        await page.evaluate(() => { window.recorded = null; });
+        await page.click('#record');
+        await page.waitForFunction(() => window.recorded, { timeout: 10000 });
+        const upTo = (await page.evaluate(() => window.recorded)).replace(/\nquit\n?$/, '\n');
+        const replay = runNative(upTo + 'text end.txt\n', ['end.txt']);
+        assert.match(replay.files['end.txt'].toString('utf8'), expectedText);
+        const expected = nativePicture(upTo);
+        if (!shown.equals(expected)) fs.writeFileSync(path.join(artefacts, 'unequal.script'), upTo);
+        assert.ok(shown.equals(expected), `the page and the replay end on different pictures (${String(expectedText)}), ${differences(shown, expected)}`);
+      };
+      await page.waitForFunction(() => Module.page.presents() > 200, { timeout: 120000 });
+      await sameAsReplay(/hundido/);
+
+      // Twenty explosions, each held by an inaudible tone of 2 ticks: all of them are queued as
+      // silence, and the game waits for them (at least all but the two the queue holds ahead).
+      const rate = await page.evaluate(() => Module.page.audioRate());
+      assert.ok(rate > 0, 'no audio');
+      const tone = Math.floor(2 / 18.2 * rate);
+      const escAt = Date.now();
+      await page.keyboard.press('Escape');
+      await page.waitForFunction((n) => window.samplesQueued >= n, { timeout: 120000, polling: 50 }, 20 * tone - 20);
+      const seconds = (Date.now() - escAt) / 1000;
+      assert.ok(seconds >= 17 * 2 / 18.2, `the explosions took ${seconds} s only`);
+
+      // Back to the menu, leave, any key after the credits: the program ends; a key starts it again.
+      await page.keyboard.press('Escape');
+      await waitForPicture(page, nativePicture('wait 5\nkey x\nwait 5'), 'the menu after the battle');
+      await page.keyboard.press('s');
+      await page.keyboard.press('x');
+      await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 60000 });
+      assert.match(await page.$eval('#notice-text', (e) => e.textContent), /Fin del juego/);
+      await page.keyboard.press('x');
+      await page.waitForFunction(() => document.getElementById('notice').hidden, { timeout: 10000 });
       assert.deepEqual(problems, []);
       await page.close();
     });

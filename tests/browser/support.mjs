@@ -51,7 +51,8 @@ export async function launchChromium() {
     '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const userDataDir = tempDir('marvolantica-chromium-');
-  const browser = await puppeteer.launch({ executablePath: chromiumPath, headless: true, args, userDataDir });
+  const browser = await puppeteer.launch({ executablePath: chromiumPath, headless: true, args, userDataDir,
+    protocolTimeout: 600000 });
   return { browser, userDataDir };
 }
 

@@ -16,6 +16,10 @@ set_target_properties(marvolantica-web PROPERTIES OUTPUT_NAME marvolantica SUFFI
 target_link_options(marvolantica-web PRIVATE
   # The game's loops block; Asyncify lets their sleeps yield to the browser.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  # Asyncify takes every function that may throw (through Emscripten's JS invoke wrappers) for
+  # one that may sleep. Drawing, text and the standard library never wait: left uninstrumented
+  # they make the program a third smaller and a battle frame about a quarter cheaper.
+  "-sASYNCIFY_REMOVE=['platform::draw*','platform::fillBox*','platform::floodFill*','platform::setColour*','platform::locate*','platform::printText*','platform::cp437ToUtf8*','platform::utf8ToCp437*','platform::decodeUtf8*','battle::compose*','ending::drawMessageBox*','std::*']"
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216
   -sENVIRONMENT=web -sFILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']"

@@ -82,7 +82,12 @@ BrowserHost::BrowserHost(int fps) {
 
 double BrowserHost::now() { return emscripten_get_now() / 1000.0; }
 
-void BrowserHost::sleepUntil(double time) { sleepWatching(time); }
+// A wait the game makes on its own (a tone that holds an explosion on screen): what it drew
+// before is shown for the length of the wait.
+void BrowserHost::sleepUntil(double time) {
+    presentIfDue();
+    sleepWatching(time);
+}
 
 // Sleeps in short steps; each one hands the tab back to the browser.
 void BrowserHost::sleepWatching(double until) {

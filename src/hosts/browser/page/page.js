@@ -42,7 +42,7 @@
   const hostHeld = new Set();  // Alt+Enter, PrintScreen: host keys, their releases stay here
   let audio = null, audioEnd = 0;
   let dataFolder = '/game';
-  let firstPresent = 0, presents = 0;
+  let firstPresent = 0, presents = 0, scriptStarted = 0;
 
   const query = new URLSearchParams(location.search);
 
@@ -265,7 +265,8 @@
   // The test hook's answer: the exit status, the message, and every file the script wrote.
   function scriptDone(message) {
     const lines = message.split('\n');
-    const result = { status: parseInt(lines[0], 10), message: lines[1], files: {} };
+    const result = { status: parseInt(lines[0], 10), message: lines[1], files: {},
+      milliseconds: performance.now() - scriptStarted };
     for (const name of lines.slice(2)) {
       try { result.files[name] = base64Of(Module.FS.readFile(name)); } catch (e) { /* not written */ }
     }
@@ -299,6 +300,7 @@
           try { FS.mkdirTree(words[1].slice(0, words[1].lastIndexOf('/'))); } catch (e) { /* exists */ }
         }
       }
+      scriptStarted = performance.now();
       Module.callMain(['--script', '/run.script', '--clock', String(script.clock || 0)]);
       return;
     }
