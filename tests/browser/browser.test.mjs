@@ -246,6 +246,64 @@ describe('real input through the page', () => {
       await page.close();
     });
 
+  test('the page\'s controls: Alt+Enter, screenshots, a hidden tab; the game\'s keys stay with the game',
+    { timeout: 120000 }, async () => {
+      const problems = [];
+      const page = await openPage(chromium.browser, problems);
+      await page.goto(served.url);
+      await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+      await page.evaluate(() => {
+        window.notPrevented = [];
+        window.addEventListener('keydown', (e) => { if (!e.defaultPrevented) window.notPrevented.push(e.code); });
+      });
+      await page.click('#screen');
+      for (const key of ['Space', 'ArrowDown', 'PageDown', 'Tab', 'F1', 'Backspace', 'x']) await page.keyboard.press(key);
+      assert.deepEqual(await page.evaluate(() => window.notPrevented), []);
+
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('Alt');
+      await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', { timeout: 10000 });
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('Alt');
+      await page.waitForFunction(() => !document.fullscreenElement, { timeout: 10000 });
+
+      // The screenshot button downloads the picture at 4:3, numbered.
+      const downloads = tempDir('marvolantica-downloads-');
+      const cdp = await page.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await page.click('#shot');
+      let shot = null;
+      for (const deadline = Date.now() + 20000; !shot && Date.now() < deadline; await sleep(100)) {
+        shot = fs.readdirSync(downloads).find((name) => /^marvolantica-\d{3}\.png$/.test(name));
+      }
+      assert.ok(shot, 'no screenshot downloaded');
+      await sleep(200);
+      const png = decodePng(fs.readFileSync(path.join(downloads, shot)));
+      assert.deepEqual([png.width, png.height], [1280, 960]);
+      fs.rmSync(downloads, { recursive: true, force: true });
+
+      // A hidden tab holds the battle still: no picture is made while it is hidden, and the
+      // battle goes on when it is seen again.
+      await page.keyboard.press('a');
+      const presents = () => page.evaluate(() => Module.page.presents());
+      const shownAt = await presents();
+      await page.waitForFunction((n) => Module.page.presents() > n + 5, { timeout: 30000 }, shownAt);
+      const other = await chromium.browser.newPage();
+      await other.bringToFront();
+      await page.waitForFunction(() => document.hidden, { timeout: 10000 });
+      await sleep(200);
+      const hiddenAt = await presents();
+      await sleep(1000);
+      assert.equal(await presents(), hiddenAt, 'pictures made in a hidden tab');
+      await other.close();
+      await page.bringToFront();
+      await page.waitForFunction((n) => Module.page.presents() > n + 5, { timeout: 30000 }, hiddenAt);
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+
   test('own data files: a faulty one gives the desktop game\'s report on the page', { timeout: 60000 }, async () => {
     const problems = [];
     const page = await openPage(chromium.browser, problems);
@@ -265,23 +323,15 @@ describe('real input through the page', () => {
     await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 20000 });
     const notice = await page.$eval('#notice-text', (e) => e.textContent);
 
-    const native = runNative('wait 5\nkey x\nwait 5\nkey a\nwait 50\n', []);
     // The same report, read from the same faulty file beside the native program.
-    const nativeDir = tempDir('marvolantica-native-own-');
-    for (const name of dataFiles) fs.copyFileSync(path.join(dir, name), path.join(nativeDir, name));
-    fs.writeFileSync(path.join(nativeDir, 'run.script'), 'wait 5\nkey x\nwait 5\nkey a\nwait 50\n');
-    const { spawnSync } = await import('node:child_process');
-    const run = spawnSync(process.env.MARVOLANTICA_HEADLESS || path.join(root, 'build/marvolantica-headless'),
-      ['--script', 'run.script'], { cwd: nativeDir, encoding: 'utf8' });
-    assert.equal(native.status, 0);
-    assert.equal(run.status, 1);
-    assert.equal(notice.split('\n')[0], run.stderr.trim());
+    const native = runNative('wait 5\nkey x\nwait 5\nkey a\nwait 50\n', [], 0, dir);
+    assert.equal(native.status, 1);
+    assert.equal(notice.split('\n')[0], native.message);
     // Start again with the game's own data: the title comes back.
     await page.click('#default-data');
     await page.waitForFunction(() => document.getElementById('notice').hidden, { timeout: 10000 });
     assert.deepEqual(problems, []);
     fs.rmSync(dir, { recursive: true, force: true });
-    fs.rmSync(nativeDir, { recursive: true, force: true });
     await page.close();
   });
 });

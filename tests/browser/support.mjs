@@ -65,10 +65,11 @@ export async function openPage(browser, problems) {
   return page;
 }
 
-// marvolantica-headless on a script in a folder with the data files; the files the script wrote.
-export function runNative(scriptText, outputs, clock = 0) {
+// marvolantica-headless on a script in a folder with the data files (the game's, or those of
+// `dataDir`); the files the script wrote.
+export function runNative(scriptText, outputs, clock = 0, dataDir = path.join(root, 'data')) {
   const dir = tempDir('marvolantica-native-');
-  for (const name of dataFiles) fs.copyFileSync(path.join(root, 'data', name), path.join(dir, name));
+  for (const name of dataFiles) fs.copyFileSync(path.join(dataDir, name), path.join(dir, name));
   for (const output of outputs) fs.mkdirSync(path.dirname(path.join(dir, output)), { recursive: true });
   fs.writeFileSync(path.join(dir, 'run.script'), scriptText);
   const run = spawnSync(headless, ['--script', 'run.script', '--clock', String(clock)], { cwd: dir, encoding: 'utf8' });

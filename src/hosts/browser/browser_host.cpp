@@ -144,6 +144,7 @@ void BrowserHost::poll() {
 void BrowserHost::frameShown() {
     const double wake = platform::paceFrame(pacing_, now());
     sleepWatching(wake);
+    waitWhileHidden();
     presentIfDue();
 }
 
