@@ -8,7 +8,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { copySite, dataFiles, headless, launchChromium, openPage, root, serve, siteDir, sleep, tempDir } from './support.mjs';
 
-const kFrames = 3000;
+const kFrames = 20000;
 const battle = (frames) => `wait 5\nkey x\nwait 5\nkey a\nwait ${frames}\nkey ESC\nwait 5\nquit\n`;
 
 let total = 0, gzipped = 0;
