@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "hosts/window/keys.h"
 #include "hosts/window/layout.h"
@@ -31,8 +32,8 @@ EM_JS(void, marv_output_size, (int* size), {
     HEAP32[(size >> 2) + 0] = s[0];
     HEAP32[(size >> 2) + 1] = s[1];
 });
-EM_JS(void, marv_present, (const unsigned char* rgba, int changed, int w, int h, int fx, int fy), {
-    Module.page.present(changed ? HEAPU8.subarray(rgba, rgba + 640 * 350 * 4) : null, w, h, fx, fy);
+EM_JS(void, marv_present, (const unsigned char* rgba, int first, int last, int w, int h, int fx, int fy), {
+    Module.page.present(last > first ? HEAPU8.subarray(rgba, rgba + 640 * 350 * 4) : null, first, last, w, h, fx, fy);
 });
 EM_JS(int, marv_hidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(double, marv_seconds_since_midnight, (), {
@@ -269,10 +270,22 @@ void BrowserHost::presentIfDue() {
 }
 
 void BrowserHost::present(bool pictureChanged) {
+    // Only the band of rows that changed goes to the page (a title glint is a few rows).
+    int first = 0, last = 0;
     if (pictureChanged) {
+        constexpr auto kRow = static_cast<std::size_t>(platform::kScreenWidth);
+        const bool fresh = rgba_.empty();
+        auto rowDiffers = [&](int row) {
+            const std::size_t at = static_cast<std::size_t>(row) * kRow;
+            return fresh || std::memcmp(shown_->data() + at, next_->data() + at, kRow) != 0;
+        };
+        first = 0;
+        while (first < platform::kScreenHeight && !rowDiffers(first)) ++first;
+        last = platform::kScreenHeight;
+        while (last > first && !rowDiffers(last - 1)) --last;
         std::swap(shown_, next_);
         rgba_.resize(shown_->size() * 4);
-        for (std::size_t i = 0; i < shown_->size(); ++i) {
+        for (std::size_t i = static_cast<std::size_t>(first) * kRow; i < static_cast<std::size_t>(last) * kRow; ++i) {
             const std::uint32_t colour = platform::kPalette[(*shown_)[i] & 15];
             rgba_[i * 4 + 0] = static_cast<std::uint8_t>(colour >> 16);
             rgba_[i * 4 + 1] = static_cast<std::uint8_t>(colour >> 8);
@@ -284,7 +297,7 @@ void BrowserHost::present(bool pictureChanged) {
     marv_output_size(size);
     const platform::PixelRect target = platform::letterbox(size[0], size[1]);
     const platform::SharpFactors factors = platform::sharpFactors(target);
-    marv_present(rgba_.data(), pictureChanged ? 1 : 0, target.w, target.h, factors.x, factors.y);
+    marv_present(rgba_.data(), first, last, target.w, target.h, factors.x, factors.y);
     platform::notePresent(pacing_, now());
     repaint_ = false;
 }

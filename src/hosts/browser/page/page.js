@@ -48,11 +48,15 @@
 
   // ---- the picture ------------------------------------------------------------------------------
 
-  function drawSharp(target, targetContext, w, h, fx, fy) {
-    // Whole pixels without smoothing, then only the fraction left over blended linearly.
-    if (sharp.width !== kWidth * fx || sharp.height !== kHeight * fy) {
-      sharp.width = kWidth * fx; sharp.height = kHeight * fy;
-    }
+  // Whole pixels without smoothing, then only the fraction left over blended linearly.
+  function sizeSharp(fx, fy) {
+    if (sharp.width === kWidth * fx && sharp.height === kHeight * fy) return false;
+    sharp.width = kWidth * fx; sharp.height = kHeight * fy;
+    return true;
+  }
+
+  function drawSharp(targetContext, w, h, fx, fy) {
+    sizeSharp(fx, fy);
     sharpContext.imageSmoothingEnabled = false;
     sharpContext.drawImage(source, 0, 0, sharp.width, sharp.height);
     targetContext.imageSmoothingEnabled = true;
@@ -60,21 +64,42 @@
     targetContext.drawImage(sharp, 0, 0, w, h);
   }
 
-  function present(rgba, w, h, fx, fy) {
+  // `rgba` holds the picture, new in rows [first, last); null: the same picture, drawn again.
+  function present(rgba, first, last, w, h, fx, fy) {
     if (rgba) {
-      sourceImage.data.set(rgba);
-      sourceContext.putImageData(sourceImage, 0, 0);
+      const row = kWidth * 4;
+      sourceImage.data.set(rgba.subarray(first * row, last * row), first * row);
+      sourceContext.putImageData(sourceImage, 0, 0, 0, first, kWidth, last - first);
       if (!firstPresent) firstPresent = performance.now();
       ++presents;
     }
     if (w <= 0 || h <= 0) return;
     const ratio = window.devicePixelRatio || 1;
+    let whole = !rgba || sizeSharp(fx, fy);
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w; canvas.height = h;
       canvas.style.width = (w / ratio) + 'px';
       canvas.style.height = (h / ratio) + 'px';
+      whole = true;
     }
-    drawSharp(canvas, screenContext, w, h, fx, fy);
+    if (whole) {
+      drawSharp(screenContext, w, h, fx, fy);
+      return;
+    }
+    // Only the rows that changed, a row more each side for the blending; the same transform as a
+    // whole draw, clipped, so no seam can show.
+    const from = Math.max(0, first - 1), to = Math.min(kHeight, last + 1);
+    sharpContext.imageSmoothingEnabled = false;
+    sharpContext.drawImage(source, 0, from, kWidth, to - from, 0, from * fy, kWidth * fx, (to - from) * fy);
+    const y0 = Math.max(0, Math.floor(from * h / kHeight) - 1), y1 = Math.min(h, Math.ceil(to * h / kHeight) + 1);
+    screenContext.save();
+    screenContext.beginPath();
+    screenContext.rect(0, y0, w, y1 - y0);
+    screenContext.clip();
+    screenContext.imageSmoothingEnabled = true;
+    screenContext.imageSmoothingQuality = 'low';
+    screenContext.drawImage(sharp, 0, 0, w, h);
+    screenContext.restore();
   }
 
   function outputSize() {
@@ -201,7 +226,7 @@
   function takeScreenshot() {
     const out = document.createElement('canvas');
     out.width = 1280; out.height = 960;
-    drawSharp(out, out.getContext('2d'), 1280, 960, 2, 2);
+    drawSharp(out.getContext('2d'), 1280, 960, 2, 2);
     const name = nextShotName();
     out.toBlob((blob) => { if (blob) download(name, blob); }, 'image/png');
     events.push({ kind: EVENT.screenshot, text: name });
