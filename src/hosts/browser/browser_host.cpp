@@ -58,6 +58,7 @@ namespace {
 
 enum EventKind { kKeyDown = 1, kKeyUp = 2, kRestart = 3, kRecording = 4, kScreenshot = 5, kRepaint = 6 };
 enum ModifierBits { kShift = 1, kCtrl = 2, kLeftAlt = 4, kNumLock = 8 };
+constexpr const char* kSessionFile = "marvolantica-session.script";
 
 }  // namespace
 
@@ -161,7 +162,7 @@ void BrowserHost::downloadRecording() {
     platform::SessionRecording copy = recording_;
     platform::recordEnd(copy, inPoll_);
     const std::string text = recordedText_ + platform::takeRecordedText(copy);
-    marv_download_text("marvolantica-session.script", text.c_str());
+    marv_download_text(kSessionFile, text.c_str());
 }
 
 // ---- input ------------------------------------------------------------------------------------
@@ -181,16 +182,27 @@ void BrowserHost::pumpEvents(bool inGame) {
         e.text = text;
         e.label = label;
         switch (e.kind) {
-            case kKeyDown: onKeyDown(e); break;
-            case kKeyUp: onKeyUp(e); break;
-            case kRestart: recordKeys(); throw RestartRequest{e.text};
-            case kRecording: recordingWanted = true; break;
+            case kKeyDown:
+                onKeyDown(e);
+                break;
+            case kKeyUp:
+                onKeyUp(e);
+                break;
+            case kRestart:
+                recordKeys();
+                throw RestartRequest{e.text};
+            case kRecording:
+                recordingWanted = true;
+                break;
             case kScreenshot:
                 // The replay reaches this picture at this poll: a `shot` here turns it into a test.
                 platform::recordLine(recording_, "# screenshot " + e.text + " saved here (shot FILE.png)");
                 break;
-            case kRepaint: repaint_ = true; break;
-            default: break;
+            case kRepaint:
+                repaint_ = true;
+                break;
+            default:
+                break;
         }
     }
     recordKeys();
@@ -285,7 +297,8 @@ void BrowserHost::present(bool pictureChanged) {
         while (last > first && !rowDiffers(last - 1)) --last;
         std::swap(shown_, next_);
         rgba_.resize(shown_->size() * 4);
-        for (std::size_t i = static_cast<std::size_t>(first) * kRow; i < static_cast<std::size_t>(last) * kRow; ++i) {
+        for (std::size_t i = static_cast<std::size_t>(first) * kRow;
+             i < static_cast<std::size_t>(last) * kRow; ++i) {
             const std::uint32_t colour = platform::kPalette[(*shown_)[i] & 15];
             rgba_[i * 4 + 0] = static_cast<std::uint8_t>(colour >> 16);
             rgba_[i * 4 + 1] = static_cast<std::uint8_t>(colour >> 8);
@@ -312,7 +325,8 @@ void BrowserHost::showReport(const std::string& report, const std::string& lastL
         // The report, broken into rows of the screen's width.
         const std::string text = platform::utf8ToCp437(report);
         int row = 2;
-        for (std::size_t start = 0; start < text.size() && row <= 20; start += platform::kTextColumns, ++row) {
+        for (std::size_t start = 0; start < text.size() && row <= 20;
+             start += platform::kTextColumns, ++row) {
             platform::locate(row, 1);
             platform::setColour(15, 0);
             platform::printText(platform::cp437ToUtf8(text.substr(start, platform::kTextColumns)));
@@ -336,8 +350,10 @@ std::string BrowserHost::waitForRestart(const std::string& currentFolder) {
         while (marv_take_event(fields, text, sizeof text, label, sizeof label) != 0) {
             if (fields[0] == kRestart) return text;
             if (fields[0] == kRepaint) present(false);
+            if (fields[0] == kRecording) marv_download_text(kSessionFile, recordedText_.c_str());
             // Any key but a modifier starts again, as the last line says.
-            if (fields[0] == kKeyDown && fields[3] == 0 && !platform::isModifierKey(fields[1])) return currentFolder;
+            if (fields[0] == kKeyDown && fields[3] == 0 && !platform::isModifierKey(fields[1]))
+                return currentFolder;
         }
     }
 }

@@ -38,7 +38,8 @@ bool parseOptions(const std::vector<std::string>& args, PageOptions& options) {
                 if (used != value.size() || !(options.clockSeconds >= 0)) return false;
             } else if (option == "--fps") {
                 options.fps = std::stoi(value, &used);
-                if (used != value.size() || options.fps < platform::kMinFps || options.fps > platform::kMaxFps)
+                if (used != value.size() || options.fps < platform::kMinFps ||
+                    options.fps > platform::kMaxFps)
                     return false;
             } else if (option == "--data") {
                 options.dataFolder = value;
@@ -53,7 +54,8 @@ bool parseOptions(const std::vector<std::string>& args, PageOptions& options) {
 }
 
 int runScript(const PageOptions& options) {
-    const hosts::ScriptRunResult result = hosts::runScriptInPage(options.scriptPath, options.clockSeconds, [] { shell::runProgram(); });
+    const hosts::ScriptRunResult result =
+        hosts::runScriptInPage(options.scriptPath, options.clockSeconds, [] { shell::runProgram(); });
     std::string message = std::to_string(result.status) + "\n" + result.message;
     for (const std::string& output : result.outputs) message += "\n" + output;
     hosts::showPageState("script-done", message);

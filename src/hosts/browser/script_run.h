@@ -9,7 +9,7 @@ namespace hosts {
 
 struct ScriptRunResult {
     int status = 0;
-    std::string message;              // what marvolantica-headless would print on standard error
+    std::string message;               // what marvolantica-headless would print on standard error
     std::vector<std::string> outputs;  // the files the script's shot and text commands name
 };
 

@@ -141,9 +141,11 @@
   function modifiersOf(e) {
     let m = 0;
     if (e.shiftKey) m |= MOD.shift;
-    if (e.ctrlKey) m |= MOD.ctrl;
-    // The right Alt is AltGr on many layouts: it types, it is no Alt here.
-    if (held.has('AltLeft') && !e.getModifierState('AltGraph')) m |= MOD.leftAlt;
+    // The right Alt is AltGr on many layouts: it types, it is no Alt (some systems also report
+    // Ctrl with it).
+    const altGraph = e.getModifierState('AltGraph');
+    if (e.ctrlKey && !altGraph) m |= MOD.ctrl;
+    if (held.has('AltLeft') && !altGraph) m |= MOD.leftAlt;
     if (e.getModifierState('NumLock')) m |= MOD.numLock;
     return m;
   }
@@ -330,7 +332,9 @@
       return;
     }
     const fps = query.get('fps');
-    Module.callMain(fps ? ['--fps', fps] : []);
+    const fpsValid = fps !== null && /^[0-9]+$/.test(fps) && Number(fps) >= 1 && Number(fps) <= 240;
+    if (fps !== null && !fpsValid) say('fps: 1–240; 24 it is');
+    Module.callMain(fpsValid ? ['--fps', String(Number(fps))] : []);
     canvas.focus();
   }
 

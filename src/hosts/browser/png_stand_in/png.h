@@ -39,13 +39,14 @@ struct png_struct_stand_in {
 using png_structp = png_struct_stand_in*;
 using png_infop = png_info_stand_in*;
 
-png_structp png_create_write_struct(const char* version, void* errorPointer, void* errorFunction, void* warningFunction);
+png_structp png_create_write_struct(const char* version, void* errorPointer, void* errorFunction,
+                                    void* warningFunction);
 png_infop png_create_info_struct(png_structp png);
 void png_destroy_write_struct(png_structp* png, png_infop* info);
 #define png_jmpbuf(png) ((png)->jump)
 void png_init_io(png_structp png, std::FILE* out);
-void png_set_IHDR(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, int bitDepth, int colourType,
-                  int interlace, int compression, int filter);
+void png_set_IHDR(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, int bitDepth,
+                  int colourType, int interlace, int compression, int filter);
 void png_set_PLTE(png_structp png, png_infop info, const png_color* palette, int count);
 void png_write_info(png_structp png, png_infop info);
 void png_write_row(png_structp png, png_const_bytep row);

@@ -82,8 +82,8 @@ void png_destroy_write_struct(png_structp* png, png_infop* info) {
 
 void png_init_io(png_structp png, std::FILE* out) { png->out = out; }
 
-void png_set_IHDR(png_structp, png_infop info, png_uint_32 width, png_uint_32 height, int, int colourType, int, int,
-                  int) {
+void png_set_IHDR(png_structp, png_infop info, png_uint_32 width, png_uint_32 height, int, int colourType,
+                  int, int, int) {
     info->width = width;
     info->height = height;
     info->colourType = colourType;
