@@ -37,3 +37,6 @@ foreach(file ${page_files})
 endforeach()
 add_custom_target(marvolantica-page ALL DEPENDS ${page_outputs})
 add_dependencies(marvolantica-web marvolantica-page)
+
+# The headless program compiles here too but has no use in a page.
+set_target_properties(marvolantica-headless PROPERTIES EXCLUDE_FROM_ALL ON)
