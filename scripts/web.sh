@@ -22,6 +22,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S . -B build-web/wasm -DCMAKE_BUILD_TYPE=Release -DMARVOLANTICA_WERROR=ON \
   -DMARVOLANTICA_HOST_FONTGEN="$PWD/build-web/host-tools/marvolantica-fontgen" \
   -DMARVOLANTICA_SITE="$PWD/build-web/site" >/dev/null
+rm -rf build-web/site  # nothing left over from an earlier build's files
 cmake --build build-web/wasm -j"$jobs"
 echo "The browser edition is in build-web/site ($(du -sb build-web/site | cut -f1) bytes)"
 

@@ -304,6 +304,18 @@ describe('real input through the page', () => {
       await page.close();
     });
 
+  test('the page opened straight from disk plays too', { timeout: 60000 }, async () => {
+    const problems = [];
+    const page = await openPage(chromium.browser, problems);
+    await page.goto('file://' + path.join(site, 'index.html'));
+    await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+    await page.click('#screen');
+    await page.keyboard.press('x');
+    await waitForPicture(page, nativePicture('wait 5\nkey x\nwait 5'), 'the menu');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   test('own data files: a faulty one gives the desktop game\'s report on the page', { timeout: 60000 }, async () => {
     const problems = [];
     const page = await openPage(chromium.browser, problems);

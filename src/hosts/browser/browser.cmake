@@ -1,4 +1,5 @@
-# The browser edition: the host, the program (marvolantica.js + .wasm + .data) and the page,
+# The browser edition: the host, the program (marvolantica.js, with the wasm and the data in it)
+# and the page,
 # gathered in ${CMAKE_BINARY_DIR}/site, a folder of static files for any web server.
 set(MARVOLANTICA_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the browser edition's files go")
 
@@ -23,8 +24,9 @@ target_link_options(marvolantica-web PRIVATE
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216
   -sENVIRONMENT=web -sFILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']"
-  # The four data files, in the in-memory file system as the game's current folder.
-  "--preload-file" "${data_dir}@/game")
+  # One script holds it all, the program and the four data files (in the in-memory file system
+  # as the game's current folder), so that the page also opens straight from disk (file://).
+  -sSINGLE_FILE "--embed-file" "${data_dir}@/game")
 set_property(TARGET marvolantica-web APPEND PROPERTY LINK_DEPENDS
              "${data_dir}/modos.zel;${data_dir}/opciones.zel;${data_dir}/escenari.zel;${data_dir}/vehic.zel")
 
