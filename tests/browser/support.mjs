@@ -92,7 +92,19 @@ export function scriptOutputs(scriptText) {
   return outputs;
 }
 
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xFFFFFFFF;
+  for (const b of bytes) c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+  return (c ^ 0xFFFFFFFF) >>> 0;
+}
+
 // A PNG's header, palette and unfiltered pixel rows: what it shows, whatever its compression.
+// A chunk whose CRC is wrong, or image data that does not inflate, is an error.
 export function decodePng(bytes) {
   if (bytes.subarray(0, 8).toString('binary') !== '\x89PNG\r\n\x1a\n') throw new Error('not a PNG');
   let at = 8;
@@ -102,6 +114,9 @@ export function decodePng(bytes) {
     const length = bytes.readUInt32BE(at);
     const type = bytes.subarray(at + 4, at + 8).toString('binary');
     const data = bytes.subarray(at + 8, at + 8 + length);
+    if (crc32(bytes.subarray(at + 4, at + 8 + length)) !== bytes.readUInt32BE(at + 8 + length)) {
+      throw new Error(`PNG chunk ${type}: wrong CRC`);
+    }
     if (type === 'IHDR') header = Buffer.from(data);
     else if (type === 'PLTE') palette = Buffer.from(data);
     else if (type === 'IDAT') idat.push(data);
