@@ -76,6 +76,7 @@ BrowserHost::BrowserHost(int fps) {
     pacing_.framePeriod = 1.0 / fps;
     platform::recordHeader(recording_);
     keepRecordedText();
+    recordedText_ += "# (In the browser edition: \"Save session\" ends it where it was saved.)\n";
     platform::renderDisplay(*next_);
     present(true);
 }
