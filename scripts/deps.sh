@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a task needs are installed.
-# Usage: scripts/deps.sh build|test|fuzz|all
+# Usage: scripts/deps.sh build|test|fuzz|web|all
 # As root the missing ones are installed with apt-get; otherwise they are listed and we stop.
 set -euo pipefail
 
@@ -8,13 +8,19 @@ build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev cons
 # The installed tree and the package are checked with Debian's validators.
 test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils appstream file man-db)
 fuzz_packages=(clang libclang-rt-14-dev)
+# The browser edition and its test: the compiler, Debian's acorn for its optimiser, a browser and
+# Node.js with npm for the test's driver (installed from tests/browser/package-lock.json); a
+# Node.js installed otherwise (with its own npm) serves as well.
+web_packages=(cmake make g++ zlib1g-dev console-setup-linux python3 emscripten node-acorn chromium)
+command -v npm >/dev/null 2>&1 || web_packages+=(nodejs npm)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
   fuzz) wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
   all) wanted=("${build_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}") ;;
-  *) echo "usage: $0 build|test|fuzz|all" >&2; exit 2 ;;
+  *) echo "usage: $0 build|test|fuzz|web|all" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test; then checks the installed tree
 # and the Debian package; then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then the long headless soak; then each fuzz target briefly on its seeds.
+# UndefinedBehaviorSanitizer; then the long headless soak; then the browser edition in Chromium;
+# then each fuzz target briefly on its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
@@ -31,8 +32,12 @@ sanitized=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$')
 echo "== soak: 200,000 battle frames, every ending, no growth of the heap"
 (cd data && ../build/marvolantica-soak --frames 200000)
 
+echo "== the browser edition in Chromium (scripts/test-browser.sh)"
+scripts/test-browser.sh | tee "$log"
+browser=$(grep -Eo '^ℹ pass [0-9]+$' "$log" | tail -1 | grep -Eo '[0-9]+$' || echo 0)
+
 echo "== fuzz smoke"
 scripts/fuzz.sh --smoke
 
 # Every step above stops the script on a failure, so reaching here means all passed.
-echo "tests: $((plain + sanitized)) passed, 0 failed"
+echo "tests: $((plain + sanitized + browser)) passed, 0 failed"

@@ -1,9 +1,10 @@
 #include "platform/files.h"
 
 #include <cctype>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -103,12 +104,17 @@ bool parseNumber(std::string field, double& value) {
     if (i != field.size()) return false;
     const char* first = field.data();
     if (*first == '+') ++first;
-    const auto result = std::from_chars(first, field.data() + field.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
+    // strtod, not from_chars: the browser build's library has no floating-point from_chars.
+    // The field is checked above, so no locale, hex or "inf" form reaches it. An input that
+    // rounds to infinity or, being non-zero, to zero counts as out of range, as from_chars has it.
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(first, &end);
+    if (end != field.data() + field.size()) return false;
+    if (errno == ERANGE && (std::isinf(value) || value == 0)) {
         value = HUGE_VAL;  // reported as an overflow by the caller
-        return true;
     }
-    return result.ec == std::errc() && result.ptr == field.data() + field.size();
+    return true;
 }
 
 }  // namespace

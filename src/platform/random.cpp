@@ -1,7 +1,7 @@
 #include "platform/random.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/host.h"
 
@@ -30,7 +30,11 @@ float randomUnit() {
 void seedRandomFromClock() {
     const double seconds = host().secondsSinceMidnight();
     // The whole value picks the sequence: every bit of it goes into the seed.
-    state = std::bit_cast<std::uint64_t>(seconds + 0.0) ^ kStartUpState;
+    // (memcpy rather than std::bit_cast: the browser build's library lacks it; same bits.)
+    const double value = seconds + 0.0;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    state = bits ^ kStartUpState;
     next();
 }
 

@@ -1,6 +1,6 @@
 #include "shell/menu.h"
 
-#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <string_view>
 
@@ -182,9 +182,9 @@ world::BattleSettings makeBattleSettings(const MenuState& menu) {
     settings.sunBearing = 45.0f * static_cast<float>(menu.sunIndex);
     settings.hullStrength = 200.0f * static_cast<float>(menu.hullIndex);
     const std::string& ammo = menu.ammoNames[menu.ammoIndex];
-    float value = 0;
-    std::from_chars(ammo.data(), ammo.data() + ammo.size(), value);
-    settings.ammunition = value;
+    // The loads are whole numbers written in the table above (strtof: the browser build's
+    // library has no floating-point from_chars).
+    settings.ammunition = std::strtof(ammo.c_str(), nullptr);
     return settings;
 }
 

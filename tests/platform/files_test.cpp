@@ -74,6 +74,7 @@ TEST_F(FilesTest, NumbersAreFieldsBetweenCommasBlanksAndLineEnds) {
         {"blank then comma is one separator", "5 , 6 ,7", {5, 6, 7}, ""},
         {"BASIC forms", "-2.5,+.5,1E2,3d-1,7.,1e+1", {-2.5f, 0.5f, 100, 0.3f, 7, 10}, ""},
         {"single precision", "0.1", {0.1f}, ""},
+        {"too small for a float", "1e-40,1e-310", {1e-40f, 0}, ""},
         {"then a line of text", "10,20\rnombre, con coma\r", {10, 20}, "nombre, con coma"},
         {"blanks before the line end", "8  \r\ntexto\r\n", {8}, "texto"},
     };
@@ -98,6 +99,9 @@ TEST_F(FilesTest, FaultyNumbersAndTheEndAreReportedWithTheirLine) {
         {"--1", 0, "Malformed number (datos.zel, line 1)"},
         {".", 0, "Malformed number (datos.zel, line 1)"},
         {"1e99", 0, "Overflow (datos.zel, line 1)"},
+        {"1e400", 0, "Overflow (datos.zel, line 1)"},
+        // Kept as it always was: a number too small even for a double is out of range too.
+        {"1e-400", 0, "Overflow (datos.zel, line 1)"},
         {"1,2\r\n", 2, "Input past end of file (datos.zel, line 2)"},
         {"  \r\n \t", 0, "Input past end of file (datos.zel, line 2)"},
         {"", 0, "Input past end of file (datos.zel, line 1)"},

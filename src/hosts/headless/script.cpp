@@ -1,6 +1,10 @@
 #include "hosts/headless/script.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "hosts/common/key_names.h"
@@ -29,9 +33,18 @@ bool parseCount(const std::string& text, double& value) {
     return true;
 }
 
+// strtod read as from_chars reads (the browser build's library has no floating-point
+// from_chars): no blank or '+' in front, no hex form, out of range is no number.
 bool parseSeconds(const std::string& text, double& value) {
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size() && value >= 0;
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return false;
+    const std::size_t at = text[0] == '-' ? 1 : 0;
+    if (text.size() > at + 1 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return false;
+    if (errno == ERANGE && (std::isinf(value) || value == 0)) return false;
+    return value >= 0;
 }
 
 }  // namespace

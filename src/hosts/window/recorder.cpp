@@ -1,6 +1,8 @@
 #include "hosts/window/recorder.h"
 
-#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -20,11 +22,16 @@ void flushPoll(SessionRecording& r) {
     r.gap = 1;  // the poll with the lines is the first that the next wait lets pass
 }
 
+// The fewest decimals that read back as the same value (what to_chars writes in fixed form;
+// the browser build's library has no floating-point to_chars).
 std::string secondsText(double seconds) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
-    if (error != std::errc()) return "0";
-    return std::string(buffer, end);
+    if (!std::isfinite(seconds)) return "0";
+    char buffer[400];
+    for (int decimals = 0; decimals <= 340; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, seconds);
+        if (std::strtod(buffer, nullptr) == seconds) break;
+    }
+    return buffer;
 }
 
 }  // namespace

@@ -1,0 +1,366 @@
+#include "hosts/browser/browser_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "hosts/window/keys.h"
+#include "hosts/window/layout.h"
+#include "platform/cp437.h"
+#include "platform/errors.h"
+#include "platform/keyboard.h"
+#include "platform/palette.h"
+
+// The page side lives in page.js as Module.page; these are its few entry points.
+// clang-format off
+EM_JS(int, marv_take_event, (int* fields, char* text, int textSize, char* label, int labelSize), {
+    const e = Module.page.takeEvent();
+    if (!e) return 0;
+    HEAP32[(fields >> 2) + 0] = e.kind;
+    HEAP32[(fields >> 2) + 1] = e.usage || 0;
+    HEAP32[(fields >> 2) + 2] = e.modifiers || 0;
+    HEAP32[(fields >> 2) + 3] = e.repeat ? 1 : 0;
+    HEAP32[(fields >> 2) + 4] = e.layoutKey || 0;
+    stringToUTF8(e.text || "", text, textSize);
+    stringToUTF8(e.label || "", label, labelSize);
+    return e.kind;
+});
+EM_JS(void, marv_output_size, (int* size), {
+    const s = Module.page.outputSize();
+    HEAP32[(size >> 2) + 0] = s[0];
+    HEAP32[(size >> 2) + 1] = s[1];
+});
+EM_JS(void, marv_present, (const unsigned char* rgba, int first, int last, int w, int h, int fx, int fy), {
+    Module.page.present(last > first ? HEAPU8.subarray(rgba, rgba + 640 * 350 * 4) : null, first, last, w, h, fx, fy);
+});
+EM_JS(int, marv_hidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(double, marv_seconds_since_midnight, (), {
+    const d = new Date();
+    return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
+});
+EM_JS(int, marv_audio_rate, (), { return Module.page.audioRate(); });
+EM_JS(void, marv_queue_samples, (const short* samples, int count), {
+    Module.page.queueSamples(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
+});
+EM_JS(void, marv_download_text, (const char* name, const char* text), {
+    Module.page.downloadText(UTF8ToString(name), UTF8ToString(text));
+});
+EM_JS(void, marv_show_state, (const char* state, const char* message), {
+    Module.page.showState(UTF8ToString(state), UTF8ToString(message));
+});
+// clang-format on
+
+namespace hosts {
+
+namespace {
+
+enum EventKind { kKeyDown = 1, kKeyUp = 2, kRestart = 3, kRecording = 4, kScreenshot = 5, kRepaint = 6 };
+enum ModifierBits { kShift = 1, kCtrl = 2, kLeftAlt = 4, kNumLock = 8 };
+constexpr const char* kSessionFile = "marvolantica-session.script";
+
+}  // namespace
+
+struct BrowserHost::PageEvent {
+    int kind = 0;
+    int usage = 0;
+    int modifiers = 0;
+    bool repeat = false;
+    int layoutKey = 0;
+    std::string text;   // what the key types on the player's layout (KeyboardEvent.key), or a name
+    std::string label;  // the physical key (KeyboardEvent.code)
+};
+
+BrowserHost::BrowserHost(int fps) {
+    pacing_.framePeriod = 1.0 / fps;
+    hosts::recordHeader(recording_);
+    keepRecordedText();
+    recordedText_ += "# (In the browser edition: \"Save session\" ends it where it was saved.)\n";
+    platform::renderDisplay(*next_);
+    present(true);
+}
+
+// ---- time -------------------------------------------------------------------------------------
+
+double BrowserHost::now() { return emscripten_get_now() / 1000.0; }
+
+// A wait the game makes on its own (a tone that holds an explosion on screen): what it drew
+// before is shown for the length of the wait.
+void BrowserHost::sleepUntil(double time) {
+    presentIfDue();
+    sleepWatching(time);
+}
+
+// Sleeps in short steps; each one hands the tab back to the browser.
+void BrowserHost::sleepWatching(double until) {
+    for (;;) {
+        const double left = until - now();
+        if (left <= 0) return;
+        emscripten_sleep(static_cast<unsigned>(std::min(16.0, std::ceil(left * 1000.0))));
+    }
+}
+
+// A hidden tab holds the game still and costs next to nothing; the schedule starts afresh after.
+void BrowserHost::waitWhileHidden() {
+    if (!marv_hidden()) return;
+    while (marv_hidden()) emscripten_sleep(250);
+    pacing_.frameScheduled = false;
+    pacing_.slotStarted = false;
+    repaint_ = true;
+}
+
+double BrowserHost::secondsSinceMidnight() {
+    const double value = marv_seconds_since_midnight();
+    hosts::recordClock(recording_, value);
+    keepRecordedText();
+    return value;
+}
+
+// ---- sound ------------------------------------------------------------------------------------
+
+void BrowserHost::startTone(float frequency, double seconds) {
+    // No audio until the player's first key or click (browsers allow none before): silent, as
+    // the window is without a device; playTone paces by the clock either way.
+    const int rate = marv_audio_rate();
+    if (rate <= 0) return;
+    if (wave_.sampleRate != rate) wave_ = hosts::SquareWave{rate};
+    samples_.clear();
+    hosts::appendTone(wave_, frequency, seconds, samples_);
+    if (!samples_.empty()) marv_queue_samples(samples_.data(), static_cast<int>(samples_.size()));
+}
+
+// ---- the game's calls -------------------------------------------------------------------------
+
+void BrowserHost::poll() {
+    inPoll_ = true;
+    hosts::recordPollStart(recording_);
+    const double wake = hosts::pacePoll(pacing_, now());
+    sleepWatching(wake);
+    waitWhileHidden();
+    pumpEvents(true);
+    presentIfDue();
+    keepRecordedText();
+    inPoll_ = false;
+}
+
+void BrowserHost::frameShown() {
+    const double wake = hosts::paceFrame(pacing_, now());
+    sleepWatching(wake);
+    waitWhileHidden();
+    presentIfDue();
+}
+
+void BrowserHost::finishRecording() {
+    hosts::recordEnd(recording_, false);
+    keepRecordedText();
+}
+
+void BrowserHost::keepRecordedText() { recordedText_ += hosts::takeRecordedText(recording_); }
+
+// The session so far as a script that replays to this poll and quits there.
+void BrowserHost::downloadRecording() {
+    hosts::SessionRecording copy = recording_;
+    hosts::recordEnd(copy, inPoll_);
+    const std::string text = recordedText_ + hosts::takeRecordedText(copy);
+    marv_download_text(kSessionFile, text.c_str());
+}
+
+// ---- input ------------------------------------------------------------------------------------
+
+void BrowserHost::pumpEvents(bool inGame) {
+    int fields[5] = {};
+    char text[64] = {};
+    char label[64] = {};
+    bool recordingWanted = false;
+    while (marv_take_event(fields, text, sizeof text, label, sizeof label) != 0) {
+        PageEvent e;
+        e.kind = fields[0];
+        e.usage = fields[1];
+        e.modifiers = fields[2];
+        e.repeat = fields[3] != 0;
+        e.layoutKey = fields[4];
+        e.text = text;
+        e.label = label;
+        switch (e.kind) {
+            case kKeyDown:
+                onKeyDown(e);
+                break;
+            case kKeyUp:
+                onKeyUp(e);
+                break;
+            case kRestart:
+                recordKeys();
+                throw RestartRequest{e.text};
+            case kRecording:
+                recordingWanted = true;
+                break;
+            case kScreenshot:
+                // The replay reaches this picture at this poll: a `shot` here turns it into a test.
+                hosts::recordLine(recording_, "# screenshot " + e.text + " saved here (shot FILE.png)");
+                break;
+            case kRepaint:
+                repaint_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+    recordKeys();
+    if (recordingWanted && inGame) downloadRecording();
+}
+
+void BrowserHost::onKeyDown(const PageEvent& e) {
+    hosts::KeyModifiers m;
+    m.shift = (e.modifiers & kShift) != 0;
+    m.ctrl = (e.modifiers & kCtrl) != 0;
+    m.leftAlt = (e.modifiers & kLeftAlt) != 0;
+    m.numLock = (e.modifiers & kNumLock) != 0;
+    const int make = hosts::set1MakeCode(e.usage);
+    const auto text = hosts::keyPressText(e.usage, e.layoutKey, m);
+
+    PendingKey key;
+    key.event.press = true;
+    key.event.repeat = e.repeat;
+    key.event.makeCode = make;
+    key.event.shifted = m.shift;
+    key.event.label = e.label;
+    key.scanCodeBefore = scanCode_;
+    // The browser's auto-repeat may type again, like a PC's typematic, but is no new key event.
+    if (!e.repeat && make != 0) {
+        platform::deliverScanCode(make);
+        scanCode_ = make;
+    }
+    std::string typed;
+    if (text) {
+        typed = *text;
+    } else if (!hosts::isModifierKey(e.usage) && !m.ctrl) {
+        for (char32_t c : platform::decodeUtf8(e.text)) {
+            if (c == platform::kNotUtf8) continue;
+            const std::uint8_t code = platform::unicodeToCp437(c);
+            if (code == '?' && c != U'?') continue;  // not in code page 437: no PC keyboard could type it
+            typed += static_cast<char>(code);
+        }
+    }
+    if (text || !typed.empty()) platform::queueKeyText(typed);
+    key.event.text = typed;
+    pollKeys_.push_back(std::move(key));
+}
+
+void BrowserHost::onKeyUp(const PageEvent& e) {
+    const int make = hosts::set1MakeCode(e.usage);
+    if (make == 0) return;
+    PendingKey key;
+    key.event.press = false;
+    key.event.makeCode = make;
+    key.event.label = e.label;
+    key.scanCodeBefore = scanCode_;
+    platform::deliverScanCode(make + 128);
+    scanCode_ = make + 128;
+    pollKeys_.push_back(std::move(key));
+}
+
+void BrowserHost::recordKeys() {
+    for (const PendingKey& key : pollKeys_) {
+        for (std::string& line : hosts::scriptLinesForKey(key.event, key.scanCodeBefore))
+            hosts::recordLine(recording_, std::move(line));
+    }
+    pollKeys_.clear();
+}
+
+// ---- presenting -------------------------------------------------------------------------------
+
+void BrowserHost::presentIfDue() {
+    const bool changed = platform::display().generation != seenGeneration_;
+    if (!changed && !repaint_) return;
+    if (!hosts::presentDue(pacing_, now())) return;
+    seenGeneration_ = platform::display().generation;
+    platform::renderDisplay(*next_);
+    // Drawing on the hidden page changes nothing on display: no present for it.
+    const bool pictureChanged = *next_ != *shown_;
+    if (!pictureChanged && !repaint_) return;
+    present(pictureChanged);
+}
+
+void BrowserHost::present(bool pictureChanged) {
+    // Only the band of rows that changed goes to the page (a title glint is a few rows).
+    int first = 0, last = 0;
+    if (pictureChanged) {
+        constexpr auto kRow = static_cast<std::size_t>(platform::kScreenWidth);
+        const bool fresh = rgba_.empty();
+        auto rowDiffers = [&](int row) {
+            const std::size_t at = static_cast<std::size_t>(row) * kRow;
+            return fresh || std::memcmp(shown_->data() + at, next_->data() + at, kRow) != 0;
+        };
+        first = 0;
+        while (first < platform::kScreenHeight && !rowDiffers(first)) ++first;
+        last = platform::kScreenHeight;
+        while (last > first && !rowDiffers(last - 1)) --last;
+        std::swap(shown_, next_);
+        rgba_.resize(shown_->size() * 4);
+        for (std::size_t i = static_cast<std::size_t>(first) * kRow;
+             i < static_cast<std::size_t>(last) * kRow; ++i) {
+            const std::uint32_t colour = platform::kPalette[(*shown_)[i] & 15];
+            rgba_[i * 4 + 0] = static_cast<std::uint8_t>(colour >> 16);
+            rgba_[i * 4 + 1] = static_cast<std::uint8_t>(colour >> 8);
+            rgba_[i * 4 + 2] = static_cast<std::uint8_t>(colour);
+            rgba_[i * 4 + 3] = 255;
+        }
+    }
+    int size[2] = {};
+    marv_output_size(size);
+    const hosts::PixelRect target = hosts::letterbox(size[0], size[1]);
+    const hosts::SharpFactors factors = hosts::sharpFactors(target);
+    marv_present(rgba_.data(), first, last, target.w, target.h, factors.x, factors.y);
+    hosts::notePresent(pacing_, now());
+    repaint_ = false;
+}
+
+// ---- after the game ---------------------------------------------------------------------------
+
+void BrowserHost::showReport(const std::string& report, const std::string& lastLine) {
+    try {
+        platform::setTextMode();
+        platform::setColour(7, 0);
+        platform::clearScreen();
+        // The report, broken into rows of the screen's width.
+        const std::string text = platform::utf8ToCp437(report);
+        int row = 2;
+        for (std::size_t start = 0; start < text.size() && row <= 20;
+             start += platform::kTextColumns, ++row) {
+            platform::locate(row, 1);
+            platform::setColour(15, 0);
+            platform::printText(platform::cp437ToUtf8(text.substr(start, platform::kTextColumns)));
+        }
+        platform::locate(row + 1, 1);
+        platform::setColour(7, 0);
+        platform::printText(lastLine);
+    } catch (...) {
+        return;  // the screen itself failed: the page's own message has to do
+    }
+    platform::renderDisplay(*next_);
+    present(true);
+}
+
+std::string BrowserHost::waitForRestart(const std::string& currentFolder) {
+    for (;;) {
+        emscripten_sleep(50);
+        int fields[5] = {};
+        char text[64] = {};
+        char label[64] = {};
+        while (marv_take_event(fields, text, sizeof text, label, sizeof label) != 0) {
+            if (fields[0] == kRestart) return text;
+            if (fields[0] == kRepaint) present(false);
+            if (fields[0] == kRecording) marv_download_text(kSessionFile, recordedText_.c_str());
+            // Any key but a modifier starts again, as the last line says.
+            if (fields[0] == kKeyDown && fields[3] == 0 && !hosts::isModifierKey(fields[1]))
+                return currentFolder;
+        }
+    }
+}
+
+void showPageState(const std::string& state, const std::string& message) {
+    marv_show_state(state.c_str(), message.c_str());
+}
+
+}  // namespace hosts

@@ -1,0 +1,84 @@
+#pragma once
+// The browser host: shows the display on the page's canvas, turns the page's key events into the
+// PC's key texts and scan codes, plays tones through WebAudio, paces the game like the window and
+// records the session as a headless script. The game's blocking loops yield to the browser in
+// its sleeps (Asyncify), so the game code runs unchanged.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hosts/window/pacing.h"
+#include "hosts/window/recorder.h"
+#include "hosts/window/sound.h"
+#include "platform/host.h"
+#include "platform/screen.h"
+
+namespace hosts {
+
+// Thrown out of a poll when the page asks for a fresh start (new data, or the restart button),
+// with the folder whose data files the next run reads.
+struct RestartRequest {
+    std::string dataFolder;
+};
+
+class BrowserHost : public platform::Host {
+public:
+    explicit BrowserHost(int fps);
+
+    void poll() override;
+    void frameShown() override;
+    double now() override;
+    void sleepUntil(double time) override;
+    double secondsSinceMidnight() override;
+    void startTone(float frequency, double seconds) override;
+
+    // The program ended (on its own or with an error): the recording ends after the last poll.
+    void finishRecording();
+    // Shows a run-time error report on the text screen, as the window does.
+    void showReport(const std::string& report, const std::string& lastLine);
+    // Waits, yielding to the page, for a restart (a key, or the page's button); the data folder.
+    std::string waitForRestart(const std::string& currentFolder);
+
+private:
+    struct PendingKey {
+        hosts::KeyEventRecord event;
+        bool awaitingText = false;
+        int scanCodeBefore = 0;
+    };
+    struct PageEvent;
+
+    void sleepWatching(double until);
+    void waitWhileHidden();
+    void pumpEvents(bool inGame);
+    void onKeyDown(const PageEvent& e);
+    void onKeyUp(const PageEvent& e);
+    void recordKeys();
+    void downloadRecording();
+    void keepRecordedText();
+    void presentIfDue();
+    void present(bool pictureChanged);
+
+    hosts::Pacing pacing_;
+    std::uint64_t seenGeneration_ = ~std::uint64_t{0};
+    bool repaint_ = true;
+    std::unique_ptr<platform::PagePixels> shown_ = std::make_unique<platform::PagePixels>();
+    std::unique_ptr<platform::PagePixels> next_ = std::make_unique<platform::PagePixels>();
+    std::vector<std::uint8_t> rgba_;
+
+    hosts::SquareWave wave_;
+    std::vector<std::int16_t> samples_;
+
+    int scanCode_ = 0;
+    std::vector<PendingKey> pollKeys_;
+    bool inPoll_ = false;
+
+    hosts::SessionRecording recording_;
+    std::string recordedText_;  // the script so far, for the page's "record" control
+};
+
+// Tells the page how the game stands: "running", "ended", "error" (with the report), or
+// "script-done" (the exit status, then the files the script wrote, one a line).
+void showPageState(const std::string& state, const std::string& message);
+
+}  // namespace hosts

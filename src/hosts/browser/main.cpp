@@ -1,0 +1,123 @@
+// marvolantica in a web page. The page calls main with either
+//   --script FILE [--clock SECONDS]   a headless script, as marvolantica-headless runs it, or
+//   [--fps N] [--data FOLDER]         the game, played on the page's canvas and keyboard.
+#include <unistd.h>
+
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "hosts/browser/browser_host.h"
+#include "hosts/browser/script_run.h"
+#include "hosts/window/options.h"
+#include "platform/errors.h"
+#include "platform/host.h"
+#include "shell/driver.h"
+
+namespace {
+
+struct PageOptions {
+    std::string scriptPath;
+    double clockSeconds = 0;
+    int fps = 24;
+    std::string dataFolder = "/game";
+};
+
+bool parseOptions(const std::vector<std::string>& args, PageOptions& options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (i + 1 >= args.size()) return false;
+        const std::string& value = args[++i];
+        try {
+            std::size_t used = 0;
+            if (option == "--script") {
+                options.scriptPath = value;
+            } else if (option == "--clock") {
+                options.clockSeconds = std::stod(value, &used);
+                if (used != value.size() || !(options.clockSeconds >= 0)) return false;
+            } else if (option == "--fps") {
+                options.fps = std::stoi(value, &used);
+                if (used != value.size() || options.fps < hosts::kMinFps ||
+                    options.fps > hosts::kMaxFps)
+                    return false;
+            } else if (option == "--data") {
+                options.dataFolder = value;
+            } else {
+                return false;
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int runScript(const PageOptions& options) {
+    const hosts::ScriptRunResult result =
+        hosts::runScriptInPage(options.scriptPath, options.clockSeconds, [] { shell::runProgram(); });
+    std::string message = std::to_string(result.status) + "\n" + result.message;
+    for (const std::string& output : result.outputs) message += "\n" + output;
+    hosts::showPageState("script-done", message);
+    return result.status;
+}
+
+// One run of the game, from the title to the end or an error; the report, or "" for a clean end.
+std::string playOnce(hosts::BrowserHost& host) {
+    try {
+        shell::runProgram();
+        host.finishRecording();
+        return "";
+    } catch (const platform::ProgramExit&) {
+        host.finishRecording();
+        return "";
+    } catch (const platform::RuntimeError& error) {
+        host.finishRecording();
+        return error.report();
+    } catch (const std::bad_alloc&) {
+        host.finishRecording();
+        return "Out of memory";
+    } catch (const std::exception& error) {
+        host.finishRecording();
+        return std::string("Internal error: ") + error.what();
+    }
+}
+
+// The game again and again: after its end or an error the page offers a fresh start, and the
+// page's data control restarts it with other data files.
+void play(const PageOptions& options) {
+    std::string folder = options.dataFolder;
+    for (;;) {
+        if (chdir(folder.c_str()) != 0) folder = "/";  // the game then reports the missing files
+        platform::resetPlatform();
+        hosts::BrowserHost host(options.fps);
+        platform::installHost(&host);
+        hosts::showPageState("running", folder);
+        try {
+            const std::string report = playOnce(host);
+            if (report.empty()) {
+                hosts::showPageState("ended", "");
+            } else {
+                host.showReport(report, "Pulse una tecla para empezar de nuevo.");
+                hosts::showPageState("error", report);
+            }
+            folder = host.waitForRestart(folder);
+        } catch (const hosts::RestartRequest& restart) {
+            folder = restart.dataFolder;
+        }
+        platform::installHost(nullptr);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PageOptions options;
+    if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
+        hosts::showPageState("error", "Bad page options");
+        return 2;
+    }
+    if (!options.scriptPath.empty()) return runScript(options);
+    play(options);
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// A headless script run in the page: the headless host itself, with the same polling rules and
+// outputs, handing the tab back to the browser now and then so that a long script does not
+// freeze it (the game cannot tell: the headless clock is virtual).
+#include <string>
+#include <vector>
+
+namespace hosts {
+
+struct ScriptRunResult {
+    int status = 0;
+    std::string message;               // what marvolantica-headless would print on standard error
+    std::vector<std::string> outputs;  // the files the script's shot and text commands name
+};
+
+// As `marvolantica-headless --script FILE --clock SECONDS` in the current folder; `runProgram`
+// is the game (shell::runProgram, which a host does not see).
+ScriptRunResult runScriptInPage(const std::string& scriptPath, double clockSeconds, void (*runProgram)());
+
+}  // namespace hosts

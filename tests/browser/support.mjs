@@ -1,0 +1,165 @@
+// What the browser tests share: the page served from a folder of its own, Debian's Chromium,
+// the native headless host, and PNG pictures read back to their palette and pixels.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const siteDir = process.env.MARVOLANTICA_SITE || path.join(root, 'build-web/site');
+export const headless = process.env.MARVOLANTICA_HEADLESS || path.join(root, 'build/marvolantica-headless');
+export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+export const dataFiles = ['modos.zel', 'opciones.zel', 'escenari.zel', 'vehic.zel'];
+
+export function tempDir(prefix) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+}
+
+// The built page copied to a fresh folder, so that it is shown working away from the build.
+export function copySite() {
+  const dir = tempDir('marvolantica-site-');
+  for (const name of fs.readdirSync(siteDir)) fs.copyFileSync(path.join(siteDir, name), path.join(dir, name));
+  return dir;
+}
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.script': 'text/plain' };
+
+// A static server on the loopback address, on a free port.
+export async function serve(dir) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+export async function launchChromium() {
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const userDataDir = tempDir('marvolantica-chromium-');
+  const browser = await puppeteer.launch({ executablePath: chromiumPath, headless: true, args, userDataDir,
+    protocolTimeout: 600000 });
+  return { browser, userDataDir };
+}
+
+// A new page whose console errors, page errors and failed requests are collected.
+export async function openPage(browser, problems) {
+  const page = await browser.newPage();
+  page.on('console', (message) => { if (message.type() === 'error') problems.push('console: ' + message.text()); });
+  page.on('pageerror', (error) => problems.push('page error: ' + error.message));
+  page.on('requestfailed', (request) => problems.push('request failed: ' + request.url()));
+  return page;
+}
+
+// marvolantica-headless on a script in a folder with the data files (the game's, or those of
+// `dataDir`); the files the script wrote.
+export function runNative(scriptText, outputs, clock = 0, dataDir = path.join(root, 'data')) {
+  const dir = tempDir('marvolantica-native-');
+  for (const name of dataFiles) fs.copyFileSync(path.join(dataDir, name), path.join(dir, name));
+  for (const output of outputs) fs.mkdirSync(path.dirname(path.join(dir, output)), { recursive: true });
+  fs.writeFileSync(path.join(dir, 'run.script'), scriptText);
+  const run = spawnSync(headless, ['--script', 'run.script', '--clock', String(clock)], { cwd: dir, encoding: 'utf8' });
+  const files = {};
+  for (const output of outputs) {
+    const file = path.join(dir, output);
+    if (fs.existsSync(file)) files[output] = fs.readFileSync(file);
+  }
+  fs.rmSync(dir, { recursive: true, force: true });
+  return { status: run.status, message: (run.stderr || '').trim(), files };
+}
+
+// The files a script's shot and text commands name, as the headless host reads its lines.
+export function scriptOutputs(scriptText) {
+  const outputs = [];
+  for (const line of scriptText.split('\n')) {
+    const words = line.trim().split(/\s+/);
+    if ((words[0] === 'shot' || words[0] === 'text') && words.length === 2) outputs.push(words[1]);
+  }
+  return outputs;
+}
+
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xFFFFFFFF;
+  for (const b of bytes) c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+  return (c ^ 0xFFFFFFFF) >>> 0;
+}
+
+// A PNG's header, palette and unfiltered pixel rows: what it shows, whatever its compression.
+// A chunk whose CRC is wrong, or image data that does not inflate, is an error.
+export function decodePng(bytes) {
+  if (bytes.subarray(0, 8).toString('binary') !== '\x89PNG\r\n\x1a\n') throw new Error('not a PNG');
+  let at = 8;
+  let header = null, palette = Buffer.alloc(0);
+  const idat = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.subarray(at + 4, at + 8).toString('binary');
+    const data = bytes.subarray(at + 8, at + 8 + length);
+    if (crc32(bytes.subarray(at + 4, at + 8 + length)) !== bytes.readUInt32BE(at + 8 + length)) {
+      throw new Error(`PNG chunk ${type}: wrong CRC`);
+    }
+    if (type === 'IHDR') header = Buffer.from(data);
+    else if (type === 'PLTE') palette = Buffer.from(data);
+    else if (type === 'IDAT') idat.push(data);
+    at += 12 + length;
+  }
+  const width = header.readUInt32BE(0), height = header.readUInt32BE(4);
+  const channels = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 }[header[9]];
+  const stride = width * channels;  // 8-bit samples: all the game writes
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const upLeft = y > 0 && x >= channels ? pixels[(y - 1) * stride + x - channels] : 0;
+      let value = row[x];
+      if (filter === 1) value += left;
+      else if (filter === 2) value += up;
+      else if (filter === 3) value += (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
+        value += pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      pixels[y * stride + x] = value & 255;
+    }
+  }
+  return { header, palette, pixels, width, height };
+}
+
+// An indexed picture as the RGBA the page's canvas holds.
+export function indexedToRgba(picture) {
+  const rgba = Buffer.alloc(picture.width * picture.height * 4);
+  for (let i = 0; i < picture.width * picture.height; ++i) {
+    const c = picture.pixels[i] * 3;
+    rgba[i * 4] = picture.palette[c];
+    rgba[i * 4 + 1] = picture.palette[c + 1];
+    rgba[i * 4 + 2] = picture.palette[c + 2];
+    rgba[i * 4 + 3] = 255;
+  }
+  return rgba;
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
