@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
         std::cerr << hosts::windowUsage() << "\n";
         return 2;
     }
+    if (const auto refusal = hosts::recordingRefusal(*options)) {
+        std::cerr << "marvolantica: " << *refusal << "\n";
+        return 2;
+    }
     try {
         platform::resetPlatform();
         hosts::SdlHost host(*options);

@@ -1,6 +1,8 @@
 #include "hosts/window/options.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace hosts {
 
@@ -27,12 +29,13 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
             options.fullscreen = true;
             continue;
         }
-        if (arg != "--scale" && arg != "--fps" && arg != "--record") return std::nullopt;
+        if (arg != "--scale" && arg != "--fps" && arg != "--record" && arg != "--record-overwrite") return std::nullopt;
         if (i + 1 >= args.size()) return std::nullopt;
         const std::string& value = args[++i];
-        if (arg == "--record") {
+        if (arg == "--record" || arg == "--record-overwrite") {
             if (value.empty()) return std::nullopt;
             options.recordPath = value;
+            options.recordOverwrite = arg == "--record-overwrite";
         } else if (arg == "--scale") {
             auto scale = parseWholeNumber(value, 1, kMaxWindowScale);
             if (!scale) return std::nullopt;
@@ -46,8 +49,21 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
     return options;
 }
 
+std::optional<std::string> recordingRefusal(const WindowOptions& options) {
+    if (options.recordPath.empty() || options.recordOverwrite) return std::nullopt;
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(options.recordPath, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    if (ec) return options.recordPath + ": " + ec.message();
+    return options.recordPath + " exists already: the recording never replaces a file unless given as "
+           "--record-overwrite " + options.recordPath;
+}
+
 std::string windowUsage() {
-    return "usage: marvolantica [--scale N (1-8)] [--fullscreen] [--fps N (1-240)] [--record FILE]";
+    return "usage: marvolantica [--scale N (1-8)] [--fullscreen] [--fps N (1-240)] "
+           "[--record FILE | --record-overwrite FILE]\n"
+           "  --record FILE            write the session as a headless script; FILE must not exist\n"
+           "  --record-overwrite FILE  the same, replacing FILE if it exists";
 }
 
 }  // namespace hosts

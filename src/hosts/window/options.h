@@ -12,6 +12,7 @@ struct WindowOptions {
     bool fullscreen = false;  // start in desktop fullscreen
     int fps = 24;             // frames shown per second in the battle and the credits
     std::string recordPath;   // write the session as a headless script; empty = don't
+    bool recordOverwrite = false;  // --record-overwrite: the recording may replace an existing file
 };
 
 constexpr int kMaxWindowScale = 8;
@@ -20,6 +21,10 @@ constexpr int kMaxFps = 240;
 
 // The arguments after the program name; nullopt for anything unknown, missing or out of range.
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args);
+
+// Why the session cannot be recorded where asked, before anything starts: an existing file is
+// replaced only with --record-overwrite. Nullopt when there is nothing against it.
+std::optional<std::string> recordingRefusal(const WindowOptions& options);
 
 // One line of usage, for standard error.
 std::string windowUsage();
