@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -79,6 +81,38 @@ void requireOpen() {
     if (!file.handle) raiseError("Bad file number");
 }
 
+// Whether a well-formed number out of the range of a double is too small rather than too large:
+// the power of ten of its first significant digit is negative.
+bool underflows(const std::string& field) {
+    const auto isDigit = [&field](std::size_t i) {
+        return i < field.size() && std::isdigit(static_cast<unsigned char>(field[i]));
+    };
+    std::int64_t power = 0;  // of the first significant digit, counted as the digits go by
+    bool significant = false;
+    std::size_t i = field[0] == '+' || field[0] == '-' ? 1 : 0;
+    for (; isDigit(i); ++i) {
+        if (significant) ++power;
+        significant = significant || field[i] != '0';
+    }
+    if (i < field.size() && field[i] == '.') {
+        for (++i; isDigit(i); ++i) {
+            if (significant) continue;
+            --power;
+            significant = field[i] != '0';
+        }
+    }
+    if (i < field.size() && field[i] == 'e') {
+        ++i;
+        const bool negative = field[i] == '-';
+        if (field[i] == '+' || field[i] == '-') ++i;
+        constexpr std::int64_t kFar = std::int64_t{1} << 40;  // far past either end of a double
+        std::int64_t exponent = 0;
+        for (; isDigit(i); ++i) exponent = std::min(kFar, exponent * 10 + (field[i] - '0'));
+        power += negative ? -exponent : exponent;
+    }
+    return power < 0;
+}
+
 // A number as the original wrote them: sign, digits with an optional point, optional exponent
 // with E or D.
 bool parseNumber(std::string field, double& value) {
@@ -104,7 +138,8 @@ bool parseNumber(std::string field, double& value) {
     if (*first == '+') ++first;
     const auto result = std::from_chars(first, field.data() + field.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        value = HUGE_VAL;  // reported as an overflow by the caller
+        // Too small reads as 0, as 1e-50 does; too large is reported as an overflow by the caller.
+        value = underflows(field) ? (field[0] == '-' ? -0.0 : 0.0) : HUGE_VAL;
         return true;
     }
     return result.ec == std::errc() && result.ptr == field.data() + field.size();
