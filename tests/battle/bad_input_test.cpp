@@ -416,7 +416,9 @@ TEST(BadInput, HugeFilesAreReadOnlyAsFarAsNeededAndNeverWhole) {
     const DataFolder small;
     const GameRun usual = runGame(small.dir.path(), kBattle);
     ASSERT_EQ(usual.status, 0) << usual.errors;
-    if (fs::exists("/proc/self/io")) ASSERT_GE(usual.bytesRead, 0) << "the count of bytes read was not taken";
+    if (fs::exists("/proc/self/io")) {
+        ASSERT_GE(usual.bytesRead, 0) << "the count of bytes read was not taken";
+    }
     for (const LargeFile& c : cases) {
         const DataFolder data(c.file, "");
         writeLarge(data.dir.path() / c.file, c.head, c.fill, c.bytes, c.tail);
