@@ -106,6 +106,7 @@ public:
         if (loaded) {
             checkVehicles(data);
             checkScenery(data);
+            checkCost(data, [this](const std::string& text) { problem(text); });
         }
         if (problems_.empty()) {
             std::printf("all well: %zu mission types, %zu scenarios, %zu vehicle shapes\n", kMissions.size(),
