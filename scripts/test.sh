@@ -26,7 +26,7 @@ ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:hal
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs" | tee "$log"
 sanitized=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$')
 
-echo "== soak: 200,000 battle frames, every ending, no growth of the heap"
+echo "== soak: 200,000 battle frames, every ending, no growth of the live allocations"
 (cd data && ../build/marvolantica-soak --frames 200000)
 
 echo "== fuzz smoke"
