@@ -324,6 +324,48 @@ TEST(ScriptReader, ReadsNoFurtherThanTheCommandsRunNeed) {
     EXPECT_EQ(reader->bytesRead(), script.size());
 }
 
+// The reader takes the file in pieces; lines across the pieces' edges read as parseScript reads
+// the whole text: the same commands, or the same error.
+TEST(ScriptReader, ReadsAsTheWholeTextIsParsed) {
+    const auto padded = [](const std::string& command, std::size_t length, const std::string& end) {
+        return command + std::string(length - command.size(), ' ') + end;
+    };
+    std::vector<std::pair<const char*, std::string>> cases;
+    std::string edges;  // lines of the longest length, CR LF ends, over several 64 KiB pieces
+    for (int i = 0; i < 40; ++i) edges += padded("wait " + std::to_string(i), 4096, i % 2 ? "\r\n" : "\n");
+    cases.emplace_back("longest lines over the edges", edges + "key a");
+    cases.emplace_back("too long after many pieces", edges + padded("wait 1", 4097, "\n") + "wait 2\n");
+    cases.emplace_back("too long at the end, no line end", edges + std::string(5000, '#'));
+    cases.emplace_back("a CR alone is white space", "wait 3\r\r\nkey\rb\n");
+    cases.emplace_back("empty", "");
+    cases.emplace_back("blank lines only", std::string(200000, '\n'));
+    std::string small;
+    for (int i = 0; i < 30000; ++i) small += i % 7 ? "wait 1\n" : "\n";
+    cases.emplace_back("many short lines", small + "up Z");
+    testsupport::TempDirectory dir;
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        std::string expected, got;
+        try {
+            for (const hosts::ScriptCommand& c : hosts::parseScript(text))
+                expected += std::to_string(c.line) + ":" + std::to_string(static_cast<int>(c.kind)) + c.argument + " ";
+        } catch (const hosts::ScriptError& e) {
+            expected = e.message;
+        }
+        dir.write("s.txt", text);
+        std::string error;
+        auto reader = hosts::ScriptReader::open((dir.path() / "s.txt").string(), error);
+        ASSERT_TRUE(reader.has_value()) << error;
+        try {
+            while (const auto c = reader->next())
+                got += std::to_string(c->line) + ":" + std::to_string(static_cast<int>(c->kind)) + c->argument + " ";
+        } catch (const hosts::ScriptError& e) {
+            got = e.message;  // after the commands before it, which ran
+        }
+        EXPECT_EQ(got, expected);
+    }
+}
+
 TEST(HeadlessExecutable, ShotAndTextErrorsNameTheirLine) {
     testsupport::TempDirectory dir;
     testsupport::ScopedWorkingDirectory cwd(dir.path());
