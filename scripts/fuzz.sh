@@ -6,13 +6,17 @@
 # A platform error is an ordinary outcome for a fuzz input; a crash, a sanitizer report, an
 # input that runs longer than a second or needs more than 256 MB is a finding, written to
 # build-fuzz/findings/<target>/. Add each finding to fuzz/regressions/<target>/ once fixed.
+# The smoke is a verdict in CI, where the machine may be small and loaded: it lets an input run
+# 60 seconds, a wide margin over the slowest seed under the sanitizers (well under a second on an
+# idle machine), so that only an input that hangs fails it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 smoke=0
 seconds=60
-if [ "${1:-}" = "--smoke" ]; then smoke=1; seconds=10; shift; fi
+timeout=1
+if [ "${1:-}" = "--smoke" ]; then smoke=1; seconds=10; timeout=60; shift; fi
 if [[ "${1:-}" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_shape_strings fuzz_text_files fuzz_mission_data)
@@ -71,7 +75,7 @@ for target in "${targets[@]}"; do
   # A small quarantine keeps AddressSanitizer's own bookkeeping out of the memory limit.
   if ! (cd "$work" && ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=1 \
         "$root/build-fuzz/fuzz/$target" "$root/$corpus" \
-        -max_total_time="$seconds" -timeout=1 -rss_limit_mb=256 -malloc_limit_mb=256 -max_len=65536 \
+        -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=256 -malloc_limit_mb=256 -max_len=65536 \
         -artifact_prefix="$root/$findings/" -print_final_stats=1 2>&1 | tail -n 25); then
     status=1
   fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The long headless soak: 200,000 battle frames (or FRAMES) across every mission type, every
-# ending reached, heap in use no higher after the last battle than after the first.
+# ending reached, and no growth of the allocations live at the menu (counted, not sampled) from
+# any battle to the one 20 later beyond a margin of 8 blocks and 16 kB.
 #   scripts/soak.sh [FRAMES] [--script-out FILE]
 set -euo pipefail
 cd "$(dirname "$0")/.."

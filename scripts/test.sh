@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test; then checks the installed tree
-# and the Debian package; then the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then the long headless soak; then the browser edition in Chromium;
-# then each fuzz target briefly on its seeds.
+# and the Debian package; then the same suite built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer (float-cast-overflow included, which GCC's sanitizer cannot see);
+# then the long headless soak; then the browser edition in Chromium; then each fuzz target
+# briefly on its seeds. No step judges by the time it takes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
@@ -21,15 +22,16 @@ echo "== the installed tree and the Debian package"
 scripts/check-install.sh --tree build
 scripts/check-install.sh --deb "$(scripts/package.sh)"
 
-echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMARVOLANTICA_WERROR=ON \
-  -DMARVOLANTICA_SANITIZE=address,undefined -DMARVOLANTICA_TESTS=ON -DMARVOLANTICA_BENCH=OFF >/dev/null
-cmake --build build-asan -j"$jobs"
+echo "== build with clang and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMARVOLANTICA_WERROR=ON \
+  -DMARVOLANTICA_SANITIZE=address,undefined,float-cast-overflow -DMARVOLANTICA_TESTS=ON \
+  -DMARVOLANTICA_BENCH=OFF >/dev/null
+cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee "$log"
+  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" | tee "$log"
 sanitized=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$')
 
-echo "== soak: 200,000 battle frames, every ending, no growth of the heap"
+echo "== soak: 200,000 battle frames, every ending, no growth of the live allocations"
 (cd data && ../build/marvolantica-soak --frames 200000)
 
 echo "== the browser edition in Chromium (scripts/test-browser.sh)"

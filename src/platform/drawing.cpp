@@ -21,6 +21,9 @@ constexpr double kMaxY = kScreenHeight - 1;
 // The last point referenced is kept as an int; points beyond this are held at it.
 constexpr double kPointLimit = 1.0e9;
 
+// Pixels stepped over so far (see drawingWork).
+std::uint64_t work = 0;
+
 // Nearest integer, halves to even (the default rounding), without a library call: below 2^52
 // adding and taking away 2^52 leaves exactly that integer.
 double roundHalfEven(double v) {
@@ -52,6 +55,7 @@ void finish(int colour, double x, double y) {
 }
 
 void plot(PagePixels& pixels, double x, double y, int colour) {
+    ++work;
     if (x < 0 || y < 0 || x > kMaxX || y > kMaxY) return;
     pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] =
         static_cast<std::uint8_t>(colour);
@@ -76,6 +80,7 @@ void rasterIntegerLine(PagePixels& pixels, std::int64_t x1, std::int64_t y1, std
     std::uint8_t* const base = pixels.data();
     const std::int64_t uStride = steep ? kScreenWidth : 1, vStride = steep ? 1 : kScreenWidth;
     const std::int64_t du = u2 - u1, dv = v2 - v1;
+    ++work;
     if (du == 0) {
         if (u1 >= 0 && u1 <= uMax && v1 >= 0 && v1 <= vMax) base[u1 * uStride + v1 * vStride] = colourByte;
         return;
@@ -84,6 +89,7 @@ void rasterIntegerLine(PagePixels& pixels, std::int64_t x1, std::int64_t y1, std
     if (dv == 0) {
         // Level or upright: one run of bytes, or one column.
         if (v1 < 0 || v1 > vMax || first > last) return;
+        work += static_cast<std::uint64_t>(last - first + 1);
         if (!steep) {
             std::uint8_t* const p = base + v1 * kScreenWidth + first;
             const auto width = static_cast<std::size_t>(last - first + 1);
@@ -108,6 +114,7 @@ void rasterIntegerLine(PagePixels& pixels, std::int64_t x1, std::int64_t y1, std
         last = std::min(last, static_cast<std::int64_t>(std::ceil(std::max(a, b))) + 1);
     }
     if (first > last) return;
+    work += static_cast<std::uint64_t>(last - first + 1);
     const std::int64_t den = 2 * du, step = 2 * dv;
     std::int64_t q = 0, r = du;  // a line starting on the screen starts at its first point
     if (first != u1) {
@@ -172,6 +179,7 @@ void rasterLine(PagePixels& pixels, double x1, double y1, double x2, double y2, 
     } else if (v1 < 0 || v1 > vMax) {
         return;
     }
+    if (from <= to) work += static_cast<std::uint64_t>(to - from + 1);
     for (double u = from; u <= to; u += 1) {
         const double v = std::floor(v1 + (u - u1) * dv / du + 0.5);
         if (steep)
@@ -185,6 +193,7 @@ void spanFill(PagePixels& pixels, double x1, double y1, double x2, double y2, in
     const double left = std::max(std::min(x1, x2), 0.0), right = std::min(std::max(x1, x2), kMaxX);
     const double top = std::max(std::min(y1, y2), 0.0), bottom = std::min(std::max(y1, y2), kMaxY);
     if (left > right || top > bottom) return;
+    work += static_cast<std::uint64_t>((right - left + 1) * (bottom - top + 1));
     if (left == right) {  // the upright sides of boxes
         std::uint8_t* p = pixels.data() + static_cast<std::size_t>(top) * kScreenWidth + static_cast<std::size_t>(left);
         for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y, p += kScreenWidth)
@@ -281,6 +290,7 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
             const double dx = x - ox;
             const double q = 1 - (dx * dx) / rx2;
             const double dy = roundHalfEven(ry * std::sqrt(std::max(q, 0.0)));
+            ++work;
             const bool shallow = ry2 * std::fabs(dx) <= rx2 * std::fabs(dy);
             if (!shallow && !flat) return false;
             emit(dx, dy);
@@ -301,6 +311,7 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
             const double dy = y - oy;
             const double q = 1 - (dy * dy) / ry2;
             const double dx = roundHalfEven(rx * std::sqrt(std::max(q, 0.0)));
+            ++work;
             const bool steep = ry2 * std::fabs(dx) > rx2 * std::fabs(dy);
             if (!steep && !thin) return false;
             emit(dx, dy);
@@ -351,6 +362,7 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
         }
         const auto icx = static_cast<int>(cx), icy = static_cast<int>(cy);
         const auto colourByte = static_cast<std::uint8_t>(colour);
+        work += outline->offsets.size();
         for (const auto& [dx, dy] : outline->offsets) {
             const int x = icx + dx, y = icy + dy;
             if (static_cast<unsigned>(x) < static_cast<unsigned>(kScreenWidth) &&
@@ -365,6 +377,8 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
 }
 
 }  // namespace
+
+std::uint64_t drawingWork() { return work; }
 
 void setPixel(int x, int y, int colour) {
     if (colour < 0 || colour > 15) illegalFunctionCall();
@@ -491,6 +505,7 @@ void floodFill(float x, float y, int fillColour, int borderColour) {
     // Pushes a seed for every run of open pixels in [from, to] of row rowY.
     auto scan = [&](int rowY, int from, int to, int fromLeft, int fromRight, int direction) {
         const std::size_t row = static_cast<std::size_t>(rowY) * kScreenWidth;
+        if (from <= to) work += static_cast<std::uint64_t>(to - from + 1);
         int i = from;
         while (i <= to) {
             while (i <= to && !open(row + static_cast<std::size_t>(i))) ++i;
@@ -511,6 +526,7 @@ void floodFill(float x, float y, int fillColour, int borderColour) {
         while (right + 8 <= kScreenWidth - 1 && plainWord(row + static_cast<std::size_t>(right + 1)) == 0) right += 8;
         while (right < kScreenWidth - 1 && open(row + static_cast<std::size_t>(right + 1))) ++right;
         const auto width = static_cast<std::size_t>(right - left + 1);
+        work += 2 * width;  // filled now, and given its colour at the end
         std::memset(page + row + static_cast<std::size_t>(left), kFilling, width);
         spans.push_back({row + static_cast<std::size_t>(left), width});
         // Onwards, the whole span; back towards the row it came from, only beyond that row's span.

@@ -4,8 +4,14 @@
 // coordinates far off the screen cost no more than the visible part.
 // A colour of -1 means currentColour; each operation sets penColour to the colour it draws in
 // and makes its last point (line/box: second point; circle: centre; fill: seed) the last point referenced.
+#include <cstdint>
 
 namespace platform {
+
+// Pixels the drawing calls have stepped over since start-up: each one set, looked at by a fill or
+// sampled on an outline, clipped ones included. The cost of drawing, counted rather than timed,
+// so that tests and tools judge it the same on any machine under any load.
+std::uint64_t drawingWork();
 
 void drawLine(float x1, float y1, float x2, float y2, int colour = -1);
 void drawBox(float x1, float y1, float x2, float y2, int colour = -1);  // outline, corners in either order

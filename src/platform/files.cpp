@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -105,14 +106,14 @@ bool parseNumber(std::string field, double& value) {
     const char* first = field.data();
     if (*first == '+') ++first;
     // strtod, not from_chars: the browser build's library has no floating-point from_chars.
-    // The field is checked above, so no locale, hex or "inf" form reaches it. An input that
-    // rounds to infinity or, being non-zero, to zero counts as out of range, as from_chars has it.
+    // The field is checked above, so no locale, hex or "inf" form reaches it. Too large for a
+    // double is reported as an overflow by the caller; too small reads as 0, as 1e-50 does.
     char* end = nullptr;
     errno = 0;
     value = std::strtod(first, &end);
     if (end != field.data() + field.size()) return false;
-    if (errno == ERANGE && (std::isinf(value) || value == 0)) {
-        value = HUGE_VAL;  // reported as an overflow by the caller
+    if (errno == ERANGE && std::isinf(value)) {
+        value = HUGE_VAL;
     }
     return true;
 }

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -122,7 +121,8 @@ struct GameRun {
     int status = -1;  // exit status; -1 when the program did not exit by itself
     std::string errors;
     long peakKilobytes = 0;
-    double seconds = 0;
+    long long bytesRead = -1;  // by read() and its kind, every file together; -1 when unknown
+    long long readCalls = -1;
 };
 
 std::string readWhole(const fs::path& path) {
@@ -146,7 +146,6 @@ std::map<std::string, std::string> folderContents(const fs::path& dir) {
 struct StartedGame {
     pid_t pid = -1;
     std::unique_ptr<TempDirectory> work = std::make_unique<TempDirectory>();
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
 StartedGame startGame(const fs::path& dataDir, const std::string& script) {
@@ -160,11 +159,12 @@ StartedGame startGame(const fs::path& dataDir, const std::string& script) {
     const std::string binaryText = binary.string(), dirText = dataDir.string();
     const std::string scriptText = (game.work->path() / "guion.txt").string();
     const std::string errorsText = (game.work->path() / "errores.txt").string();
-    game.start = std::chrono::steady_clock::now();
     game.pid = ::fork();
     if (game.pid == 0) {
-        // A run that hangs is stopped by the alarm and fails as killed.
-        ::alarm(120);
+        // A run that loops for ever is stopped by a limit on its processor time (not the time on
+        // the clock, which a loaded machine stretches) and fails as killed.
+        const rlimit cpu{300, 300};
+        ::setrlimit(RLIMIT_CPU, &cpu);
         const int in = ::open("/dev/null", O_RDWR);
         const int err = ::open(errorsText.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || err < 0 || ::chdir(dirText.c_str()) != 0) ::_exit(126);
@@ -186,13 +186,23 @@ StartedGame startGame(const fs::path& dataDir, const std::string& script) {
 GameRun finishGame(StartedGame& game) {
     GameRun run;
     if (game.pid <= 0) return run;
+    // Its reading, counted by the kernel: read while it has ended but is not yet reaped.
+    siginfo_t ended{};
+    if (::waitid(P_PID, static_cast<id_t>(game.pid), &ended, WEXITED | WNOWAIT) == 0) {
+        std::ifstream io("/proc/" + std::to_string(game.pid) + "/io");
+        std::string name;
+        long long value = 0;
+        while (io >> name >> value) {
+            if (name == "rchar:") run.bytesRead = value;
+            if (name == "syscr:") run.readCalls = value;
+        }
+    }
     int raw = 0;
     rusage usage{};
     if (::wait4(game.pid, &raw, 0, &usage) != game.pid) {
         ADD_FAILURE() << "lost the game of pid " << game.pid;
         return run;
     }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - game.start).count();
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     if (WIFSIGNALED(raw)) run.errors = "killed by signal " + std::to_string(WTERMSIG(raw)) + "\n";
     run.errors += readWhole(game.work->path() / "errores.txt");
@@ -384,6 +394,7 @@ struct LargeFile {
     std::size_t bytes;
     std::string tail;
     std::string report;  // "" when the game plays on
+    bool readToTheEnd = false;  // the game must look through the whole file
 };
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -410,7 +421,8 @@ TEST(BadInput, HugeFilesAreReadOnlyAsFarAsNeededAndNeverWhole) {
         // The search for a record reads to the end.
         {"100 MB of remarks and no record", "modos.zel", "", remark, kHundredMegabytes, "",
          "Input past end of file (modos.zel, line " + std::to_string(kHundredMegabytes / remark.size() + 2) +
-             ")"},
+             ")",
+         true},
         {"100 MB in one line", "escenari.zel", "", "c2r1", kHundredMegabytes, "",
          "Line too long (escenari.zel, line 1)"},
         // Lines of 10 MB are refused wherever they stand and however they are read.
@@ -426,6 +438,9 @@ TEST(BadInput, HugeFilesAreReadOnlyAsFarAsNeededAndNeverWhole) {
     const DataFolder small;
     const GameRun usual = runGame(small.dir.path(), kBattle);
     ASSERT_EQ(usual.status, 0) << usual.errors;
+    if (fs::exists("/proc/self/io")) {
+        ASSERT_GE(usual.bytesRead, 0) << "the count of bytes read was not taken";
+    }
     for (const LargeFile& c : cases) {
         const DataFolder data(c.file, "");
         writeLarge(data.dir.path() / c.file, c.head, c.fill, c.bytes, c.tail);
@@ -436,8 +451,17 @@ TEST(BadInput, HugeFilesAreReadOnlyAsFarAsNeededAndNeverWhole) {
         if (kMemoryMeasurable) {
             EXPECT_LT(run.peakKilobytes, usual.peakKilobytes + 8 * 1024) << c.file << ": " << c.what;
         }
-        // Going through 100 MB a byte at a time from the disk would take minutes.
-        EXPECT_LT(run.seconds, 30.0) << c.file << ": " << c.what;
+        // What was read, counted by the kernel: of a file never needed whole, at most what the
+        // usual run reads and a little more; of one looked through, in large pieces, never a
+        // byte at a time.
+        if (run.bytesRead < 0) continue;  // no /proc/PID/io here
+        if (c.readToTheEnd) {
+            EXPECT_GE(run.bytesRead, static_cast<long long>(c.bytes)) << c.file << ": " << c.what;
+            EXPECT_LT(run.readCalls, usual.readCalls + static_cast<long long>(c.bytes / 1024))
+                << c.file << ": " << c.what;
+        } else {
+            EXPECT_LT(run.bytesRead, usual.bytesRead + (1 << 20)) << c.file << ": " << c.what;
+        }
     }
 }
 

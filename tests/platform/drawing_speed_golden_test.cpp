@@ -112,22 +112,30 @@ void drawEllipses(Dice& dice) {
     }
 }
 
+// A line or box of two random points in one of the first four colours.
+void drawLastArgumentFirst(Dice& dice, void (*draw)(float, float, float, float, int)) {
+    const int colour = dice.upTo(4);
+    const float y2 = dice.coordinate(kScreenHeight), x2 = dice.coordinate(kScreenWidth);
+    const float y1 = dice.coordinate(kScreenHeight), x1 = dice.coordinate(kScreenWidth);
+    draw(x1, y1, x2, y2, colour);
+}
+
 // Outlines of a few colours, some of them in the colour then filled, and fills from anywhere.
 void drawFills(Dice& dice) {
     for (int i = 0; i < 12; ++i) {
         const int colour = dice.upTo(4);
         const float cx = dice.coordinate(kScreenWidth), cy = dice.coordinate(kScreenHeight);
-        platform::drawCircle(cx, cy, static_cast<float>(dice.between(2, 250)), colour, 0, 0,
-                             static_cast<float>(dice.between(3, 20)) / 10.0f);
-        platform::drawLine(dice.coordinate(kScreenWidth), dice.coordinate(kScreenHeight),
-                           dice.coordinate(kScreenWidth), dice.coordinate(kScreenHeight), dice.upTo(4));
-        if (dice.upTo(3) == 0)
-            platform::fillBox(dice.coordinate(kScreenWidth), dice.coordinate(kScreenHeight),
-                              dice.coordinate(kScreenWidth), dice.coordinate(kScreenHeight), dice.upTo(4));
+        // The throws are taken last argument first: the order the stored pictures were made in.
+        const float aspect = static_cast<float>(dice.between(3, 20)) / 10.0f;
+        platform::drawCircle(cx, cy, static_cast<float>(dice.between(2, 250)), colour, 0, 0, aspect);
+        drawLastArgumentFirst(dice, platform::drawLine);
+        if (dice.upTo(3) == 0) drawLastArgumentFirst(dice, platform::fillBox);
     }
     for (int i = 0; i < 6; ++i) {
         const int border = dice.upTo(5) - 1;  // -1: the fill colour
-        platform::floodFill(dice.coordinate(kScreenWidth), dice.coordinate(kScreenHeight), dice.upTo(4), border);
+        const int fill = dice.upTo(4);
+        const float y = dice.coordinate(kScreenHeight);
+        platform::floodFill(dice.coordinate(kScreenWidth), y, fill, border);
     }
 }
 
@@ -135,20 +143,33 @@ void drawShapes(Dice& dice) {
     const char letters[] = "UDLREFGH";
     std::string text;
     for (int i = 0; i < 4; ++i) {
-        text = "BM" + std::to_string(dice.between(0, 639)) + "," + std::to_string(dice.between(0, 349));
+        // Within one expression the throws are taken right to left: the order the stored pictures
+        // were made in.
+        const int y = dice.between(0, 349);
+        text = "BM" + std::to_string(dice.between(0, 639)) + "," + std::to_string(y);
         text += "S" + std::to_string(dice.between(1, 24));
         text += dice.upTo(2) == 0 ? "TA" + std::to_string(dice.between(-360, 360)) : "A" + std::to_string(dice.upTo(4));
         text += "C" + std::to_string(dice.colour());
         for (int k = 0; k < 30; ++k) {
-            switch (dice.upTo(6)) {
-                case 0:
-                    text += "M" + std::string(dice.upTo(2) == 0 ? "+" : "-") + std::to_string(dice.upTo(40)) + "," +
-                            std::to_string(dice.between(-40, 40));
+            const int kind = dice.upTo(6);
+            switch (kind) {
+                case 0: {
+                    const int dy = dice.between(-40, 40), dx = dice.upTo(40);
+                    text += "M" + std::string(dice.upTo(2) == 0 ? "+" : "-") + std::to_string(dx) + "," +
+                            std::to_string(dy);
                     break;
-                case 1: text += "P" + std::to_string(dice.colour()) + "," + std::to_string(dice.colour()); break;
-                case 2: text += "B" + std::string(1, letters[dice.upTo(8)]) + std::to_string(dice.upTo(30)); break;
-                case 3: text += "N" + std::string(1, letters[dice.upTo(8)]) + std::to_string(dice.upTo(30)); break;
-                default: text += std::string(1, letters[dice.upTo(8)]) + std::to_string(dice.upTo(30)); break;
+                }
+                case 1: {
+                    const int border = dice.colour();
+                    text += "P" + std::to_string(dice.colour()) + "," + std::to_string(border);
+                    break;
+                }
+                default: {
+                    const int steps = dice.upTo(30);
+                    const char* prefix = kind == 2 ? "B" : kind == 3 ? "N" : "";
+                    text += prefix + std::string(1, letters[dice.upTo(8)]) + std::to_string(steps);
+                    break;
+                }
             }
             text += dice.upTo(4) == 0 ? ";" : " ";
         }

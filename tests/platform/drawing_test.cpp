@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "platform/errors.h"
@@ -58,11 +58,12 @@ TEST_F(DrawingTest, LinesDrawTheSamePixelsInEitherDirection) {
 }
 
 TEST_F(DrawingTest, LinesAreClippedWithoutWalkingTheInvisiblePart) {
-    const auto started = std::chrono::steady_clock::now();
+    const std::uint64_t before = platform::drawingWork();
     platform::drawLine(-1e9f, 100, 1e9f, 100, 4);
     platform::drawLine(-1e9f, -1e9f, 1e9f, 1e9f, 5);
     platform::drawLine(1e30f, -3e30f, -2e30f, 5e30f, 6);  // far away, nothing to show
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+    // The steps walked are those of the screen (a few of slack each), not the billions of the lines.
+    EXPECT_LE(platform::drawingWork() - before, 3u * (640 + 8));
     for (int x = 0; x < 640; ++x)
         if (x != 100) {
             EXPECT_EQ(pixel(0, x, 100), 4) << x;
@@ -210,13 +211,14 @@ TEST_F(DrawingTest, AspectAboveOneMakesTheRadiusVertical) {
 }
 
 TEST_F(DrawingTest, HugeCirclesCostOnlyTheirVisiblePart) {
-    const auto started = std::chrono::steady_clock::now();
+    const std::uint64_t before = platform::drawingWork();
     platform::drawCircle(320, 175, 1e9f, 1);                // the screen lies inside it
     platform::drawCircle(320 + 1e6f, 175, 1e6f, 2, 0, 0, 1);  // its left edge crosses the screen
     platform::drawCircle(-1e20f, 5, 1e9f, 3);               // nowhere near
     platform::drawCircle(-1e30f, 175, 1e30f, 4, 0, 0, 1);    // beyond the precision of its centre
     platform::drawCircle(3e38f, 3e38f, 3e38f, 5);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(200));
+    // Samples of the screen's columns and rows at most, not of the outlines' billions of pixels.
+    EXPECT_LE(platform::drawingWork() - before, 5u * 2 * (640 + 350));
     EXPECT_EQ(countColour(1), 0);
     for (int y = 0; y < 350; y += 7) EXPECT_EQ(pixel(0, 320, y), 2) << y;
     EXPECT_EQ(countColour(3), 0);

@@ -75,6 +75,13 @@ TEST_F(FilesTest, NumbersAreFieldsBetweenCommasBlanksAndLineEnds) {
         {"BASIC forms", "-2.5,+.5,1E2,3d-1,7.,1e+1", {-2.5f, 0.5f, 100, 0.3f, 7, 10}, ""},
         {"single precision", "0.1", {0.1f}, ""},
         {"too small for a float", "1e-40,1e-310", {1e-40f, 0}, ""},
+        // Too small for a float or even a double: 0, whatever the form.
+        {"underflow", "1e-50,1e-400,-1e-400,1D-99999999999999999999,0.000001e-320",
+         {0, 0, -0.0f, 0, 0}, ""},
+        {"underflow in zeros", "0." + std::string(5000, '0') + "4,00" + std::string(400, '0') + ".00" +
+                                   std::string(400, '0') + "7e-800",
+         {0, 0}, ""},
+        {"large but in range", "3.4e38,1" + std::string(38, '0'), {3.4e38f, 1e38f}, ""},
         {"then a line of text", "10,20\rnombre, con coma\r", {10, 20}, "nombre, con coma"},
         {"blanks before the line end", "8  \r\ntexto\r\n", {8}, "texto"},
     };
@@ -100,8 +107,10 @@ TEST_F(FilesTest, FaultyNumbersAndTheEndAreReportedWithTheirLine) {
         {".", 0, "Malformed number (datos.zel, line 1)"},
         {"1e99", 0, "Overflow (datos.zel, line 1)"},
         {"1e400", 0, "Overflow (datos.zel, line 1)"},
-        // Kept as it always was: a number too small even for a double is out of range too.
-        {"1e-400", 0, "Overflow (datos.zel, line 1)"},
+        {"-1e400", 0, "Overflow (datos.zel, line 1)"},
+        {"0.00001e99999999999999999999", 0, "Overflow (datos.zel, line 1)"},
+        {"1" + std::string(400, '0'), 0, "Overflow (datos.zel, line 1)"},
+        {"0." + std::string(400, '0') + "1e800", 0, "Overflow (datos.zel, line 1)"},
         {"1,2\r\n", 2, "Input past end of file (datos.zel, line 2)"},
         {"  \r\n \t", 0, "Input past end of file (datos.zel, line 2)"},
         {"", 0, "Input past end of file (datos.zel, line 1)"},

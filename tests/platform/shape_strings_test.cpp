@@ -1,5 +1,5 @@
 // The command-string interpreter: end points, pixels, pen state carried between calls, errors.
-#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -180,7 +180,7 @@ TEST_F(ShapeStrings, FillStopsAtTheBorderColour) {
 }
 
 TEST_F(ShapeStrings, HugeMovesAreCheapAndKeepTheirPlace) {
-    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t before = platform::drawingWork();
     drawShape("C1S255BM0,0R99999");
     EXPECT_EQ(pen(), std::make_pair(6374936, 0));
     drawShape("L99999");  // back from far away across the whole top row
@@ -191,7 +191,9 @@ TEST_F(ShapeStrings, HugeMovesAreCheapAndKeepTheirPlace) {
     std::string hostile = "C2S255TA37";
     for (int i = 0; i < 20000; ++i) hostile += "E99999M+99999,-99999H99999";
     drawShape(hostile);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // The strokes are clipped to the screen: a few steps each at most, where walking them would
+    // take some 10^11.
+    EXPECT_LE(platform::drawingWork() - before, 20u * (2 + 20000 * 3));
 }
 
 struct BadCase {

@@ -211,6 +211,14 @@ TEST(ShapeWorkbench, OurDataPassTheCheck) {
     EXPECT_NE(run.output.find("all well"), std::string::npos) << run.output;
 }
 
+std::string fortyOpenFills() {
+    std::string text = "S4C7BM-5,0R10BM-5,5";
+    for (int i = 0; i < 40; ++i) text += "P4,7";
+    return text;
+}
+const std::string kFortyOpenFillsText = fortyOpenFills();
+const char* const kFortyOpenFills = kFortyOpenFillsText.c_str();
+
 TEST(ShapeWorkbench, CheckReportsEachProblemWithItsFileAndLine) {
     struct Case {
         const char* what;
@@ -228,6 +236,8 @@ TEST(ShapeWorkbench, CheckReportsEachProblemWithItsFileAndLine) {
         {"vessel too long", "vehic.zel", 1, "S4C7BU40D80", "vehic.zel, line 1: vessel reaches too far"},
         {"mission missing", "modos.zel", 0, "", "Patrullaje: Input past end of file (modos.zel"},
         {"count too small", "opciones.zel", 1, "3,12", "Too few scenery shapes (opciones.zel, line 1)"},
+        // Forty fills of the whole open page in one line: judged by the pixels stepped over.
+        {"costly fills", "vehic.zel", 4, kFortyOpenFills, "vehic.zel, line 4: too costly to draw"},
     };
     for (const Case& c : cases) {
         TempDirectory dir;

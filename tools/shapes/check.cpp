@@ -176,6 +176,7 @@ public:
             checkMuzzleFlash(data);
             checkSceneryColours(data, ship);
             checkOpeningViews(ship);
+            checkCost(data, [this](const std::string& text) { problem(text); });
         }
         if (problems_.empty()) {
             std::printf("all well: %zu mission types, %zu scenarios, %zu vehicle shapes\n", kMissions.size(),

@@ -2,6 +2,7 @@
 // The shape workbench: checks the four data files of a directory and draws a contact sheet.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "world/battle_settings.h"
@@ -38,6 +39,9 @@ std::string withoutFills(const std::string& commands);
 void clearDrawingPage();
 
 std::string originText(const platform::TextOrigin& origin);
+
+// Reports each line of the data whose drawing costs more than a frame can afford.
+void checkCost(Data& data, const std::function<void(const std::string&)>& problem);
 
 int runCheck(const std::filesystem::path& dir);
 int runSheet(const std::filesystem::path& dir, const std::filesystem::path& out, bool stretch);

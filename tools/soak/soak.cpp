@@ -4,25 +4,121 @@
 // screen to know where it is) and can be written out as a headless script for replay.
 //
 //   marvolantica-soak [--frames N] [--seed N] [--script-out FILE]   (run in a folder with the data)
+//
+// Leaks are judged by counting: every operator new and delete of the program goes through the
+// counters below, large blocks as much as small ones, and the blocks and bytes live at the menu
+// after each battle are compared battle k against battle k + kLeakSpan. A leak grows them
+// battle after battle; the game's own caches settle.
 #include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/errors.h"
 #include "platform/host.h"
+#include "hosts/common/atomic_file.h"
 #include "hosts/common/key_names.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/driver.h"
 
+// ---- counted allocations ------------------------------------------------------------------------
+
 namespace {
+
+std::atomic<std::int64_t> liveBlocks{0};
+std::atomic<std::int64_t> liveBytes{0};
+
+void* countedAllocation(std::size_t size, std::size_t alignment) {
+    void* p = alignment > alignof(std::max_align_t)
+                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                  : std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr) return nullptr;
+    liveBlocks.fetch_add(1, std::memory_order_relaxed);
+    liveBytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+    return p;
+}
+
+void countedRelease(void* p) noexcept {
+    if (p == nullptr) return;
+    liveBlocks.fetch_sub(1, std::memory_order_relaxed);
+    liveBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+
+void* countedOrThrow(std::size_t size, std::size_t alignment) {
+    void* p = countedAllocation(size, alignment);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return countedOrThrow(size, 0); }
+void* operator new[](std::size_t size) { return countedOrThrow(size, 0); }
+void* operator new(std::size_t size, std::align_val_t a) { return countedOrThrow(size, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t size, std::align_val_t a) { return countedOrThrow(size, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size, 0); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size, 0); }
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return countedAllocation(size, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return countedAllocation(size, static_cast<std::size_t>(a));
+}
+void operator delete(void* p) noexcept { countedRelease(p); }
+void operator delete[](void* p) noexcept { countedRelease(p); }
+void operator delete(void* p, std::size_t) noexcept { countedRelease(p); }
+void operator delete[](void* p, std::size_t) noexcept { countedRelease(p); }
+void operator delete(void* p, std::align_val_t) noexcept { countedRelease(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { countedRelease(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { countedRelease(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { countedRelease(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { countedRelease(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { countedRelease(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { countedRelease(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { countedRelease(p); }
+
+namespace {
+
+// The soak's own growing record (the script it typed) stays out of the counts.
+template <class T>
+struct UncountedAllocator {
+    using value_type = T;
+    UncountedAllocator() = default;
+    template <class U>
+    UncountedAllocator(const UncountedAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        void* p = std::malloc(n * sizeof(T));
+        if (p == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    bool operator==(const UncountedAllocator&) const { return true; }
+};
+using UncountedString = std::basic_string<char, std::char_traits<char>, UncountedAllocator<char>>;
+
+// Live blocks and bytes at the same point of two battles this many apart are compared.
+constexpr std::size_t kLeakSpan = 20;
+// A real leak of even one small block a battle gains kLeakSpan blocks over the span; the game's
+// caches settle within a few blocks and a few kilobytes.
+constexpr std::int64_t kBlockMargin = 8;
+constexpr std::int64_t kByteMargin = 16 * 1024;
+
+struct LiveMemory {
+    std::int64_t blocks = 0, bytes = 0;
+};
 
 long residentKilobytes() {
     std::ifstream status("/proc/self/status");
@@ -54,11 +150,13 @@ struct Stats {
     int sunk = 0, captured = 0, completed = 0;
     long firstBattleKb = 0, lastBattleKb = 0, peakKb = 0;          // resident
     long firstHeapKb = 0, lastHeapKb = 0, peakHeapKb = 0;          // heap in use
+    std::vector<LiveMemory> live;  // counted at the menu after each battle
 };
 
 class SoakHost : public platform::Host {
 public:
-    SoakHost(std::uint64_t frameBudget, unsigned seed) : budget_(frameBudget), random_(seed) {}
+    SoakHost(std::uint64_t frameBudget, unsigned seed, bool leak)
+        : budget_(frameBudget), random_(seed), leak_(leak) {}
 
     void poll() override {
         ++stats.polls;
@@ -109,15 +207,19 @@ public:
     // The script of the whole session, as the headless host replays it.
     std::string script() {
         write("quit");
-        return script_;
+        return std::string(script_.begin(), script_.end());
     }
 
 private:
     // A script line, after the polls that passed since the last one.
     void write(const std::string& line) {
-        if (pendingWaits_ > 0) script_ += "wait " + std::to_string(pendingWaits_) + "\n";
+        if (pendingWaits_ > 0) {
+            const std::string wait = "wait " + std::to_string(pendingWaits_) + "\n";
+            script_.append(wait.begin(), wait.end());
+        }
         pendingWaits_ = 0;
-        script_ += line + "\n";
+        script_.append(line.begin(), line.end());
+        script_ += '\n';
     }
     void deliver(int code) {
         platform::deliverScanCode(code);
@@ -160,6 +262,9 @@ private:
                 stats.lastHeapKb = heap;
                 if (kb > stats.peakKb) stats.peakKb = kb;
                 if (heap > stats.peakHeapKb) stats.peakHeapKb = heap;
+                // --leak-one-block-a-battle: what a leak looks like, for the test of the verdict.
+                if (leak_) leaked_ = new std::uint64_t(stats.battles);
+                stats.live.push_back({liveBlocks.load(), liveBytes.load()});
             }
             if (stats.frames >= budget_ && stats.battles >= 6 * kPlans) {
                 menuKeys_ = {"s"};
@@ -285,7 +390,9 @@ private:
     std::mt19937 random_;
     double now_ = 0;
     int clock_ = 0;
-    std::string script_;
+    UncountedString script_;
+    bool leak_ = false;
+    std::uint64_t* leaked_ = nullptr;  // never freed, on purpose
     std::uint64_t pendingWaits_ = 0;
     int pendingBreak_ = -1;
     int held_ = -1;
@@ -300,12 +407,30 @@ private:
     std::uint64_t randomFrames_ = 0;
 };
 
+// The verdict on leaks: the first battle k whose live blocks or bytes kLeakSpan battles later
+// exceed its own by more than the margin; empty when there is none.
+std::string leakTrend(const std::vector<LiveMemory>& live) {
+    for (std::size_t k = 0; k + kLeakSpan < live.size(); ++k) {
+        const LiveMemory& before = live[k];
+        const LiveMemory& after = live[k + kLeakSpan];
+        if (after.blocks - before.blocks > kBlockMargin || after.bytes - before.bytes > kByteMargin) {
+            return "live memory grew from battle " + std::to_string(k + 1) + " to battle " +
+                   std::to_string(k + 1 + kLeakSpan) + ": " + std::to_string(before.blocks) + " to " +
+                   std::to_string(after.blocks) + " blocks, " + std::to_string(before.bytes) + " to " +
+                   std::to_string(after.bytes) + " bytes (margins " + std::to_string(kBlockMargin) + " blocks, " +
+                   std::to_string(kByteMargin) + " bytes)";
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::uint64_t frames = 200000;
     unsigned seed = 1;
     std::string scriptOut;
+    bool leak = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
@@ -314,12 +439,14 @@ int main(int argc, char** argv) {
             seed = static_cast<unsigned>(std::stoul(argv[++i]));
         } else if (arg == "--script-out" && i + 1 < argc) {
             scriptOut = argv[++i];
+        } else if (arg == "--leak-one-block-a-battle") {  // not in the usage: for the test of the verdict
+            leak = true;
         } else {
             std::cerr << "usage: marvolantica-soak [--frames N] [--seed N] [--script-out FILE]\n";
             return 2;
         }
     }
-    SoakHost host(frames, seed);
+    SoakHost host(frames, seed, leak);
     platform::installHost(&host);
     platform::resetPlatform();
     int status = 0;
@@ -331,7 +458,13 @@ int main(int argc, char** argv) {
         std::cerr << "soak: " << error.report() << "\n";
         status = 1;
     }
-    if (!scriptOut.empty()) std::ofstream(scriptOut) << host.script();
+    if (!scriptOut.empty()) {
+        std::string error;
+        if (!hosts::writeFileAtomically(scriptOut, host.script(), error)) {
+            std::cerr << "soak: " << error << "\n";
+            status = 1;
+        }
+    }
     const Stats& s = host.stats;
     std::printf("frames %llu, polls %llu, battles %llu, shots %llu\n",
                 static_cast<unsigned long long>(s.frames), static_cast<unsigned long long>(s.polls),
@@ -342,8 +475,23 @@ int main(int argc, char** argv) {
     std::printf("heap in use after the first battle %ld kB, after the last %ld kB, highest %ld kB\n",
                 s.firstHeapKb, s.lastHeapKb, s.peakHeapKb);
     bool ok = status == 0 && s.sunk > 0 && s.captured > 0 && s.completed > 0 && s.frames >= frames;
-    if (s.lastHeapKb > s.firstHeapKb) {
-        std::printf("heap in use grew from the first battle to the last\n");
+    if (!s.live.empty()) {
+        LiveMemory low = s.live.front(), high = s.live.front();
+        for (const LiveMemory& m : s.live) {
+            low = {std::min(low.blocks, m.blocks), std::min(low.bytes, m.bytes)};
+            high = {std::max(high.blocks, m.blocks), std::max(high.bytes, m.bytes)};
+        }
+        std::printf("live allocations after each battle: %lld to %lld blocks, %lld to %lld bytes; first %lld, "
+                    "last %lld blocks\n",
+                    static_cast<long long>(low.blocks), static_cast<long long>(high.blocks),
+                    static_cast<long long>(low.bytes), static_cast<long long>(high.bytes),
+                    static_cast<long long>(s.live.front().blocks), static_cast<long long>(s.live.back().blocks));
+    }
+    if (s.live.size() <= kLeakSpan) {
+        std::printf("too few battles (%zu) to judge leaks over %zu\n", s.live.size(), kLeakSpan);
+        ok = false;
+    } else if (const std::string trend = leakTrend(s.live); !trend.empty()) {
+        std::printf("%s\n", trend.c_str());
         ok = false;
     }
     std::printf("%s\n", ok ? "soak passed" : "soak FAILED");

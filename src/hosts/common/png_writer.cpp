@@ -2,9 +2,7 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstring>
-
+#include "hosts/common/atomic_file.h"
 #include "platform/palette.h"
 
 namespace hosts {
@@ -61,18 +59,13 @@ bool writeRgbPng(std::FILE* file, int width, int height, const std::uint8_t* rgb
 
 bool writeIndexedPngFile(const std::filesystem::path& path, int width, int height, const IndexedRows& rows,
                          std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = path.string() + ": " + std::strerror(errno);
+    PendingFile file;
+    if (!file.open(path, error)) return false;
+    if (!writeIndexedPng(file.stream(), width, height, rows, error)) {
+        error = path.string() + ": " + error;
         return false;
     }
-    const bool written = writeIndexedPng(file, width, height, rows, error);
-    if (std::fclose(file) != 0 && written) {
-        error = path.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!written) error = path.string() + ": " + error;
-    return written;
+    return file.commit(PendingFile::Replace::Yes, error);
 }
 
 }  // namespace hosts

@@ -17,7 +17,8 @@ bool writeIndexedPng(std::FILE* file, int width, int height, const IndexedRows& 
 // `rgb` holds height rows of width pixels, three bytes each.
 bool writeRgbPng(std::FILE* file, int width, int height, const std::uint8_t* rgb, std::string& error);
 
-// Creates (or replaces) `path` with an indexed picture; false with `error` naming the file.
+// Creates (or replaces) `path` with an indexed picture; false with `error` naming the file, and
+// then the old file is untouched.
 bool writeIndexedPngFile(const std::filesystem::path& path, int width, int height, const IndexedRows& rows,
                          std::string& error);
 

@@ -1,8 +1,8 @@
 #include "hosts/headless/display_dumps.h"
 
-#include <fstream>
 #include <memory>
 
+#include "hosts/common/atomic_file.h"
 #include "hosts/common/png_writer.h"
 #include "hosts/headless/script.h"
 #include "platform/cp437.h"
@@ -16,7 +16,7 @@ void writeScreenshot(const std::string& pngPath) {
     const auto rows = [&pixels](int y) { return pixels->data() + static_cast<std::size_t>(y) * platform::kScreenWidth; };
     std::string error;
     if (!writeIndexedPngFile(pngPath, platform::kScreenWidth, platform::kScreenHeight, rows, error)) {
-        throw ScriptError{"cannot write " + pngPath};
+        throw ScriptError{"cannot write " + printable(error)};
     }
 }
 
@@ -40,10 +40,8 @@ void writeTextDump(const std::string& txtPath) {
             }
             dump += '\n';
         }
-    std::ofstream out(txtPath, std::ios::binary);
-    out << dump;
-    out.close();
-    if (!out) throw ScriptError{"cannot write " + txtPath};
+    std::string error;
+    if (!writeFileAtomically(txtPath, dump, error)) throw ScriptError{"cannot write " + printable(error)};
 }
 
 }  // namespace hosts

@@ -1,5 +1,6 @@
 #pragma once
-// What is on display, written to files: the headless host's `shot` and `text`.
+// What is on display, written to files: the headless host's `shot` and `text`. Each file is
+// complete or not there: a failed write throws ScriptError and leaves an old file as it was.
 #include <string>
 
 namespace hosts {

@@ -18,7 +18,15 @@ constexpr double kFrameSeconds = 1.0 / 24.0;
 }  // namespace
 
 HeadlessHost::HeadlessHost(std::vector<ScriptCommand> script, double clockSeconds)
-    : script_(std::move(script)), clock_(clockSeconds) {}
+    : clock_(clockSeconds) {
+    script_ = [commands = std::move(script), next = std::size_t{0}]() mutable -> std::optional<ScriptCommand> {
+        if (next >= commands.size()) return std::nullopt;
+        return commands[next++];
+    };
+}
+
+HeadlessHost::HeadlessHost(ScriptReader& reader, double clockSeconds)
+    : script_([&reader] { return reader.next(); }), clock_(clockSeconds) {}
 
 void HeadlessHost::poll() {
     ++polls_;
@@ -32,8 +40,8 @@ void HeadlessHost::poll() {
 }
 
 void HeadlessHost::runCommands() {
-    while (next_ < script_.size()) {
-        const ScriptCommand& command = script_[next_++];
+    while (std::optional<ScriptCommand> next = script_()) {
+        const ScriptCommand& command = *next;
         switch (command.kind) {
             case ScriptCommand::Kind::Key:
             case ScriptCommand::Kind::Down: {
@@ -48,16 +56,21 @@ void HeadlessHost::runCommands() {
                 break;
             case ScriptCommand::Kind::Wait:
                 if (command.number >= 1) {
-                    // This poll is the first of those that pass.
-                    waitLeft_ = static_cast<std::uint64_t>(command.number) - 1;
+                    // This poll is the first of those that pass. A script's waits are at most
+                    // kMaxWait; a command made in code may hold more, and never converts out of range.
+                    waitLeft_ = command.number < 0x1p64 ? static_cast<std::uint64_t>(command.number) - 1
+                                                        : ~std::uint64_t{0};
                     return;
                 }
                 break;
             case ScriptCommand::Kind::Shot:
-                writeScreenshot(command.argument);
-                break;
             case ScriptCommand::Kind::Text:
-                writeTextDump(command.argument);
+                try {
+                    if (command.kind == ScriptCommand::Kind::Shot) writeScreenshot(command.argument);
+                    else writeTextDump(command.argument);
+                } catch (const ScriptError& error) {
+                    throw ScriptError{"line " + std::to_string(command.line) + ": " + error.message};
+                }
                 break;
             case ScriptCommand::Kind::Clock:
                 clock_ = command.number;

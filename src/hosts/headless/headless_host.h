@@ -1,6 +1,8 @@
 #pragma once
 // The headless host: no window, no audio, a virtual clock; driven by a script.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@ namespace hosts {
 class HeadlessHost : public platform::Host {
 public:
     explicit HeadlessHost(std::vector<ScriptCommand> script, double clockSeconds = 0);
+    // A script read as it runs, so its length costs no memory; `reader` outlives the host.
+    explicit HeadlessHost(ScriptReader& reader, double clockSeconds = 0);
     void poll() override;
     void frameShown() override;
     double now() override;
@@ -23,8 +27,7 @@ public:
 
 private:
     void runCommands();
-    std::vector<ScriptCommand> script_;
-    std::size_t next_ = 0;
+    std::function<std::optional<ScriptCommand>()> script_;  // the next command; nullopt at the end
     std::uint64_t waitLeft_ = 0;
     std::uint64_t polls_ = 0;
     double clock_ = 0;

@@ -1,7 +1,7 @@
 // marvolantica-headless: the game with no window and no sound, driven by a script, on a virtual clock.
+#include <cmath>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
                 std::size_t used = 0;
                 const std::string value = argv[++i];
                 clockSeconds = std::stod(value, &used);
-                if (used != value.size() || !(clockSeconds >= 0)) return usage();
+                if (used != value.size() || !(clockSeconds >= 0) || !std::isfinite(clockSeconds)) return usage();
             } catch (const std::exception&) {
                 return usage();
             }
@@ -85,14 +85,15 @@ int main(int argc, char** argv) {
 
     hosts::DataSearch data;
     try {
-        std::ifstream in(scriptPath, std::ios::binary);
-        if (!in) {
-            std::cerr << "marvolantica-headless: cannot read script " << scriptPath << "\n";
+        std::string error;
+        auto reader = hosts::ScriptReader::open(scriptPath, error);
+        if (!reader) {
+            std::cerr << "marvolantica-headless: cannot read script " << hosts::printable(scriptPath) << ": " << error
+                      << "\n";
             return 2;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        hosts::HeadlessHost host(hosts::parseScript(text.str()), clockSeconds);
+        // Read as the game runs: a command's errors come when it is reached.
+        hosts::HeadlessHost host(*reader, clockSeconds);
         platform::resetPlatform();
         data = hosts::useDataFolder(dataFolder);
         platform::installHost(&host);
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
         std::cerr << hosts::errorReport(error, data) << "\n";
         return 1;
     } catch (const hosts::ScriptError& error) {
-        std::cerr << "marvolantica-headless: script " << scriptPath << ", " << error.message << "\n";
+        std::cerr << "marvolantica-headless: script " << hosts::printable(scriptPath) << ", " << error.message << "\n";
         return 2;
     } catch (const std::bad_alloc&) {
         std::cerr << "Out of memory\n";

@@ -1,11 +1,16 @@
 #include "hosts/headless/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
+#include <cstring>
+#include <utility>
 
 #include "hosts/common/key_names.h"
 
@@ -13,29 +18,36 @@ namespace hosts {
 
 namespace {
 
-std::vector<std::string> splitWords(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string word;
-    while (in >> word) words.push_back(word);
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::vector<std::string_view> splitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isSpace(line[i])) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !isSpace(line[i])) ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
     return words;
 }
 
-[[noreturn]] void scriptError(int line, const std::string& what) {
+[[noreturn]] void scriptError(std::uint64_t line, const std::string& what) {
     throw ScriptError{"line " + std::to_string(line) + ": " + what};
 }
 
-bool parseCount(const std::string& text, double& value) {
+bool parseCount(std::string_view text, double& value) {
     std::uint64_t n = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || n > kMaxWait) return false;
     value = static_cast<double>(n);
     return true;
 }
 
 // strtod read as from_chars reads (the browser build's library has no floating-point
-// from_chars): no blank or '+' in front, no hex form, out of range is no number.
-bool parseSeconds(const std::string& text, double& value) {
+// from_chars): no blank or '+' in front, no hex form, out of range or infinite is no number.
+bool parseSeconds(std::string_view view, double& value) {
+    const std::string text(view);
     if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return false;
     const std::size_t at = text[0] == '-' ? 1 : 0;
     if (text.size() > at + 1 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) return false;
@@ -44,54 +56,189 @@ bool parseSeconds(const std::string& text, double& value) {
     value = std::strtod(text.c_str(), &end);
     if (end != text.c_str() + text.size()) return false;
     if (errno == ERANGE && (std::isinf(value) || value == 0)) return false;
-    return value >= 0;
+    return value >= 0 && std::isfinite(value);
+}
+
+// The length of the UTF-8 sequence at `text[i]` if it is a printable character, else 0.
+std::size_t printableSequence(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead >= 0x20 && lead < 0x7F) return 1;
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    std::uint32_t code = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    const std::uint32_t lowest[] = {0, 0, 0xA0, 0x800, 0x10000};  // 0x80-0x9F are control codes
+    if (code < lowest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return length;
 }
 
 }  // namespace
 
+std::string printable(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = printableSequence(text, i);
+        if (length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        constexpr char kHex[] = "0123456789abcdef";
+        const auto c = static_cast<unsigned char>(text[i++]);
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+    return out;
+}
+
+std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::uint64_t lineNumber) {
+    // A CR before the line end is part of the line end, as in a file with DOS line ends.
+    if (line.size() - (line.ends_with('\r') ? 1 : 0) > kMaxScriptLineBytes) {
+        scriptError(lineNumber, "longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
+    }
+    const std::vector<std::string_view> words = splitWords(line);
+    if (words.empty() || words[0][0] == '#') return std::nullopt;
+    ScriptCommand command;
+    command.line = lineNumber;
+    const std::string name(words[0]);
+    using Kind = ScriptCommand::Kind;
+    if (name == "key") command.kind = Kind::Key;
+    else if (name == "down") command.kind = Kind::Down;
+    else if (name == "up") command.kind = Kind::Up;
+    else if (name == "wait") command.kind = Kind::Wait;
+    else if (name == "clock") command.kind = Kind::Clock;
+    else if (name == "shot") command.kind = Kind::Shot;
+    else if (name == "text") command.kind = Kind::Text;
+    else if (name == "quit") command.kind = Kind::Quit;
+    else scriptError(lineNumber, "unknown command " + printable(name));
+
+    const bool takesArgument = command.kind != Kind::Quit;
+    if (takesArgument && words.size() < 2) scriptError(lineNumber, "missing argument to " + name);
+    if (words.size() > (takesArgument ? 2u : 1u)) scriptError(lineNumber, "too many arguments to " + name);
+    if (!takesArgument) return command;
+    const std::string argument(words[1]);
+    switch (command.kind) {
+        case Kind::Key:
+        case Kind::Down:
+        case Kind::Up:
+            if (!lookUpKey(argument)) scriptError(lineNumber, "unknown key name " + printable(argument));
+            command.argument = argument;
+            break;
+        case Kind::Wait:
+            if (!parseCount(argument, command.number)) {
+                scriptError(lineNumber, "wait needs a whole number from 0 to " + std::to_string(kMaxWait) + ", not " +
+                                            printable(argument));
+            }
+            break;
+        case Kind::Clock:
+            if (!parseSeconds(argument, command.number)) {
+                scriptError(lineNumber, "clock needs seconds, not " + printable(argument));
+            }
+            break;
+        default:
+            command.argument = argument;
+            break;
+    }
+    return command;
+}
+
 std::vector<ScriptCommand> parseScript(const std::string& scriptText) {
     std::vector<ScriptCommand> commands;
-    std::istringstream in(scriptText);
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        const std::vector<std::string> words = splitWords(line);
-        if (words.empty() || words[0][0] == '#') continue;
-        ScriptCommand command;
-        command.line = lineNumber;
-        const std::string& name = words[0];
-        const bool takesArgument = name != "quit";
-        if (takesArgument && words.size() < 2) scriptError(lineNumber, "missing argument to " + name);
-        if (words.size() > (takesArgument ? 2u : 1u)) scriptError(lineNumber, "too many arguments to " + name);
-        if (name == "key" || name == "down" || name == "up") {
-            command.kind = name == "key" ? ScriptCommand::Kind::Key
-                         : name == "down" ? ScriptCommand::Kind::Down
-                                          : ScriptCommand::Kind::Up;
-            if (!lookUpKey(words[1])) scriptError(lineNumber, "unknown key name " + words[1]);
-            command.argument = words[1];
-        } else if (name == "wait") {
-            command.kind = ScriptCommand::Kind::Wait;
-            if (!parseCount(words[1], command.number))
-                scriptError(lineNumber, "wait needs a whole number, not " + words[1]);
-        } else if (name == "clock") {
-            command.kind = ScriptCommand::Kind::Clock;
-            if (!parseSeconds(words[1], command.number))
-                scriptError(lineNumber, "clock needs seconds, not " + words[1]);
-        } else if (name == "shot") {
-            command.kind = ScriptCommand::Kind::Shot;
-            command.argument = words[1];
-        } else if (name == "text") {
-            command.kind = ScriptCommand::Kind::Text;
-            command.argument = words[1];
-        } else if (name == "quit") {
-            command.kind = ScriptCommand::Kind::Quit;
-        } else {
-            scriptError(lineNumber, "unknown command " + name);
-        }
-        commands.push_back(std::move(command));
+    std::string_view rest = scriptText;
+    std::uint64_t lineNumber = 0;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (auto command = parseScriptLine(line, ++lineNumber)) commands.push_back(std::move(*command));
     }
     return commands;
+}
+
+// ---- reading as it runs -----------------------------------------------------------------------
+
+std::optional<ScriptReader> ScriptReader::open(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) {
+        error = S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a file or a pipe";
+        ::close(fd);
+        return std::nullopt;
+    }
+    return ScriptReader(fd);
+}
+
+ScriptReader::ScriptReader(ScriptReader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      buffer_(std::move(other.buffer_)),
+      start_(other.start_),
+      end_(other.end_),
+      bytesRead_(other.bytesRead_),
+      lineNumber_(other.lineNumber_),
+      atEnd_(other.atEnd_) {}
+
+ScriptReader::~ScriptReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool ScriptReader::fill() {
+    if (atEnd_) return false;
+    if (start_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+        end_ -= start_;
+        start_ = 0;
+    }
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw ScriptError{"line " + std::to_string(lineNumber_ + 1) + ": " + std::strerror(errno)};
+        if (got == 0) {
+            atEnd_ = true;
+            return false;
+        }
+        end_ += static_cast<std::size_t>(got);
+        bytesRead_ += static_cast<std::uint64_t>(got);
+        return true;
+    }
+}
+
+std::optional<ScriptCommand> ScriptReader::next() {
+    // The buffer holds a whole line of the longest allowed length and its line end, so a line
+    // that does not fit is too long: the reader never holds more than that.
+    static_assert(kMaxScriptLineBytes + 2 <= 65536);
+    for (;;) {
+        std::size_t scanned = 0;  // bytes after start_ searched already
+        const char* newline = nullptr;
+        for (;;) {
+            newline = static_cast<const char*>(
+                std::memchr(buffer_.data() + start_ + scanned, '\n', end_ - start_ - scanned));
+            if (newline != nullptr || end_ - start_ > kMaxScriptLineBytes + 1) break;
+            scanned = end_ - start_;
+            if (!fill()) break;
+        }
+        std::string_view line(buffer_.data() + start_, end_ - start_);
+        if (newline != nullptr) {
+            line = line.substr(0, static_cast<std::size_t>(newline - (buffer_.data() + start_)));
+        } else if (line.empty()) {
+            return std::nullopt;
+        } else if (line.size() > kMaxScriptLineBytes + 1) {
+            line = line.substr(0, kMaxScriptLineBytes + 2);  // enough to be refused
+        }
+        ++lineNumber_;
+        auto command = parseScriptLine(line, lineNumber_);
+        start_ += line.size() + (newline != nullptr ? 1 : 0);
+        if (command) return command;
+    }
 }
 
 }  // namespace hosts

@@ -1,6 +1,10 @@
 #pragma once
 // The headless host's scripts: one command a line.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hosts {
@@ -10,17 +14,59 @@ struct ScriptCommand {
     enum class Kind { Key, Down, Up, Wait, Shot, Clock, Text, Quit };
     Kind kind = Kind::Quit;
     std::string argument;  // key name or file name
-    double number = 0;     // wait count or clock seconds
-    int line = 0;
+    double number = 0;     // wait count (0 to kMaxWait, so exact) or clock seconds
+    std::uint64_t line = 0;
 };
+
+// A script line may hold this many bytes, its line end aside.
+constexpr std::size_t kMaxScriptLineBytes = 4096;
+// The longest `wait`: about five years of battle frames at 24 a second.
+constexpr std::uint64_t kMaxWait = 4'000'000'000;
 
 // Parses a script: one command a line; blank lines and lines starting with # are ignored.
 //   key K | down K | up K | wait N | shot FILE.png | clock S | text FILE.txt | quit
-// Throws ScriptError naming the line for an unknown command or key name.
+// Throws ScriptError naming the line for an unknown command or key name, a bad number or a line
+// over kMaxScriptLineBytes.
 std::vector<ScriptCommand> parseScript(const std::string& scriptText);
+
+// One line of a script (its line end removed): the command, or nothing for a blank line or a
+// comment. Throws ScriptError as parseScript does.
+std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::uint64_t lineNumber);
+
+// A script read as it runs, a line at a time, so that memory stays the same whatever its length.
+// Only a regular file or a pipe is read: a folder or a device is refused.
+class ScriptReader {
+public:
+    ~ScriptReader();
+    ScriptReader(const ScriptReader&) = delete;
+    ScriptReader& operator=(const ScriptReader&) = delete;
+
+    // Nullopt with `error` set ("is a folder", "No such file or directory") when it cannot be read.
+    static std::optional<ScriptReader> open(const std::string& path, std::string& error);
+    ScriptReader(ScriptReader&& other) noexcept;
+
+    // The next command; nullopt at the end of the script. Throws ScriptError.
+    std::optional<ScriptCommand> next();
+    // Bytes taken from the file so far.
+    std::uint64_t bytesRead() const { return bytesRead_; }
+
+private:
+    explicit ScriptReader(int fd) : fd_(fd) {}
+    bool fill();  // false at the end of the file
+    int fd_ = -1;
+    std::vector<char> buffer_ = std::vector<char>(65536);
+    std::size_t start_ = 0, end_ = 0;
+    std::uint64_t bytesRead_ = 0;
+    std::uint64_t lineNumber_ = 0;
+    bool atEnd_ = false;
+};
 
 struct ScriptError {
     std::string message;  // "line 3: unknown key name FOO"
 };
+
+// `text` as it can be shown in a message: bytes that are not printable (control codes, bytes
+// that are no UTF-8) written as \xNN.
+std::string printable(std::string_view text);
 
 }  // namespace hosts

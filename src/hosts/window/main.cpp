@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
         std::cout << (options->help ? hosts::windowHelp() : hosts::versionLine()) << "\n";
         return 0;
     }
+    if (const auto refusal = hosts::recordingRefusal(*options)) {
+        std::cerr << "marvolantica: " << *refusal << "\n";
+        return 2;
+    }
     // The settings file never stops the game: what it cannot give is a warning and the default.
     const auto settingsFile = hosts::settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     std::vector<std::string> warnings;

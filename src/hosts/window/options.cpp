@@ -1,6 +1,8 @@
 #include "hosts/window/options.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace hosts {
 
@@ -33,15 +35,17 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
             options.pauseOnFocusLoss = true;
             continue;
         }
-        if (arg != "--scale" && arg != "--fps" && arg != "--record" && arg != "--data") return std::nullopt;
+        if (arg != "--scale" && arg != "--fps" && arg != "--record" && arg != "--record-overwrite" && arg != "--data")
+            return std::nullopt;
         if (i + 1 >= args.size()) return std::nullopt;
         const std::string& value = args[++i];
         if (arg == "--data") {
             if (value.empty()) return std::nullopt;
             options.dataFolder = value;
-        } else if (arg == "--record") {
+        } else if (arg == "--record" || arg == "--record-overwrite") {
             if (value.empty()) return std::nullopt;
             options.recordPath = value;
+            options.recordOverwrite = arg == "--record-overwrite";
         } else if (arg == "--scale") {
             auto scale = parseWholeNumber(value, 1, kMaxWindowScale);
             if (!scale) return std::nullopt;
@@ -56,9 +60,19 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
     return options;
 }
 
+std::optional<std::string> recordingRefusal(const WindowOptions& options) {
+    if (options.recordPath.empty() || options.recordOverwrite) return std::nullopt;
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(options.recordPath, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    if (ec) return options.recordPath + ": " + ec.message();
+    return options.recordPath + " exists already: the recording never replaces a file unless given as "
+           "--record-overwrite " + options.recordPath;
+}
+
 std::string windowUsage() {
     return "usage: marvolantica [--scale N (1-8)] [--fullscreen] [--fps N (1-240)] [--pause-on-focus-loss]\n"
-           "                    [--record FILE] [--data DIR]\n"
+           "                    [--record FILE | --record-overwrite FILE] [--data DIR]\n"
            "       marvolantica --help | --version";
 }
 
@@ -73,7 +87,9 @@ std::string windowHelp() {
            "  --fps N         frames per second, 1-240 (default 24): the speed of the battle, the\n"
            "                  credits and the ceremony\n"
            "  --pause-on-focus-loss   the battle pauses, as with P, while the window is not focused\n"
-           "  --record FILE   write the session as a script that marvolantica-headless replays\n"
+           "  --record FILE   write the session as a script that marvolantica-headless replays;\n"
+           "                  FILE must not exist yet\n"
+           "  --record-overwrite FILE   the same, replacing FILE if it exists\n"
            "  --data DIR      read the data files from DIR when the current folder lacks them,\n"
            "                  instead of the usual data folders\n"
            "  --help          print this help and exit\n"

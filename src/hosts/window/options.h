@@ -18,6 +18,7 @@ struct WindowOptions {
     int width = 0, height = 0;  // a window size remembered in the settings; 0 = none
     bool fpsGiven = false;    // --fps was given: it wins over the settings file
     bool pauseOnFocusLoss = false;  // the battle pauses, as with P, when the window loses focus
+    bool recordOverwrite = false;  // --record-overwrite: the recording may replace an existing file
 };
 
 constexpr int kMaxWindowScale = 8;
@@ -26,6 +27,10 @@ constexpr int kMaxFps = 240;
 
 // The arguments after the program name; nullopt for anything unknown, missing or out of range.
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args);
+
+// Why the session cannot be recorded where asked, before anything starts: an existing file is
+// replaced only with --record-overwrite. Nullopt when there is nothing against it.
+std::optional<std::string> recordingRefusal(const WindowOptions& options);
 
 // One line of usage, for standard error.
 std::string windowUsage();

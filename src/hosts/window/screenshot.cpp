@@ -1,11 +1,9 @@
 #include "hosts/window/screenshot.h"
 
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 
+#include "hosts/common/atomic_file.h"
 #include "hosts/common/png_writer.h"
 #include "hosts/window/scaling.h"
 #include "hosts/window/settings.h"
@@ -87,29 +85,21 @@ std::vector<std::uint8_t> sharpScaledRgb(const platform::PagePixels& picture, in
 std::optional<std::filesystem::path> saveScreenshot(const platform::PagePixels& picture, const std::filesystem::path& folder,
                                                     std::string& error) {
     const auto rgb = sharpScaledRgb(picture, kScreenshotWidth, kScreenshotHeight);
+    // Encoded once under a temporary name, then given the lowest free number; an existing
+    // screenshot is never overwritten.
+    PendingFile file;
+    if (!file.open(folder / "marvolantica.png", error)) return std::nullopt;
+    if (!writeRgbPng(file.stream(), kScreenshotWidth, kScreenshotHeight, rgb.data(), error)) {
+        error = folder.string() + ": " + error;
+        return std::nullopt;
+    }
     for (int number = 1; number <= 99999; ++number) {
         char name[32];
         std::snprintf(name, sizeof name, "marvolantica-%03d.png", number);
         const std::filesystem::path path = folder / name;
-        // "x": created here or not at all, so an existing screenshot is never overwritten.
-        std::FILE* file = std::fopen(path.c_str(), "wbx");
-        if (file == nullptr) {
-            if (errno == EEXIST) continue;
-            error = path.string() + ": " + std::strerror(errno);
-            return std::nullopt;
-        }
-        const bool written = writeRgbPng(file, kScreenshotWidth, kScreenshotHeight, rgb.data(), error);
-        if (std::fclose(file) != 0 && written) {
-            error = path.string() + ": " + std::strerror(errno);
-            return std::nullopt;
-        }
-        if (!written) {
-            std::error_code ec;
-            std::filesystem::remove(path, ec);
-            error = path.string() + ": " + error;
-            return std::nullopt;
-        }
-        return path;
+        bool exists = false;
+        if (file.commit(PendingFile::Replace::No, error, path, &exists)) return path;
+        if (!exists) return std::nullopt;
     }
     error = "no free screenshot number in " + folder.string();
     return std::nullopt;

@@ -3,12 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -21,6 +21,7 @@
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "hosts/common/atomic_file.h"
 #include "hosts/window/bindings.h"
 #include "hosts/window/keys.h"
 #include "hosts/window/layout.h"
@@ -142,8 +143,9 @@ struct SdlHost::State {
     void presentWithGpu(bool pictureChanged);
     void presentOnSurface();
 
-    std::ofstream recordFile_;  // made before sdl_
+    PendingFile recordFile_;  // made before sdl_; put in place when the session ends
     bool recordingOn_ = false;
+    bool recordOverwrite_ = false;
     std::string recordPath_;
     SessionRecording recording_;
 
@@ -217,22 +219,22 @@ void SdlHost::showErrorReport(const std::string& report) { state_->showErrorRepo
 
 namespace {
 
-// The recording's file, opened before anything of SDL so that a file we cannot write stops us first.
-std::ofstream openRecording(const std::string& path) {
-    std::ofstream file;
-    if (path.empty()) return file;
-    file.open(path, std::ios::binary | std::ios::trunc);
-    if (!file) throw std::runtime_error("cannot write the recording " + path);
-    return file;
+// The recording's file, opened before anything of SDL so that a file we cannot write stops us
+// first. It is written under a temporary name and takes its own when the session ends.
+bool openRecording(PendingFile& file, const std::string& path) {
+    if (path.empty()) return false;
+    std::string error;
+    if (!file.open(path, error)) throw std::runtime_error("cannot write the recording " + path + " (" + error + ")");
+    return true;
 }
 
 }  // namespace
 
 SdlHost::State::State(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile)
-    : recordFile_(openRecording(options.recordPath)) {
-    if (!options.recordPath.empty()) {
+    : recordingOn_(openRecording(recordFile_, options.recordPath)) {
+    if (recordingOn_) {
         recordPath_ = options.recordPath;
-        recordingOn_ = true;
+        recordOverwrite_ = options.recordOverwrite;
         recordHeader(recording_);
         writeRecording();
     }
@@ -444,17 +446,35 @@ void SdlHost::State::finishRecording() {
     if (!recordingOn_) return;
     recordEnd(recording_, false);
     writeRecording();
+    if (!recordingOn_) return;
+    recordingOn_ = false;
+    std::string error;
+    bool exists = false;
+    const auto replace = recordOverwrite_ ? PendingFile::Replace::Yes : PendingFile::Replace::No;
+    if (recordFile_.commit(replace, error, {}, &exists)) return;
+    // A file of that name appeared during the session: it stays, the recording goes beside it.
+    for (int n = 1; exists && n <= 999; ++n) {
+        const std::string other = recordPath_ + "-" + std::to_string(n);
+        if (recordFile_.commit(PendingFile::Replace::No, error, other, &exists)) {
+            std::cerr << "marvolantica: " << recordPath_ << " appeared during the session; the recording is " << other
+                      << "\n";
+            return;
+        }
+    }
+    std::cerr << "marvolantica: the recording could not be written: " << error << "\n";
+    recordFile_.discard();
 }
 
 void SdlHost::State::writeRecording() {
     if (!recordingOn_) return;
     const std::string text = takeRecordedText(recording_);
     if (text.empty()) return;
-    recordFile_ << text;
-    recordFile_.flush();
-    if (!recordFile_) {
-        std::cerr << "marvolantica: writing the recording " << recordPath_ << " failed; recording stops\n";
+    std::FILE* file = recordFile_.stream();
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
+        std::cerr << "marvolantica: writing the recording " << recordPath_ << " failed (" << std::strerror(errno)
+                  << "); recording stops and " << recordPath_ << " is left as it was\n";
         recordingOn_ = false;
+        recordFile_.discard();
     }
 }
 

@@ -13,6 +13,8 @@
 #include <optional>
 #include <sstream>
 
+#include "hosts/common/atomic_file.h"
+
 namespace hosts {
 
 namespace {
@@ -343,58 +345,6 @@ std::string withSetting(std::string_view text, std::string_view section, std::st
 
 std::string sizeSettingValue(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-    std::error_code ec;
-    std::filesystem::path target = path;
-    // A settings file kept elsewhere and linked here stays a link: its target is written.
-    if (std::filesystem::symlink_status(target, ec).type() == std::filesystem::file_type::symlink) {
-        target = std::filesystem::weakly_canonical(target, ec);
-        if (ec) {
-            error = path.string() + ": " + ec.message();
-            return false;
-        }
-    }
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        error = folder.string() + ": " + ec.message();
-        return false;
-    }
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        error = folder.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    // The new file keeps the permissions of the one it replaces.
-    struct stat old {};
-    fchmod(fd, stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    const auto fail = [&](int number) {
-        error = target.string() + ": " + std::strerror(number);
-        ::unlink(temporary.c_str());
-        return false;
-    };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int number = errno;
-            ::close(fd);
-            return fail(number);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (fsync(fd) != 0) {
-        const int number = errno;
-        ::close(fd);
-        return fail(number);
-    }
-    if (::close(fd) != 0) return fail(errno);
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
-    return true;
-}
-
 bool saveSetting(const std::filesystem::path& file, std::string_view section, std::string_view key,
                  std::string_view value, std::string& error) {
     std::string old;
@@ -412,6 +362,14 @@ bool saveSetting(const std::filesystem::path& file, std::string_view section, st
     }
     const std::string updated = withSetting(old, section, key, value);
     if (updated == old) return true;
+    const std::filesystem::path folder = file.parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            error = folder.string() + ": " + ec.message();
+            return false;
+        }
+    }
     return writeFileAtomically(file, updated, error);
 }
 

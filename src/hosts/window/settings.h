@@ -56,11 +56,8 @@ std::string withSetting(std::string_view text, std::string_view section, std::st
 // The size line's value for a window of this size: "WxH".
 std::string sizeSettingValue(int width, int height);
 
-// Writes `bytes` to `path` through a temporary file in the same folder, then a rename, so that
-// the file is either the old one or the new one whole. Makes the folder when it is missing.
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
-
-// Sets one setting in the file, keeping every other line; false with `error` set on failure.
+// Sets one setting in the file, keeping every other line, written whole through a temporary file
+// (hosts/common/atomic_file.h); makes the folder when it is missing. False with `error` set.
 bool saveSetting(const std::filesystem::path& file, std::string_view section, std::string_view key,
                  std::string_view value, std::string& error);
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,12 +33,27 @@ TEST(ScriptParsing, ErrorsNameTheLine) {
         {"wait 1\n\n# comment\nbogus 3", "line 4: unknown command bogus"},
         {"key a\r\ndown", "line 2: missing argument to down"},
         {"up F13", "line 1: unknown key name F13"},
-        {"wait x", "line 1: wait needs a whole number, not x"},
-        {"wait -1", "line 1: wait needs a whole number, not -1"},
+        {"wait x", "line 1: wait needs a whole number from 0 to 4000000000, not x"},
+        {"wait -1", "line 1: wait needs a whole number from 0 to 4000000000, not -1"},
+        {"wait 4000000001", "line 1: wait needs a whole number from 0 to 4000000000, not 4000000001"},
+        {"wait 18446744073709551615", "line 1: wait needs a whole number from 0 to 4000000000, not 18446744073709551615"},
+        {"wait 18446744073709551616", "line 1: wait needs a whole number from 0 to 4000000000, not 18446744073709551616"},
+        {"wait 1e3", "line 1: wait needs a whole number from 0 to 4000000000, not 1e3"},
         {"clock -5", "line 1: clock needs seconds, not -5"},
+        {"clock inf", "line 1: clock needs seconds, not inf"},
         {"shot", "line 1: missing argument to shot"},
         {"quit now", "line 1: too many arguments to quit"},
         {"key a b", "line 1: too many arguments to key"},
+        // A lone word is named as the unknown command it is, not as one missing its argument.
+        {"wait 1\nfrobnicate", "line 2: unknown command frobnicate"},
+        // Bytes a terminal would act on are shown escaped; UTF-8 text is kept.
+        {"\x1b[2J\x07 1", "line 1: unknown command \\x1b[2J\\x07"},
+        {"key \xff\xfe", "line 1: unknown key name \\xff\\xfe"},
+        {"key \xc2\x9b", "line 1: unknown key name \\xc2\\x9b"},
+        {"ataque ñandú", "line 1: unknown command ataque"},
+        {"key ñ\xe2\x82", "line 1: unknown key name ñ\\xe2\\x82"},
+        {"# fine\n" + std::string(4097, 'x'), "line 2: longer than 4096 bytes"},
+        {"wait 1 " + std::string(4100, ' ') + "\r\n", "line 1: longer than 4096 bytes"},
     };
     for (const Case& c : cases) {
         try {
@@ -48,6 +65,13 @@ TEST(ScriptParsing, ErrorsNameTheLine) {
     }
 }
 
+TEST(ScriptParsing, TheLongestLineAndWaitAreAccepted) {
+    const auto script = hosts::parseScript("wait 4000000000" + std::string(4096 - 15, ' ') + "\r\nwait 0\n");
+    ASSERT_EQ(script.size(), 2u);
+    EXPECT_EQ(script[0].number, 4000000000.0);
+    EXPECT_EQ(script[1].number, 0);
+}
+
 TEST(ScriptParsing, CommandsWithTheirArguments) {
     const auto script = hosts::parseScript(
         "# a session\r\n  key ;\r\ndown LEFT\nup LEFT\nwait 12\nclock 3600.5\nshot a.png\ntext a.txt\n\nquit\n");
@@ -55,7 +79,7 @@ TEST(ScriptParsing, CommandsWithTheirArguments) {
     using K = hosts::ScriptCommand::Kind;
     EXPECT_EQ(script[0].kind, K::Key);
     EXPECT_EQ(script[0].argument, ";");
-    EXPECT_EQ(script[0].line, 2);
+    EXPECT_EQ(script[0].line, 2u);
     EXPECT_EQ(script[1].kind, K::Down);
     EXPECT_EQ(script[2].kind, K::Up);
     EXPECT_EQ(script[3].kind, K::Wait);
@@ -66,7 +90,7 @@ TEST(ScriptParsing, CommandsWithTheirArguments) {
     EXPECT_EQ(script[5].argument, "a.png");
     EXPECT_EQ(script[6].kind, K::Text);
     EXPECT_EQ(script[7].kind, K::Quit);
-    EXPECT_EQ(script[7].line, 10);
+    EXPECT_EQ(script[7].line, 10u);
 }
 
 TEST_F(HeadlessHostTest, AnEmptyScriptEndsTheProgramAtTheFirstPoll) {
@@ -232,6 +256,159 @@ TEST(HeadlessExecutable, ExitStatusOfEachEnding) {
     EXPECT_NE(errors.find("usage"), std::string::npos) << errors;
     EXPECT_EQ(runHeadless("--script quit.txt --clock soon"), 2);
     EXPECT_EQ(runHeadless("--script quit.txt --fast"), 2);
+}
+
+TEST(HeadlessExecutable, OnlyAFileOrAPipeIsAScript) {
+    testsupport::TempDirectory dir;
+    testsupport::ScopedWorkingDirectory cwd(dir.path());
+    std::filesystem::create_directory("folder");
+    std::string errors;
+    EXPECT_EQ(runHeadless("--script folder", &errors), 2);
+    EXPECT_NE(errors.find("cannot read script folder: is a folder"), std::string::npos) << errors;
+    // A device is refused before a byte of it is read: /dev/zero would never end a line.
+    EXPECT_EQ(runHeadless("--script /dev/zero", &errors), 2);
+    EXPECT_NE(errors.find("cannot read script /dev/zero: is not a file or a pipe"), std::string::npos) << errors;
+    // Endless bytes through a pipe: the first line is too long, found within the reader's buffer.
+    EXPECT_EQ(runHeadless("--script /dev/stdin < /dev/zero", &errors), 2);  // a device as stdin is refused too
+    EXPECT_EQ(std::system(("cat /dev/zero | " + testsupport::binaryPath("marvolantica-headless").string() +
+                           " --script /dev/stdin 2>headless-errors.txt; test $? = 2").c_str()),
+              0);
+    std::ifstream in("headless-errors.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("line 1: longer than 4096 bytes"), std::string::npos) << text.str();
+}
+
+TEST(HeadlessExecutable, ALongScriptThroughAPipeRunsAsItIsRead) {
+    testsupport::TempDirectory dir;
+    testsupport::ScopedWorkingDirectory cwd(dir.path());
+    // 300,000 lines (over 2 MB) before the shot, far more than the reader's buffer holds.
+    const std::string headless = testsupport::binaryPath("marvolantica-headless").string();
+    const std::string made = "{ echo 'wait 2'; yes '# a remark on the session' | head -n 150000; yes 'wait 0' | head -n "
+                             "150000; echo 'shot end.png'; echo quit; } | " + headless + " --script /dev/stdin";
+    EXPECT_EQ(std::system(made.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists("end.png"));
+    // An error far down a pipe still names its line.
+    const std::string bad = "{ yes 'wait 0' | head -n 200000; echo 'wait 99999999999'; } | " + headless +
+                            " --script /dev/stdin 2>headless-errors.txt";
+    const int status = std::system(bad.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    std::ifstream in("headless-errors.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("line 200001: wait needs a whole number from 0 to 4000000000, not 99999999999"),
+              std::string::npos)
+        << text.str();
+}
+
+TEST(ScriptReader, ReadsNoFurtherThanTheCommandsRunNeed) {
+    testsupport::TempDirectory dir;
+    // 10 MB of remarks after the first command: taking that command reads one buffer at most.
+    std::string script = "wait 5\n";
+    while (script.size() < 10'000'000) script += "# " + std::string(60, '=') + "\n";
+    script += "key FOO\n";
+    dir.write("long.txt", script);
+    std::string error;
+    auto reader = hosts::ScriptReader::open((dir.path() / "long.txt").string(), error);
+    ASSERT_TRUE(reader.has_value()) << error;
+    const auto first = reader->next();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->number, 5);
+    EXPECT_LE(reader->bytesRead(), 65536u);
+    try {
+        reader->next();
+        ADD_FAILURE() << "the bad key was accepted";
+    } catch (const hosts::ScriptError& e) {
+        EXPECT_EQ(e.message, "line " + std::to_string(2 + (script.size() - 7 - 8) / 63) + ": unknown key name FOO");
+    }
+    EXPECT_EQ(reader->bytesRead(), script.size());
+}
+
+// The reader takes the file in pieces; lines across the pieces' edges read as parseScript reads
+// the whole text: the same commands, or the same error.
+TEST(ScriptReader, ReadsAsTheWholeTextIsParsed) {
+    const auto padded = [](const std::string& command, std::size_t length, const std::string& end) {
+        return command + std::string(length - command.size(), ' ') + end;
+    };
+    std::vector<std::pair<const char*, std::string>> cases;
+    std::string edges;  // lines of the longest length, CR LF ends, over several 64 KiB pieces
+    for (int i = 0; i < 40; ++i) edges += padded("wait " + std::to_string(i), 4096, i % 2 ? "\r\n" : "\n");
+    cases.emplace_back("longest lines over the edges", edges + "key a");
+    cases.emplace_back("too long after many pieces", edges + padded("wait 1", 4097, "\n") + "wait 2\n");
+    cases.emplace_back("too long at the end, no line end", edges + std::string(5000, '#'));
+    cases.emplace_back("a CR alone is white space", "wait 3\r\r\nkey\rb\n");
+    cases.emplace_back("empty", "");
+    cases.emplace_back("blank lines only", std::string(200000, '\n'));
+    std::string small;
+    for (int i = 0; i < 30000; ++i) small += i % 7 ? "wait 1\n" : "\n";
+    cases.emplace_back("many short lines", small + "up Z");
+    testsupport::TempDirectory dir;
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        std::string expected, got;
+        try {
+            for (const hosts::ScriptCommand& c : hosts::parseScript(text))
+                expected += std::to_string(c.line) + ":" + std::to_string(static_cast<int>(c.kind)) + c.argument + " ";
+        } catch (const hosts::ScriptError& e) {
+            expected = e.message;
+        }
+        dir.write("s.txt", text);
+        std::string error;
+        auto reader = hosts::ScriptReader::open((dir.path() / "s.txt").string(), error);
+        ASSERT_TRUE(reader.has_value()) << error;
+        try {
+            while (const auto c = reader->next())
+                got += std::to_string(c->line) + ":" + std::to_string(static_cast<int>(c->kind)) + c->argument + " ";
+        } catch (const hosts::ScriptError& e) {
+            got = e.message;  // after the commands before it, which ran
+        }
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST(HeadlessExecutable, ShotAndTextErrorsNameTheirLine) {
+    testsupport::TempDirectory dir;
+    testsupport::ScopedWorkingDirectory cwd(dir.path());
+    dir.write("s.txt", "wait 1\nshot /nonexistent/a.png\n");
+    dir.write("t.txt", "wait 1\n\ntext /nonexistent/a.txt\n");
+    std::string errors;
+    EXPECT_EQ(runHeadless("--script s.txt", &errors), 2);
+    EXPECT_NE(errors.find("line 2: cannot write /nonexistent/a.png: No such file or directory"), std::string::npos)
+        << errors;
+    EXPECT_EQ(runHeadless("--script t.txt", &errors), 2);
+    EXPECT_NE(errors.find("line 3: cannot write /nonexistent/a.txt: No such file or directory"), std::string::npos)
+        << errors;
+}
+
+// A write cut short by a file size limit (as a full disk would) leaves the old file whole and no
+// partial file beside it.
+TEST(HeadlessExecutable, AFailedShotOrTextLeavesTheOldFile) {
+    testsupport::TempDirectory dir;
+    testsupport::ScopedWorkingDirectory cwd(dir.path());
+    dir.write("old.png", "an old picture");
+    dir.write("old.txt", "an old dump");
+    dir.write("s.txt", "wait 3\nshot old.png\n");
+    dir.write("t.txt", "wait 3\ntext old.txt\n");
+    const std::string limited = "trap '' XFSZ; ulimit -f 1; exec " +
+                                testsupport::binaryPath("marvolantica-headless").string() + " --script ";
+    for (const char* script : {"s.txt", "t.txt"}) {
+        const int status = std::system((limited + script + " 2>headless-errors.txt").c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << script;
+        std::ifstream in("headless-errors.txt");
+        std::ostringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("line 2: cannot write old."), std::string::npos) << text.str();
+    }
+    std::ifstream png("old.png"), txt("old.txt");
+    std::ostringstream pngText, txtText;
+    pngText << png.rdbuf();
+    txtText << txt.rdbuf();
+    EXPECT_EQ(pngText.str(), "an old picture");
+    EXPECT_EQ(txtText.str(), "an old dump");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"headless-errors.txt", "old.png", "old.txt", "s.txt", "t.txt"}));
 }
 
 TEST(HeadlessExecutable, ARuntimeErrorIsReportedWithStatusOne) {

@@ -24,6 +24,7 @@ TEST(WindowOptions, AcceptsOnlyTheKnownOptionsInRange) {
         int scale, fps;
         bool fullscreen;
         std::string record;
+        bool overwrite = false;
     };
     const Case cases[] = {
         {{}, true, 0, 24, false, ""},
@@ -37,6 +38,9 @@ TEST(WindowOptions, AcceptsOnlyTheKnownOptionsInRange) {
         {{"--scale", "0"}, false, 0, 0, false, ""},
         {{"--scale", "9"}, false, 0, 0, false, ""},
         {{"--scale"}, false, 0, 0, false, ""},
+        {{"--record-overwrite", "s.txt", "--fps", "1"}, true, 0, 1, false, "s.txt", true},
+        {{"--record", "s.txt", "--record-overwrite", "t.txt"}, true, 0, 24, false, "t.txt", true},
+        {{"--record-overwrite"}, false, 0, 0, false, ""},
         {{"--record"}, false, 0, 0, false, ""},
         {{"--record", ""}, false, 0, 0, false, ""},
         {{"--data"}, false, 0, 0, false, ""},
@@ -53,6 +57,7 @@ TEST(WindowOptions, AcceptsOnlyTheKnownOptionsInRange) {
         EXPECT_EQ(options->fps, c.fps);
         EXPECT_EQ(options->fullscreen, c.fullscreen);
         EXPECT_EQ(options->recordPath, c.record);
+        EXPECT_EQ(options->recordOverwrite, c.overwrite);
     }
 }
 
