@@ -3,16 +3,16 @@
 namespace hosts {
 
 double paceFrame(Pacing& p, double now) {
-    // A fixed schedule, so that short oversleeps do not add up; a game that falls more than a
-    // frame behind (a slow machine, a dragged window) starts a new schedule instead of racing.
+    // A fixed schedule, so that short oversleeps and slow frames do not add up; a game that falls
+    // more than a frame behind (a slow machine, a dragged window) starts a new schedule instead of
+    // racing to catch up.
     if (!p.frameScheduled || now > p.nextFrame + p.framePeriod) {
         p.nextFrame = now;
         p.frameScheduled = true;
     }
-    const double wake = p.nextFrame > now ? p.nextFrame : now;
     p.nextFrame += p.framePeriod;
     p.frameJustShown = true;
-    return wake;
+    return p.nextFrame;
 }
 
 double pacePoll(Pacing& p, double now) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "hosts/window/keys.h"
+#include "hosts/window/latency.h"
 #include "hosts/window/layout.h"
 #include "hosts/window/pacing.h"
 #include "hosts/window/recorder.h"
@@ -77,6 +79,7 @@ struct AudioDevice {
 
 struct SdlHost::State {
     explicit State(const WindowOptions& options);
+    ~State();
 
     void poll();
     void frameShown();
@@ -96,6 +99,7 @@ struct SdlHost::State {
 
     [[noreturn]] void quit();
     void sleepWatching(double until);
+    bool nextEvent(SDL_Event& e);
     void pumpEvents();
     void onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat);
     void onKeyUp(int usage);
@@ -110,6 +114,8 @@ struct SdlHost::State {
     bool makeTextures();
     void forgetShownPicture();
     void writeRecording();
+    void noteKeyPress(const SDL_KeyboardEvent& key);
+    void writeLatency(std::size_t shown);
 
     void openWindow(int width, int height);
     bool chooseGpu();
@@ -159,6 +165,11 @@ struct SdlHost::State {
     bool dropText_ = false;         // the last key press gave its own text: drop its text input
     std::vector<PendingKey> pollKeys_;
     bool inPoll_ = false;
+    bool framePoll_ = false;        // the poll in progress belongs to a frame
+    std::deque<SDL_Event> held_;    // taken while sleeping; handled at the next poll, in order
+
+    std::ofstream latencyFile_;     // MARVOLANTICA_LATENCY_LOG: key press to picture, one a line
+    LatencyLog latency_;
 };
 
 SdlHost::SdlHost(const WindowOptions& options) : state_(std::make_unique<State>(options)) {}
@@ -193,6 +204,12 @@ SdlHost::State::State(const WindowOptions& options) : recordFile_(openRecording(
         writeRecording();
     }
     pacing_.framePeriod = 1.0 / options.fps;
+    if (const char* path = std::getenv("MARVOLANTICA_LATENCY_LOG"); path != nullptr && *path != '\0') {
+        latencyFile_.open(path, std::ios::binary | std::ios::trunc);
+        if (!latencyFile_) throw std::runtime_error(std::string("cannot write the latency log ") + path);
+        latencyFile_ << "# key press to the present that shows it, ms; " << options.fps
+                     << " frames a second; frame = read by a battle or credits frame, poll = by a loop that polls\n";
+    }
 
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     counterStart_ = SDL_GetPerformanceCounter();
@@ -252,6 +269,22 @@ SdlHost::State::State(const WindowOptions& options) : recordFile_(openRecording(
     present(true);
 }
 
+SdlHost::State::~State() {
+    if (!latencyFile_.is_open()) return;
+    auto line = [&](const char* what, bool framePoll) {
+        std::vector<double> seconds;
+        for (const LatencyLog::Measured& m : latency_.measured) {
+            if (m.framePoll == framePoll) seconds.push_back(m.seconds);
+        }
+        const LatencySummary s = summarizeLatency(seconds);
+        if (s.count == 0) return;
+        latencyFile_ << "# " << what << ": " << s.count << " presses, median " << s.median * 1000 << " ms, 95th percentile "
+                     << s.p95 * 1000 << " ms, max " << s.max * 1000 << " ms\n";
+    };
+    line("frame", true);
+    line("poll", false);
+}
+
 void SdlHost::State::openWindow(int width, int height) {
     window_.reset(SDL_CreateWindow("Marvolantica", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
@@ -292,16 +325,19 @@ double SdlHost::State::now() {
 
 void SdlHost::State::sleepUntil(double time) { sleepWatching(time); }
 
-// Sleeps in short steps, so that closing the window ends the program at once from any wait.
+// Sleeps until `until`, woken by every event: closing the window ends the program at once from
+// any wait, and other events are taken (and so time-stamped) as they come, to be handled in order
+// at the next poll.
 void SdlHost::State::sleepWatching(double until) {
     for (;;) {
         const double left = until - now();
         if (left <= 0) return;
         // Whole milliseconds, rounded up: waking early would mean a second, tiny sleep.
-        const auto ms = static_cast<Uint32>(std::min(16.0, std::ceil(left * 1000.0)));
-        SDL_Delay(ms);
-        SDL_PumpEvents();
-        if (SDL_HasEvent(SDL_QUIT)) quit();
+        const int ms = static_cast<int>(std::ceil(left * 1000.0));
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, ms) == 0) continue;
+        if (e.type == SDL_QUIT) quit();
+        held_.push_back(e);
     }
 }
 
@@ -339,6 +375,9 @@ void SdlHost::State::poll() {
         recordPollStart(recording_);
         writeRecording();
     }
+    // What the game drew since the last poll goes out before any sleep; the keys are read after it.
+    presentIfDue();
+    framePoll_ = pacing_.frameJustShown;
     const double wake = pacePoll(pacing_, now());
     sleepWatching(wake);
     pumpEvents();
@@ -347,9 +386,11 @@ void SdlHost::State::poll() {
 }
 
 void SdlHost::State::frameShown() {
-    const double wake = paceFrame(pacing_, now());
-    sleepWatching(wake);
+    // Out as soon as it is finished; the sleep comes after, so that the next frame starts (and
+    // reads the keys) at its time.
+    if (latencyFile_.is_open()) noteFrameShown(latency_);
     presentIfDue();
+    sleepWatching(paceFrame(pacing_, now()));
 }
 
 void SdlHost::State::quit() {
@@ -380,9 +421,16 @@ void SdlHost::State::writeRecording() {
 
 // ---- input ------------------------------------------------------------------------------------
 
+bool SdlHost::State::nextEvent(SDL_Event& e) {
+    if (held_.empty()) return SDL_PollEvent(&e) != 0;
+    e = held_.front();
+    held_.pop_front();
+    return true;
+}
+
 void SdlHost::State::pumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) {
+    while (nextEvent(e)) {
         switch (e.type) {
             case SDL_QUIT:
                 recordKeys();
@@ -410,6 +458,7 @@ void SdlHost::State::pumpEvents() {
                 break;
             case SDL_KEYDOWN:
                 onKeyDown(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
+                noteKeyPress(e.key);
                 break;
             case SDL_KEYUP: onKeyUp(e.key.keysym.scancode); break;
             case SDL_TEXTINPUT: onTextInput(e.text.text); break;
@@ -510,6 +559,23 @@ void SdlHost::State::recordKeys() {
     pollKeys_.clear();
 }
 
+// Only presses that reach the game and change what it does; their time is SDL's, in milliseconds.
+void SdlHost::State::noteKeyPress(const SDL_KeyboardEvent& key) {
+    if (!latencyFile_.is_open() || key.repeat != 0 || isModifierKey(key.keysym.scancode) ||
+        swallowed_.count(key.keysym.scancode) != 0) {
+        return;
+    }
+    noteKeyRead(latency_, key.timestamp / 1000.0, framePoll_);
+}
+
+void SdlHost::State::writeLatency(std::size_t shown) {
+    for (std::size_t i = latency_.measured.size() - shown; i < latency_.measured.size(); ++i) {
+        const LatencyLog::Measured& m = latency_.measured[i];
+        latencyFile_ << m.seconds * 1000 << (m.framePoll ? " frame\n" : " poll\n");
+    }
+    latencyFile_.flush();
+}
+
 // ---- host keys --------------------------------------------------------------------------------
 
 void SdlHost::State::toggleFullscreen() {
@@ -584,6 +650,9 @@ void SdlHost::State::present(bool pictureChanged) {
     else presentOnSurface();
     notePresent(pacing_, now());
     repaint_ = false;
+    if (pictureChanged && latencyFile_.is_open()) {
+        if (const std::size_t shown = notePictureShown(latency_, SDL_GetTicks() / 1000.0)) writeLatency(shown);
+    }
 }
 
 void SdlHost::State::presentWithGpu(bool pictureChanged) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/palette.h"
+#include "hosts/window/latency.h"
 #include "hosts/window/layout.h"
 #include "hosts/window/options.h"
 #include "hosts/window/pacing.h"
@@ -186,12 +187,12 @@ TEST(SharpScaling, ChangedRowsAloneGiveTheSameResultAsAWholeScale) {
 TEST(Pacing, FramesKeepAFixedRateAndRestartWhenFarBehind) {
     Pacing p;
     p.framePeriod = 0.25;
-    EXPECT_DOUBLE_EQ(paceFrame(p, 10.0), 10.0);   // the first frame goes out at once
-    EXPECT_DOUBLE_EQ(paceFrame(p, 10.05), 10.25);
-    EXPECT_DOUBLE_EQ(paceFrame(p, 10.26), 10.5);  // a late wake-up does not shift the schedule
-    EXPECT_DOUBLE_EQ(paceFrame(p, 10.9), 10.9);   // a frame that took a while: no sleep owed
-    EXPECT_DOUBLE_EQ(paceFrame(p, 13.0), 13.0);   // far behind: a new schedule, no burst of frames
-    EXPECT_DOUBLE_EQ(paceFrame(p, 13.0), 13.25);
+    // Each call is a frame presented at that time; the answer is when the next one starts.
+    EXPECT_DOUBLE_EQ(paceFrame(p, 10.0), 10.25);   // the first frame starts the schedule
+    EXPECT_DOUBLE_EQ(paceFrame(p, 10.26), 10.5);   // a late wake-up does not shift the schedule
+    EXPECT_DOUBLE_EQ(paceFrame(p, 10.7), 10.75);   // a frame that took a while sleeps the less
+    EXPECT_DOUBLE_EQ(paceFrame(p, 13.0), 13.25);   // far behind: a new schedule, no burst of frames
+    EXPECT_DOUBLE_EQ(paceFrame(p, 13.25), 13.5);
 }
 
 TEST(Pacing, PollingLoopsGetFourPollsASlotAndFramePollsNoSleep) {
@@ -245,3 +246,41 @@ TEST(SquareWave, HalfPeriodsAlternateAndTonesJoinWithoutLosingSamples) {
 }
 
 }  // namespace
+
+// A battle frame reads its keys after drawing: the frame it is in goes out unchanged and the
+// next one shows the key. A polling loop draws its answer after the poll: the next present shows it.
+TEST(Latency, AKeyIsMeasuredAtThePresentOfTheFirstPictureDrawnAfterItWasRead) {
+    LatencyLog log;
+    noteKeyRead(log, 1.000, false);                 // the menu read it
+    EXPECT_EQ(notePictureShown(log, 1.020), 1u);
+    noteKeyRead(log, 2.000, true);                  // a battle frame read it
+    noteFrameShown(log);
+    EXPECT_EQ(notePictureShown(log, 2.010), 0u);    // that frame was drawn before the read
+    noteKeyRead(log, 2.030, true);                  // the next frame reads another
+    noteFrameShown(log);
+    EXPECT_EQ(notePictureShown(log, 2.052), 1u);    // the first key's frame
+    noteFrameShown(log);
+    noteFrameShown(log);                            // a present skipped: the next one shows it
+    EXPECT_EQ(notePictureShown(log, 2.140), 1u);
+    ASSERT_EQ(log.measured.size(), 3u);
+    EXPECT_NEAR(log.measured[0].seconds, 0.020, 1e-9);
+    EXPECT_FALSE(log.measured[0].framePoll);
+    EXPECT_NEAR(log.measured[1].seconds, 0.052, 1e-9);
+    EXPECT_NEAR(log.measured[2].seconds, 0.110, 1e-9);
+    EXPECT_TRUE(log.measured[2].framePoll);
+    EXPECT_TRUE(log.waiting.empty());
+}
+
+TEST(Latency, SummaryIsMedianNinetyFifthPercentileAndMaxByNearestRank) {
+    EXPECT_EQ(summarizeLatency({}).count, 0u);
+    const LatencySummary one = summarizeLatency({0.04});
+    EXPECT_DOUBLE_EQ(one.median, 0.04);
+    EXPECT_DOUBLE_EQ(one.max, 0.04);
+    std::vector<double> hundred;
+    for (int i = 100; i >= 1; --i) hundred.push_back(i / 1000.0);  // unsorted on purpose
+    const LatencySummary s = summarizeLatency(hundred);
+    EXPECT_EQ(s.count, 100u);
+    EXPECT_DOUBLE_EQ(s.median, 0.050);
+    EXPECT_DOUBLE_EQ(s.p95, 0.095);
+    EXPECT_DOUBLE_EQ(s.max, 0.100);
+}
