@@ -38,4 +38,10 @@ struct RowBand {
 std::vector<RowBand> scaleSharp(const SharpScaler& scaler, const platform::PagePixels& picture, std::uint32_t* out,
                                 std::size_t pitch, const std::vector<bool>* changedRows = nullptr);
 
+// The same picture as scaleSharp, made for the window at each present: with `before` (the picture
+// `out` holds now), only the parts of rows that differ from it are written, each source row is
+// scaled across once and its repeats below are copies. Returns the output rows written.
+std::vector<RowBand> scaleSharpChanges(const SharpScaler& scaler, const platform::PagePixels& picture,
+                                       const platform::PagePixels* before, std::uint32_t* out, std::size_t pitch);
+
 }  // namespace hosts

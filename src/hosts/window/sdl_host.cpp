@@ -697,22 +697,12 @@ void SdlHost::State::presentOnSurface() {
     const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                         surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     // The surface keeps what was written into it, the picture before this one (now in next_):
-    // only the rows that changed are scaled again.
+    // only what changed is scaled again.
     const bool fresh = !direct || !surfaceValid_ || surface != surface_ || surface->w != surfaceSize_.w ||
                        surface->h != surfaceSize_.h;
-    std::vector<bool> changed(platform::kScreenHeight, true);
-    if (!fresh) {
-        bool any = false;
-        for (int row = 0; row < platform::kScreenHeight; ++row) {
-            const std::size_t at = static_cast<std::size_t>(row) * platform::kScreenWidth;
-            changed[static_cast<std::size_t>(row)] =
-                std::memcmp(shown_->data() + at, next_->data() + at, platform::kScreenWidth) != 0;
-            any = any || changed[static_cast<std::size_t>(row)];
-        }
-        if (!any) {
-            if (repaint_) SDL_UpdateWindowSurface(window_.get());
-            return;
-        }
+    if (!fresh && *shown_ == *next_) {
+        if (repaint_) SDL_UpdateWindowSurface(window_.get());
+        return;
     }
     std::vector<RowBand> bands;
     if (fresh) {
@@ -729,8 +719,8 @@ void SdlHost::State::presentOnSurface() {
     if (direct && SDL_LockSurface(surface) == 0) {
         auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
         const auto pitch = static_cast<std::size_t>(surface->pitch) / 4;
-        bands = scaleSharp(scaler_, *shown_, pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch,
-                           fresh ? nullptr : &changed);
+        bands = scaleSharpChanges(scaler_, *shown_, fresh ? nullptr : next_.get(),
+                                  pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch);
         SDL_UnlockSurface(surface);
         surfaceValid_ = true;
         surface_ = surface;

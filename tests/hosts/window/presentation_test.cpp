@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/palette.h"
 #include "hosts/window/latency.h"
@@ -88,6 +90,30 @@ TEST(WindowLayout, DefaultWindowFitsTheDesktopAt4To3) {
     EXPECT_EQ(defaultWindowSize(100, 100), (WindowSize{320, 240}));
     EXPECT_EQ(scaledWindowSize(1), (WindowSize{640, 480}));
     EXPECT_EQ(scaledWindowSize(3), (WindowSize{1920, 1440}));
+}
+
+TEST(WindowLayout, WindowsAreClampedToTheUsableDesktopAndCentred) {
+    struct Case {
+        WindowSize requested;
+        PixelRect usable, expected;
+    };
+    const Case cases[] = {
+        {{1280, 960}, {0, 0, 1600, 1200}, {160, 120, 1280, 960}},       // fits: centred
+        {{1920, 1440}, {0, 0, 1600, 1200}, {0, 0, 1600, 1200}},         // --scale 3: the whole desktop
+        {{1920, 1440}, {0, 0, 1600, 1170}, {20, 0, 1560, 1170}},        // a panel takes the bottom
+        {{2560, 1920}, {0, 0, 1920, 1080}, {240, 0, 1440, 1080}},       // wide desktop: height sets it
+        {{1920, 1440}, {1920, 30, 1280, 994}, {1920, 47, 1280, 960}},    // a second monitor, off the origin
+        {{1000, 500}, {0, 0, 800, 600}, {0, 100, 800, 400}},            // a remembered size keeps its aspect
+        {{640, 480}, {0, 0, 640, 480}, {0, 0, 640, 480}},               // exactly the desktop
+        {{5120, 3840}, {0, 0, 300, 200}, {0, 0, 320, 240}},             // tiny desktop: the smallest window
+        {{100, 50}, {0, 0, 1600, 1200}, {640, 480, 320, 240}},          // below the smallest: raised to it
+        {{1280, 960}, {0, 0, 0, 0}, {0, 0, 1280, 960}},                 // desktop unknown: as requested
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.requested.w) + "x" + std::to_string(c.requested.h) + " on " +
+                     std::to_string(c.usable.w) + "x" + std::to_string(c.usable.h));
+        EXPECT_EQ(fitWindowToDesktop(c.requested, c.usable), c.expected);
+    }
 }
 
 // Every source row must cover the same height on screen: that is what "sharp" promises, where
@@ -182,6 +208,45 @@ TEST(SharpScaling, ChangedRowsAloneGiveTheSameResultAsAWholeScale) {
     int written = 0;
     for (const RowBand& band : bands) written += band.last - band.first;
     EXPECT_LT(written, 20);
+}
+
+// The window's present path must give, bit for bit, what the plain scaler gives, at every size:
+// whole-pixel, fractional, letterboxed sizes, and pictures that change in part of a row only.
+TEST(SharpScaling, ThePresentPathMatchesThePlainScalerAtEverySize) {
+    auto before = std::make_unique<PagePixels>();
+    auto after = std::make_unique<PagePixels>();
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    // Runs of one colour with edges, like the game's pictures, so that both copies and blends occur.
+    for (std::size_t i = 0; i < before->size(); ++i) (*before)[i] = static_cast<std::uint8_t>((i / 9 + i / 6400) % 16);
+    *after = *before;
+    for (int n = 0; n < 40; ++n) {
+        const int row = static_cast<int>(next() % kScreenHeight), x = static_cast<int>(next() % kScreenWidth);
+        const int length = std::min(kScreenWidth - x, 1 + static_cast<int>(next() % 90));
+        std::fill_n(after->begin() + row * kScreenWidth + x, length, static_cast<std::uint8_t>(next() % 16));
+    }
+    for (int row : {0, 1, 175, 348, 349}) std::fill_n(after->begin() + row * kScreenWidth, kScreenWidth, 4);
+    (*after)[200 * kScreenWidth] = 15;                     // one pixel at each end of a row
+    (*after)[201 * kScreenWidth + kScreenWidth - 1] = 15;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+             {640, 480}, {727, 545}, {1000, 750}, {1280, 960}, {1440, 1080}, {1600, 1200}, {1920, 1440}, {2560, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        SharpScaler scaler;
+        prepareSharpScaler(scaler, w, h);
+        const std::size_t pitch = static_cast<std::size_t>(w) + 3;  // a surface's rows may be wider
+        std::vector<std::uint32_t> plain(pitch * static_cast<std::size_t>(h), 0x12345678u), fast = plain;
+        scaleSharp(scaler, *after, plain.data(), pitch);
+        scaleSharpChanges(scaler, *after, nullptr, fast.data(), pitch);
+        EXPECT_EQ(fast, plain) << "whole picture";
+        std::vector<std::uint32_t> incremental(pitch * static_cast<std::size_t>(h), 0x12345678u);
+        scaleSharp(scaler, *before, incremental.data(), pitch);
+        const auto bands = scaleSharpChanges(scaler, *after, before.get(), incremental.data(), pitch);
+        EXPECT_EQ(incremental, plain) << "changes only";
+        EXPECT_TRUE(scaleSharpChanges(scaler, *after, after.get(), incremental.data(), pitch).empty());
+        int written = 0;
+        for (const RowBand& band : bands) written += band.last - band.first;
+        EXPECT_LT(written, h);
+    }
 }
 
 TEST(Pacing, FramesKeepAFixedRateAndRestartWhenFarBehind) {
