@@ -47,9 +47,32 @@ struct ColumnSpan {
 ColumnSpan changedColumns(const std::uint8_t* row, const std::uint8_t* before) {
     if (before == nullptr) return {0, platform::kScreenWidth};
     if (std::memcmp(row, before, platform::kScreenWidth) == 0) return {};
+    // Eight columns at a time to the first and last words that differ, then byte by byte.
+    auto word = [](const std::uint8_t* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
     int first = 0, last = platform::kScreenWidth;
+    while (word(row + first) == word(before + first)) first += 8;
     while (row[first] == before[first]) ++first;
+    while (word(row + last - 8) == word(before + last - 8)) last -= 8;
     while (row[last - 1] == before[last - 1]) --last;
+    return {first, last};
+}
+
+// The next run [first, last) of columns from `from` on where two rows differ; first == last at the end.
+ColumnSpan nextDifference(const std::uint8_t* a, const std::uint8_t* b, int from, int end) {
+    auto word = [](const std::uint8_t* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    int first = from;
+    while (first + 8 <= end && word(a + first) == word(b + first)) first += 8;
+    while (first < end && a[first] == b[first]) ++first;
+    int last = first;
+    while (last < end && a[last] != b[last]) ++last;
     return {first, last};
 }
 
@@ -220,8 +243,19 @@ std::vector<RowBand> scaleSharpChanges(const SharpScaler& s, const platform::Pag
             std::memcpy(line, a, count * sizeof(std::uint32_t));
             continue;
         }
-        const std::uint32_t* b = scaled(t.second, lower, lowerRow) + span.first;
-        for (std::size_t x = 0; x < count; ++x) line[x] = a[x] == b[x] ? a[x] : blend(a[x], b[x], t.weight);
+        // Two different rows mixed: a copy of the upper one, then a blend where the two differ.
+        const std::uint32_t* b = scaled(t.second, lower, lowerRow);
+        std::memcpy(line, a, count * sizeof(std::uint32_t));
+        const std::uint8_t* upperSource = sourceRow(picture, t.first);
+        const std::uint8_t* lowerSource = sourceRow(picture, t.second);
+        for (ColumnSpan run = nextDifference(upperSource, lowerSource, 0, platform::kScreenWidth); run.first < run.last;
+             run = nextDifference(upperSource, lowerSource, run.last, platform::kScreenWidth)) {
+            const ColumnSpan columns = outputColumns(s.columns, run);
+            for (int x = std::max(columns.first, span.first); x < std::min(columns.last, span.last); ++x) {
+                const std::uint32_t au = a[x - span.first], bl = b[x];
+                line[x - span.first] = au == bl ? au : blend(au, bl, t.weight);
+            }
+        }
     }
     return bands;
 }

@@ -117,7 +117,7 @@ struct SdlHost::State {
     void noteKeyPress(const SDL_KeyboardEvent& key);
     void writeLatency(std::size_t shown);
 
-    void openWindow(int width, int height);
+    void openWindow(const PixelRect& place);
     bool chooseGpu();
     void presentWithGpu(bool pictureChanged);
     void presentOnSurface();
@@ -215,37 +215,34 @@ SdlHost::State::State(const WindowOptions& options) : recordFile_(openRecording(
     counterStart_ = SDL_GetPerformanceCounter();
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 
-    WindowSize size = scaledWindowSize(options.scale);
-    if (options.scale == 0) {
-        SDL_Rect usable{0, 0, 1280, 960};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-        size = defaultWindowSize(usable.w, usable.h);
-    }
-    openWindow(size.w, size.h);
+    SDL_Rect usable{0, 0, 0, 0};  // unknown: the window as asked
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    const WindowSize requested = options.scale == 0 ? defaultWindowSize(usable.w > 0 ? usable.w : 1280, usable.h > 0 ? usable.h : 960)
+                                                    : scaledWindowSize(options.scale);
+    PixelRect place = fitWindowToDesktop(requested, {usable.x, usable.y, usable.w, usable.h});
+    const WindowSize size{place.w, place.h};
+    openWindow(place);
     gpu_ = chooseGpu();
     if (!gpu_) {
         // No GPU worth the name: scaling here costs a fraction of what a software GL spends.
         renderer_.reset();
         window_.reset();
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        openWindow(size.w, size.h);
+        openWindow(place);
     } else if (!makeTextures()) {
         throw sdlFailure("cannot make the window's textures");
     }
 
     SDL_ShowWindow(window_.get());
-    if (options.scale == 0) {
-        // Now the borders are known: keep the whole window, title bar included, on the desktop.
-        int top = 0, left = 0, bottom = 0, right = 0;
-        SDL_Rect usable{};
-        if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 && top + bottom + left + right > 0 &&
-            SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_.get()), &usable) == 0) {
-            const WindowSize fitted = defaultWindowSize(usable.w - left - right, usable.h - top - bottom);
-            if (fitted.w < size.w) {
-                SDL_SetWindowSize(window_.get(), fitted.w, fitted.h);
-                SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-            }
-        }
+    // Now the borders are known: keep the whole window, title bar included, on the desktop.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 && top + bottom + left + right > 0 &&
+        SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_.get()), &usable) == 0) {
+        const PixelRect inside{usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom};
+        const WindowSize wanted = options.scale == 0 ? defaultWindowSize(inside.w, inside.h) : requested;
+        place = fitWindowToDesktop(wanted, inside);
+        if (place.w != size.w || place.h != size.h) SDL_SetWindowSize(window_.get(), place.w, place.h);
+        SDL_SetWindowPosition(window_.get(), place.x, place.y);
     }
     if (options.fullscreen) toggleFullscreen();
     updateRefreshRate();
@@ -285,8 +282,8 @@ SdlHost::State::~State() {
     line("poll", false);
 }
 
-void SdlHost::State::openWindow(int width, int height) {
-    window_.reset(SDL_CreateWindow("Marvolantica", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+void SdlHost::State::openWindow(const PixelRect& place) {
+    window_.reset(SDL_CreateWindow("Marvolantica", place.x, place.y, place.w, place.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (window_ == nullptr) throw sdlFailure("cannot open the window");
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
