@@ -46,6 +46,13 @@ bool presentDue(const Pacing& p, double now) {
     return !p.presented || now + kSlack >= p.lastPresent + p.presentInterval;
 }
 
+bool framePresentDue(const Pacing& p, double now) {
+    // Frames on their schedule may land a little closer than a refresh apart; holding one back
+    // to the next poll would show it a frame late, and every frame after it too.
+    constexpr double kSlack = 0.0005;
+    return p.framePeriod + kSlack >= p.presentInterval || presentDue(p, now);
+}
+
 void notePresent(Pacing& p, double now) {
     p.presented = true;
     p.lastPresent = now;

@@ -32,6 +32,9 @@ double paceFrame(Pacing& pacing, double now);
 double pacePoll(Pacing& pacing, double now);
 // Whether a present at `now` keeps within the display's refresh rate.
 bool presentDue(const Pacing& pacing, double now);
+// Whether a finished frame goes out at `now`: always, unless frames come faster than the display
+// refreshes.
+bool framePresentDue(const Pacing& pacing, double now);
 void notePresent(Pacing& pacing, double now);
 
 }  // namespace hosts

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -39,35 +40,49 @@ constexpr std::array<std::uint32_t, 16> kOpaque = [] {
     return colours;
 }();
 
-// Source columns [first, last) of a row that differ from the picture before; first == last when none.
+// Source columns [first, last); first == last when none.
 struct ColumnSpan {
     int first = 0, last = 0;
 };
 
-ColumnSpan changedColumns(const std::uint8_t* row, const std::uint8_t* before) {
-    if (before == nullptr) return {0, platform::kScreenWidth};
-    if (std::memcmp(row, before, platform::kScreenWidth) == 0) return {};
-    // Eight columns at a time to the first and last words that differ, then byte by byte.
-    auto word = [](const std::uint8_t* p) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    };
-    int first = 0, last = platform::kScreenWidth;
-    while (word(row + first) == word(before + first)) first += 8;
-    while (row[first] == before[first]) ++first;
-    while (word(row + last - 8) == word(before + last - 8)) last -= 8;
-    while (row[last - 1] == before[last - 1]) --last;
-    return {first, last};
+std::uint64_t word(const std::uint8_t* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// A row's changes are kept as the blocks of 32 source columns that differ from the picture before,
+// so that a few changes far apart in a row do not redo everything between them.
+constexpr int kBlock = 32;
+constexpr int kBlocks = platform::kScreenWidth / kBlock;
+static_assert(platform::kScreenWidth % kBlock == 0 && kBlocks < 32);
+using BlockMask = std::uint32_t;
+constexpr BlockMask kAllBlocks = (BlockMask{1} << kBlocks) - 1;
+
+BlockMask changedBlocks(const std::uint8_t* row, const std::uint8_t* before) {
+    if (before == nullptr) return kAllBlocks;
+    BlockMask mask = 0;
+    for (int b = 0; b < kBlocks; ++b) {
+        std::uint64_t differ = 0;
+        for (int i = b * kBlock; i < (b + 1) * kBlock; i += 8) differ |= word(row + i) ^ word(before + i);
+        if (differ != 0) mask |= BlockMask{1} << b;
+    }
+    return mask;
+}
+
+// Calls `f` with each run of neighbouring blocks of `mask`, as source columns.
+template <typename F>
+void forEachRun(BlockMask mask, F f) {
+    while (mask != 0) {
+        const int first = std::countr_zero(mask);
+        const int last = first + std::countr_one(mask >> first);
+        f(ColumnSpan{first * kBlock, last * kBlock});
+        mask &= ~((BlockMask{1} << last) - 1);
+    }
 }
 
 // The next run [first, last) of columns from `from` on where two rows differ; first == last at the end.
 ColumnSpan nextDifference(const std::uint8_t* a, const std::uint8_t* b, int from, int end) {
-    auto word = [](const std::uint8_t* p) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    };
     int first = from;
     while (first + 8 <= end && word(a + first) == word(b + first)) first += 8;
     while (first < end && a[first] == b[first]) ++first;
@@ -76,19 +91,10 @@ ColumnSpan nextDifference(const std::uint8_t* a, const std::uint8_t* b, int from
     return {first, last};
 }
 
-ColumnSpan join(ColumnSpan a, ColumnSpan b) {
-    if (a.first == a.last) return b;
-    if (b.first == b.last) return a;
-    return {std::min(a.first, b.first), std::max(a.last, b.last)};
-}
-
 // The output columns whose taps read any of the source columns of `span`.
-ColumnSpan outputColumns(const std::vector<ScaleTap>& columns, ColumnSpan span) {
+ColumnSpan outputColumns(const SharpScaler& s, ColumnSpan span) {
     if (span.first == span.last) return {};
-    const auto from = std::partition_point(columns.begin(), columns.end(),
-                                           [&](const ScaleTap& t) { return t.second < span.first; });
-    const auto to = std::partition_point(from, columns.end(), [&](const ScaleTap& t) { return t.first < span.last; });
-    return {static_cast<int>(from - columns.begin()), static_cast<int>(to - columns.begin())};
+    return {s.firstReading[static_cast<std::size_t>(span.first)], s.firstPast[static_cast<std::size_t>(span.last)]};
 }
 
 // Output columns [span) of one source row; `factor` > 0 when every output column is a plain copy
@@ -135,6 +141,17 @@ void prepareSharpScaler(SharpScaler& s, int width, int height) {
     s.height = height;
     s.columns = sharpTaps(platform::kScreenWidth, width);
     s.rows = sharpTaps(platform::kScreenHeight, height);
+    // Taps only move right along the row: the output columns that read a source column form a run.
+    s.firstReading.assign(platform::kScreenWidth + 1, 0);
+    s.firstPast.assign(platform::kScreenWidth + 1, 0);
+    for (int c = 0; c <= platform::kScreenWidth; ++c) {
+        const auto reading = std::partition_point(s.columns.begin(), s.columns.end(),
+                                                  [&](const ScaleTap& t) { return t.second < c; });
+        const auto past = std::partition_point(s.columns.begin(), s.columns.end(),
+                                               [&](const ScaleTap& t) { return t.first < c; });
+        s.firstReading[static_cast<std::size_t>(c)] = static_cast<int>(reading - s.columns.begin());
+        s.firstPast[static_cast<std::size_t>(c)] = static_cast<int>(past - s.columns.begin());
+    }
 }
 
 std::vector<RowBand> scaleSharp(const SharpScaler& s, const platform::PagePixels& picture, std::uint32_t* out,
@@ -186,7 +203,7 @@ std::vector<RowBand> scaleSharp(const SharpScaler& s, const platform::PagePixels
 
 namespace hosts {
 
-std::vector<RowBand> scaleSharpChanges(const SharpScaler& s, const platform::PagePixels& picture,
+std::vector<RowBand> scaleSharpChanges(SharpScaler& s, const platform::PagePixels& picture,
                                        const platform::PagePixels* before, std::uint32_t* out, std::size_t pitch) {
     std::vector<RowBand> bands;
     if (s.width <= 0 || s.height <= 0) return bands;
@@ -194,12 +211,24 @@ std::vector<RowBand> scaleSharpChanges(const SharpScaler& s, const platform::Pag
     auto sourceRow = [](const platform::PagePixels& p, int row) {
         return p.data() + static_cast<std::size_t>(row) * platform::kScreenWidth;
     };
-    std::vector<ColumnSpan> changed(kRows);
+    std::array<BlockMask, kRows> changed;
     for (int row = 0; row < kRows; ++row) {
         changed[static_cast<std::size_t>(row)] =
-            changedColumns(sourceRow(picture, row), before != nullptr ? sourceRow(*before, row) : nullptr);
+            changedBlocks(sourceRow(picture, row), before != nullptr ? sourceRow(*before, row) : nullptr);
     }
-    auto changedAt = [&](int row) { return changed[static_cast<std::size_t>(std::clamp(row, 0, kRows - 1))]; };
+    auto changedAt = [&](int row) {
+        return row < 0 || row >= kRows ? BlockMask{0} : changed[static_cast<std::size_t>(row)];
+    };
+    // Whether a row is the same as the one below, found when first needed.
+    std::array<std::int8_t, kRows> sameAsBelow;
+    sameAsBelow.fill(-1);
+    auto sameRows = [&](int row) {
+        std::int8_t& same = sameAsBelow[static_cast<std::size_t>(row)];
+        if (same < 0) {
+            same = std::memcmp(sourceRow(picture, row), sourceRow(picture, row + 1), platform::kScreenWidth) == 0;
+        }
+        return same == 1;
+    };
 
     int factor = s.width % platform::kScreenWidth == 0 ? s.width / platform::kScreenWidth : 0;
     if (factor > 0 && std::any_of(s.columns.begin(), s.columns.end(), [](const ScaleTap& t) { return t.weight != 0; })) {
@@ -208,54 +237,58 @@ std::vector<RowBand> scaleSharpChanges(const SharpScaler& s, const platform::Pag
     // A source row is scaled once, over every column an output row made from it may need: its
     // own changes and its neighbours', since an output row may mix it with either.
     const auto width = static_cast<std::size_t>(s.width);
-    std::vector<std::uint32_t> upper(width), lower(width);
+    s.upper.resize(width);
+    s.lower.resize(width);
     int upperRow = -1, lowerRow = -1;
     auto scaled = [&](int row, std::vector<std::uint32_t>& buffer, int& held) {
         if (held != row) {
-            const ColumnSpan need =
-                outputColumns(s.columns, join(join(changedAt(row - 1), changedAt(row)), changedAt(row + 1)));
-            scaleRowSpan(s, factor, sourceRow(picture, row), buffer.data(), need);
+            forEachRun(changedAt(row - 1) | changedAt(row) | changedAt(row + 1), [&](ColumnSpan run) {
+                scaleRowSpan(s, factor, sourceRow(picture, row), buffer.data(), outputColumns(s, run));
+            });
             held = row;
         }
         return buffer.data();
     };
     for (std::size_t y = 0; y < s.rows.size(); ++y) {
         const ScaleTap& t = s.rows[y];
-        const ColumnSpan span = outputColumns(s.columns, join(changedAt(t.first), changedAt(t.second)));
-        if (span.first == span.last) continue;
+        const BlockMask mask = changedAt(t.first) | changedAt(t.second);
+        if (mask == 0) continue;
         const int outRow = static_cast<int>(y);
         if (!bands.empty() && bands.back().last == outRow) {
             bands.back().last = outRow + 1;
         } else {
             bands.push_back({outRow, outRow + 1});
         }
-        std::uint32_t* line = out + y * pitch + span.first;
-        const auto count = static_cast<std::size_t>(span.last - span.first);
+        std::uint32_t* line = out + y * pitch;
         if (upperRow != t.first && lowerRow == t.first) {
-            std::swap(upper, lower);
+            std::swap(s.upper, s.lower);
             std::swap(upperRow, lowerRow);
         }
-        const std::uint32_t* a = scaled(t.first, upper, upperRow) + span.first;
+        const std::uint32_t* a = scaled(t.first, s.upper, upperRow);
         // Rows that repeat the one above (most rows of a whole-pixel enlargement, and a blend of
-        // two equal rows) are copies.
-        if (t.weight == 0 || std::memcmp(sourceRow(picture, t.first), sourceRow(picture, t.second),
-                                         platform::kScreenWidth) == 0) {
-            std::memcpy(line, a, count * sizeof(std::uint32_t));
-            continue;
-        }
-        // Two different rows mixed: a copy of the upper one, then a blend where the two differ.
-        const std::uint32_t* b = scaled(t.second, lower, lowerRow);
-        std::memcpy(line, a, count * sizeof(std::uint32_t));
+        // two equal rows) are copies; a blend of two different rows is a copy of the upper one,
+        // then a blend where the two differ.
+        const bool mixed = t.weight != 0 && t.first != t.second && !sameRows(t.first);
+        const std::uint32_t* b = mixed ? scaled(t.second, s.lower, lowerRow) : nullptr;
         const std::uint8_t* upperSource = sourceRow(picture, t.first);
         const std::uint8_t* lowerSource = sourceRow(picture, t.second);
-        for (ColumnSpan run = nextDifference(upperSource, lowerSource, 0, platform::kScreenWidth); run.first < run.last;
-             run = nextDifference(upperSource, lowerSource, run.last, platform::kScreenWidth)) {
-            const ColumnSpan columns = outputColumns(s.columns, run);
-            for (int x = std::max(columns.first, span.first); x < std::min(columns.last, span.last); ++x) {
-                const std::uint32_t au = a[x - span.first], bl = b[x];
-                line[x - span.first] = au == bl ? au : blend(au, bl, t.weight);
+        forEachRun(mask, [&](ColumnSpan run) {
+            const ColumnSpan span = outputColumns(s, run);
+            if (span.first == span.last) return;
+            std::memcpy(line + span.first, a + span.first,
+                        static_cast<std::size_t>(span.last - span.first) * sizeof(std::uint32_t));
+            if (!mixed) return;
+            const int from = s.columns[static_cast<std::size_t>(span.first)].first;
+            const int to = s.columns[static_cast<std::size_t>(span.last - 1)].second + 1;
+            for (ColumnSpan differ = nextDifference(upperSource, lowerSource, from, to); differ.first < differ.last;
+                 differ = nextDifference(upperSource, lowerSource, differ.last, to)) {
+                const ColumnSpan columns = outputColumns(s, differ);
+                for (int x = std::max(columns.first, span.first); x < std::min(columns.last, span.last); ++x) {
+                    const std::uint32_t au = a[x], bl = b[x];
+                    line[x] = au == bl ? au : blend(au, bl, t.weight);
+                }
             }
-        }
+        });
     }
     return bands;
 }

@@ -87,6 +87,7 @@ struct SdlHost::State {
     void sleepUntil(double time);
     double secondsSinceMidnight();
     void startTone(float frequency, double seconds);
+    void openAudio();
     void finishRecording();
     void showErrorReport(const std::string& report);
 
@@ -99,7 +100,7 @@ struct SdlHost::State {
 
     [[noreturn]] void quit();
     void sleepWatching(double until);
-    bool nextEvent(SDL_Event& e);
+    bool nextEvent(SDL_Event& e, bool pump);
     void pumpEvents();
     void onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat);
     void onKeyUp(int usage);
@@ -109,7 +110,7 @@ struct SdlHost::State {
     void toggleFullscreen();
     void takeScreenshot();
     void updateRefreshRate();
-    void presentIfDue();
+    void presentIfDue(bool frameFinished = false);
     void present(bool pictureChanged);
     bool makeTextures();
     void forgetShownPicture();
@@ -135,6 +136,7 @@ struct SdlHost::State {
     SdlHandle<SDL_Texture> sharp_;  // the whole-pixel enlargement, scaled the last fraction linearly
     SharpFactors sharpSize_{0, 0};
     AudioDevice audio_;  // id 0 when there is none
+    bool audioTried_ = false;
 
     // With a real GPU the renderer scales (two textures); with none (a software GL, a remote
     // display) the picture is scaled here and written straight into the window's surface.
@@ -167,6 +169,7 @@ struct SdlHost::State {
     bool inPoll_ = false;
     bool framePoll_ = false;        // the poll in progress belongs to a frame
     std::deque<SDL_Event> held_;    // taken while sleeping; handled at the next poll, in order
+    double lastPump_ = -1;          // when events were last taken from the window system
 
     std::ofstream latencyFile_;     // MARVOLANTICA_LATENCY_LOG: key press to picture, one a line
     LatencyLog latency_;
@@ -248,20 +251,6 @@ SdlHost::State::State(const WindowOptions& options) : recordFile_(openRecording(
     updateRefreshRate();
     SDL_StartTextInput();
 
-    // Sound is a nicety: without a device the tones still pace the game by the clock, silently.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{};
-        want.freq = kAudioRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 1024;
-        SDL_AudioSpec have{};
-        audio_.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (audio_.id != 0) {
-            wave_.sampleRate = kAudioRate;
-            SDL_PauseAudioDevice(audio_.id, 0);
-        }
-    }
     platform::renderDisplay(*next_);
     present(true);
 }
@@ -332,7 +321,9 @@ void SdlHost::State::sleepWatching(double until) {
         // Whole milliseconds, rounded up: waking early would mean a second, tiny sleep.
         const int ms = static_cast<int>(std::ceil(left * 1000.0));
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, ms) == 0) continue;
+        const int got = SDL_WaitEventTimeout(&e, ms);
+        lastPump_ = now();
+        if (got == 0) continue;
         if (e.type == SDL_QUIT) quit();
         held_.push_back(e);
     }
@@ -356,7 +347,27 @@ double SdlHost::State::secondsSinceMidnight() {
 
 // ---- sound ------------------------------------------------------------------------------------
 
+// Opened at the first tone: an open device keeps a thread waking many times a second, and most
+// sessions never sound one.
+void SdlHost::State::openAudio() {
+    audioTried_ = true;
+    // Sound is a nicety: without a device the tones still pace the game by the clock, silently.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    SDL_AudioSpec have{};
+    audio_.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio_.id != 0) {
+        wave_.sampleRate = kAudioRate;
+        SDL_PauseAudioDevice(audio_.id, 0);
+    }
+}
+
 void SdlHost::State::startTone(float frequency, double seconds) {
+    if (!audioTried_) openAudio();
     if (audio_.id == 0) return;
     samples_.clear();
     appendTone(wave_, frequency, seconds, samples_);
@@ -386,7 +397,7 @@ void SdlHost::State::frameShown() {
     // Out as soon as it is finished; the sleep comes after, so that the next frame starts (and
     // reads the keys) at its time.
     if (latencyFile_.is_open()) noteFrameShown(latency_);
-    presentIfDue();
+    presentIfDue(true);
     sleepWatching(paceFrame(pacing_, now()));
 }
 
@@ -418,16 +429,26 @@ void SdlHost::State::writeRecording() {
 
 // ---- input ------------------------------------------------------------------------------------
 
-bool SdlHost::State::nextEvent(SDL_Event& e) {
-    if (held_.empty()) return SDL_PollEvent(&e) != 0;
+bool SdlHost::State::nextEvent(SDL_Event& e, bool pump) {
+    if (held_.empty()) {
+        if (pump) return SDL_PollEvent(&e) != 0;
+        return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    }
     e = held_.front();
     held_.pop_front();
     return true;
 }
 
 void SdlHost::State::pumpEvents() {
+    // A loop's polls come in bursts microseconds apart, and a wait that has just ended took in
+    // everything up to its end: asking the window system again so soon finds nothing, at the
+    // cost of a round of system calls.
+    constexpr double kPumpInterval = 0.001;
+    const double time = now();
+    const bool pump = time >= lastPump_ + kPumpInterval;
+    if (pump) lastPump_ = time;
     SDL_Event e;
-    while (nextEvent(e)) {
+    while (nextEvent(e, pump)) {
         switch (e.type) {
             case SDL_QUIT:
                 recordKeys();
@@ -629,13 +650,20 @@ bool SdlHost::State::makeTextures() {
     return true;
 }
 
-void SdlHost::State::presentIfDue() {
-    const bool changed = platform::display().generation != seenGeneration_;
+void SdlHost::State::presentIfDue(bool frameFinished) {
+    const platform::Display& display = platform::display();
+    const bool changed = display.generation != seenGeneration_;
     if (!changed && !repaint_) return;
-    if (!presentDue(pacing_, now())) return;
-    seenGeneration_ = platform::display().generation;
+    const double time = now();
+    if (!(frameFinished ? framePresentDue(pacing_, time) : presentDue(pacing_, time))) return;
+    seenGeneration_ = display.generation;
+    // Drawing on the hidden page changes nothing on display: no present for it, and no copy to
+    // find that out (a battle frame draws, then reads the keys, then shows what it drew).
+    if (!repaint_ && display.mode == platform::ScreenMode::Graphics &&
+        display.pages[static_cast<std::size_t>(display.visiblePage)].pixels == *shown_) {
+        return;
+    }
     platform::renderDisplay(*next_);
-    // Drawing on the hidden page changes nothing on display: no present for it.
     const bool pictureChanged = *next_ != *shown_;
     if (!pictureChanged && !repaint_) return;
     present(pictureChanged);

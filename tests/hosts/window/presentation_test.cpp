@@ -228,6 +228,10 @@ TEST(SharpScaling, ThePresentPathMatchesThePlainScalerAtEverySize) {
     for (int row : {0, 1, 175, 348, 349}) std::fill_n(after->begin() + row * kScreenWidth, kScreenWidth, 4);
     (*after)[200 * kScreenWidth] = 15;                     // one pixel at each end of a row
     (*after)[201 * kScreenWidth + kScreenWidth - 1] = 15;
+    (*after)[300 * kScreenWidth + 5] = 14;  // two changes far apart in one row, and at a block's edges
+    (*after)[300 * kScreenWidth + 600] = 14;
+    (*after)[301 * kScreenWidth + 31] = 13;
+    (*after)[301 * kScreenWidth + 32] = 13;
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{
              {640, 480}, {727, 545}, {1000, 750}, {1280, 960}, {1440, 1080}, {1600, 1200}, {1920, 1440}, {2560, 1920}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -285,6 +289,16 @@ TEST(Pacing, PresentsStayWithinTheRefreshRate) {
     EXPECT_FALSE(presentDue(p, 1.005));
     EXPECT_TRUE(presentDue(p, 1.0 + 1.0 / 60 - 0.001));  // a wake-up a hair early still counts
     EXPECT_TRUE(presentDue(p, 1.02));
+    // A finished frame on a 60 a second schedule goes out even a few milliseconds under a refresh
+    // after the last present (held back, it would show a frame late); frames faster than the
+    // display are held to its rate.
+    p.framePeriod = 1.0 / 60;
+    EXPECT_TRUE(framePresentDue(p, 1.012));
+    p.framePeriod = 1.0 / 24;
+    EXPECT_TRUE(framePresentDue(p, 1.012));
+    p.framePeriod = 1.0 / 120;
+    EXPECT_FALSE(framePresentDue(p, 1.005));
+    EXPECT_TRUE(framePresentDue(p, 1.02));
 }
 
 TEST(SquareWave, UnrepresentableFrequenciesAreSilenceOfTheSameLength) {
