@@ -61,6 +61,7 @@ constexpr BlockMask kAllBlocks = (BlockMask{1} << kBlocks) - 1;
 
 BlockMask changedBlocks(const std::uint8_t* row, const std::uint8_t* before) {
     if (before == nullptr) return kAllBlocks;
+    if (std::memcmp(row, before, platform::kScreenWidth) == 0) return 0;  // most rows, and quickly
     BlockMask mask = 0;
     for (int b = 0; b < kBlocks; ++b) {
         std::uint64_t differ = 0;
@@ -100,6 +101,14 @@ ColumnSpan outputColumns(const SharpScaler& s, ColumnSpan span) {
 // Output columns [span) of one source row; `factor` > 0 when every output column is a plain copy
 // of source column x / factor.
 void scaleRowSpan(const SharpScaler& s, int factor, const std::uint8_t* source, std::uint32_t* out, ColumnSpan span) {
+    if (factor == 2 && span.first % 2 == 0 && span.last % 2 == 0) {
+        // The usual window, 1280 wide: each source pixel is two equal output pixels, one store.
+        for (int c = span.first / 2; c < span.last / 2; ++c) {
+            const std::uint64_t two = kOpaque[source[c] & 15] * 0x100000001ull;
+            std::memcpy(out + 2 * c, &two, sizeof two);
+        }
+        return;
+    }
     if (factor > 0) {
         for (int c = span.first / factor; c < (span.last + factor - 1) / factor; ++c) {
             const std::uint32_t colour = kOpaque[source[c] & 15];
