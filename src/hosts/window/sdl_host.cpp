@@ -146,6 +146,7 @@ struct SdlHost::State {
     const void* surface_ = nullptr;  // the window surface written last, and its size
     WindowSize surfaceSize_;
     bool surfaceValid_ = false;      // it holds the picture presented last, scaled
+    std::vector<SDL_Rect> rects_;    // the bands written at a present, kept to save allocating them
 
     SquareWave wave_;
     std::vector<std::int16_t> samples_;
@@ -767,9 +768,9 @@ void SdlHost::State::presentOnSurface() {
         SDL_UpdateWindowSurface(window_.get());
         return;
     }
-    std::vector<SDL_Rect> rects;
-    for (const RowBand& band : bands) rects.push_back({target.x, target.y + band.first, target.w, band.last - band.first});
-    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
+    rects_.clear();
+    for (const RowBand& band : bands) rects_.push_back({target.x, target.y + band.first, target.w, band.last - band.first});
+    if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
 }
 
 // ---- the error report -------------------------------------------------------------------------
