@@ -37,4 +37,23 @@ WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
 
 WindowSize scaledWindowSize(int scale) { return {640 * scale, 480 * scale}; }
 
+PixelRect fitWindowToDesktop(WindowSize requested, PixelRect usable) {
+    constexpr WindowSize kSmallest{320, 240};
+    long long w = std::max(requested.w, kSmallest.w), h = std::max(requested.h, kSmallest.h);
+    if (usable.w > 0 && usable.h > 0 && (w > usable.w || h > usable.h)) {
+        // In 64 bits: the side that runs out first sets the size, the other follows the aspect.
+        if (w * usable.h > h * usable.w) {
+            h = h * usable.w / w;
+            w = usable.w;
+        } else {
+            w = w * usable.h / h;
+            h = usable.h;
+        }
+        w = std::max<long long>(w, kSmallest.w);
+        h = std::max<long long>(h, kSmallest.h);
+    }
+    const int width = static_cast<int>(w), height = static_cast<int>(h);
+    return {usable.x + std::max(0, (usable.w - width) / 2), usable.y + std::max(0, (usable.h - height) / 2), width, height};
+}
+
 }  // namespace hosts

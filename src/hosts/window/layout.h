@@ -33,4 +33,10 @@ WindowSize defaultWindowSize(int usableWidth, int usableHeight);
 // The window for --scale N: 640N x 480N.
 WindowSize scaledWindowSize(int scale);
 
+// Where a window of the `requested` size (from --scale, or a size remembered from before) goes on a
+// desktop whose usable area is `usable` (less the window's borders, if known): as requested if it
+// fits, else shrunk at its own aspect to the largest size that does (never below 320x240), and
+// centred, its top-left corner never off the area.
+PixelRect fitWindowToDesktop(WindowSize requested, PixelRect usable);
+
 }  // namespace hosts

@@ -3,16 +3,16 @@
 namespace hosts {
 
 double paceFrame(Pacing& p, double now) {
-    // A fixed schedule, so that short oversleeps do not add up; a game that falls more than a
-    // frame behind (a slow machine, a dragged window) starts a new schedule instead of racing.
+    // A fixed schedule, so that short oversleeps and slow frames do not add up; a game that falls
+    // more than a frame behind (a slow machine, a dragged window) starts a new schedule instead of
+    // racing to catch up.
     if (!p.frameScheduled || now > p.nextFrame + p.framePeriod) {
         p.nextFrame = now;
         p.frameScheduled = true;
     }
-    const double wake = p.nextFrame > now ? p.nextFrame : now;
     p.nextFrame += p.framePeriod;
     p.frameJustShown = true;
-    return wake;
+    return p.nextFrame;
 }
 
 double pacePoll(Pacing& p, double now) {
@@ -44,6 +44,13 @@ bool presentDue(const Pacing& p, double now) {
     // due on this slot must not slip to the next one.
     constexpr double kSlack = 0.002;
     return !p.presented || now + kSlack >= p.lastPresent + p.presentInterval;
+}
+
+bool framePresentDue(const Pacing& p, double now) {
+    // Frames on their schedule may land a little closer than a refresh apart; holding one back
+    // to the next poll would show it a frame late, and every frame after it too.
+    constexpr double kSlack = 0.0005;
+    return p.framePeriod + kSlack >= p.presentInterval || presentDue(p, now);
 }
 
 void notePresent(Pacing& p, double now) {

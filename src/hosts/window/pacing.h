@@ -1,6 +1,8 @@
 #pragma once
 // How fast the window lets the game run. The game has no delays of its own (it ran as fast as its
-// machine allowed), so the window paces it: every frame shown goes out at a fixed rate, and loops
+// machine allowed), so the window paces it: every frame shown goes out at a fixed rate (presented
+// as soon as it is finished, then the game sleeps until the next one is due, so that the keys the
+// next frame reads are as fresh as they can be), and loops
 // that only poll the keyboard get a few polls per 1/60 s, so title glints stream in over seconds
 // and no core spins.
 // No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
@@ -13,7 +15,7 @@ constexpr int kPollsPerSlot = 4;  // 240 polls a second in loops that only poll
 
 struct Pacing {
     double framePeriod = 1.0 / 24.0;
-    double nextFrame = 0;        // when the next frame is due
+    double nextFrame = 0;        // when the next frame is due to start
     bool frameScheduled = false;
     double slotStart = 0;        // the poll slot in progress
     int pollsInSlot = 0;
@@ -24,12 +26,15 @@ struct Pacing {
     bool presented = false;
 };
 
-// A frame was shown at `now`: the time to sleep until before presenting it.
+// A frame was finished and presented at `now`: the time to sleep until before the next one starts.
 double paceFrame(Pacing& pacing, double now);
 // A keyboard poll at `now`: the time to sleep until before it goes on (`now` for no sleep).
 double pacePoll(Pacing& pacing, double now);
 // Whether a present at `now` keeps within the display's refresh rate.
 bool presentDue(const Pacing& pacing, double now);
+// Whether a finished frame goes out at `now`: always, unless frames come faster than the display
+// refreshes.
+bool framePresentDue(const Pacing& pacing, double now);
 void notePresent(Pacing& pacing, double now);
 
 }  // namespace hosts

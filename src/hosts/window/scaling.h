@@ -24,6 +24,10 @@ std::vector<ScaleTap> sharpTaps(int source, int output);
 struct SharpScaler {
     int width = 0, height = 0;
     std::vector<ScaleTap> columns, rows;
+    // For each source column c (0-640): the first output column whose taps read c or a column
+    // after it, and the first that reads only columns from c on.
+    std::vector<int> firstReading, firstPast;
+    std::vector<std::uint32_t> upper, lower;  // scaleSharpChanges' scaled source rows, kept between presents
 };
 // Makes `scaler` ready for an output of width x height (does nothing if it already is).
 void prepareSharpScaler(SharpScaler& scaler, int width, int height);
@@ -37,5 +41,12 @@ struct RowBand {
 };
 std::vector<RowBand> scaleSharp(const SharpScaler& scaler, const platform::PagePixels& picture, std::uint32_t* out,
                                 std::size_t pitch, const std::vector<bool>* changedRows = nullptr);
+
+// The same picture as scaleSharp, made for the window at each present: with `before` (the picture
+// `out` holds now), only the blocks of 32 columns of rows that differ from it are written, each
+// source row is scaled across once (into the scaler's buffers) and its repeats below are copies.
+// Returns the output rows written.
+std::vector<RowBand> scaleSharpChanges(SharpScaler& scaler, const platform::PagePixels& picture,
+                                       const platform::PagePixels* before, std::uint32_t* out, std::size_t pitch);
 
 }  // namespace hosts

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "hosts/common/atomic_file.h"
 #include "hosts/window/bindings.h"
 #include "hosts/window/keys.h"
+#include "hosts/window/latency.h"
 #include "hosts/window/layout.h"
 #include "hosts/window/pacing.h"
 #include "hosts/window/recorder.h"
@@ -104,6 +107,7 @@ struct SdlHost::State {
     void sleepUntil(double time);
     double secondsSinceMidnight();
     void startTone(float frequency, double seconds);
+    void openAudio();
     void finishRecording();
     void showErrorReport(const std::string& report);
 
@@ -116,6 +120,7 @@ struct SdlHost::State {
 
     [[noreturn]] void quit();
     void sleepWatching(double until);
+    bool nextEvent(SDL_Event& e, bool pump);
     void pumpEvents();
     void onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat);
     void onKeyUp(int usage);
@@ -132,13 +137,15 @@ struct SdlHost::State {
     void toggleFullscreen();
     void takeScreenshot();
     void updateRefreshRate();
-    void presentIfDue();
+    void presentIfDue(bool frameFinished = false);
     void present(bool pictureChanged);
     bool makeTextures();
     void forgetShownPicture();
     void writeRecording();
+    void noteKeyPress(const SDL_KeyboardEvent& key);
+    void writeLatency(std::size_t shown);
 
-    void openWindow(int width, int height);
+    void openWindow(const PixelRect& place);
     bool chooseGpu();
     void presentWithGpu(bool pictureChanged);
     void presentOnSurface();
@@ -158,6 +165,7 @@ struct SdlHost::State {
     SharpFactors sharpSize_{0, 0};
     AudioDevice audio_;  // id 0 when there is none
     Controllers controllers_;
+    bool audioTried_ = false;
 
     // With a real GPU the renderer scales (two textures); with none (a software GL, a remote
     // display) the picture is scaled here and written straight into the window's surface.
@@ -167,6 +175,7 @@ struct SdlHost::State {
     const void* surface_ = nullptr;  // the window surface written last, and its size
     WindowSize surfaceSize_;
     bool surfaceValid_ = false;      // it holds the picture presented last, scaled
+    std::vector<SDL_Rect> rects_;    // the bands written at a present, kept to save allocating them
 
     SquareWave wave_;
     std::vector<std::int16_t> samples_;
@@ -203,6 +212,12 @@ struct SdlHost::State {
     bool pauseWanted_ = false;    // the window lost focus: pause at the battle's next frame
     bool pauseKeyDown_ = false;   // the pause key was pressed for the player: released next poll
     bool frameSincePoll_ = false; // a battle frame was shown since the last poll
+    bool framePoll_ = false;        // the poll in progress belongs to a frame
+    std::deque<SDL_Event> held_;    // taken while sleeping; handled at the next poll, in order
+    double lastPump_ = -1;          // when events were last taken from the window system
+
+    std::ofstream latencyFile_;     // MARVOLANTICA_LATENCY_LOG: key press to picture, one a line
+    LatencyLog latency_;
 };
 
 SdlHost::SdlHost(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile)
@@ -239,48 +254,51 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings, co
         writeRecording();
     }
     pacing_.framePeriod = 1.0 / options.fps;
+    if (const char* path = std::getenv("MARVOLANTICA_LATENCY_LOG"); path != nullptr && *path != '\0') {
+        latencyFile_.open(path, std::ios::binary | std::ios::trunc);
+        if (!latencyFile_) throw std::runtime_error(std::string("cannot write the latency log ") + path);
+        latencyFile_ << "# key press to the present that shows it, ms; " << options.fps
+                     << " frames a second; frame = read by a battle or credits frame, poll = by a loop that polls\n";
+    }
 
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     counterStart_ = SDL_GetPerformanceCounter();
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 
-    WindowSize size = scaledWindowSize(options.scale);
-    bool remembered = false;
-    if (options.scale == 0) {
-        SDL_Rect usable{0, 0, 1280, 960};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-        size = defaultWindowSize(usable.w, usable.h);
-        // The size the player left it at, while it still fits the desktop.
-        remembered = options.width > 0 && options.height > 0 && options.width <= usable.w && options.height <= usable.h;
-        if (remembered) size = {options.width, options.height};
-    }
-    openWindow(size.w, size.h);
+    SDL_Rect usable{0, 0, 0, 0};  // unknown: the window as asked
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    WindowSize requested = options.scale == 0 ? defaultWindowSize(usable.w > 0 ? usable.w : 1280, usable.h > 0 ? usable.h : 960)
+                                              : scaledWindowSize(options.scale);
+    // The size the player left it at, while it still fits the desktop.
+    const bool remembered = options.scale == 0 && options.width > 0 && options.height > 0 &&
+                            (usable.w <= 0 || (options.width <= usable.w && options.height <= usable.h));
+    if (remembered) requested = {options.width, options.height};
+    PixelRect place = fitWindowToDesktop(requested, {usable.x, usable.y, usable.w, usable.h});
+    const WindowSize size{place.w, place.h};
+    openWindow(place);
     gpu_ = chooseGpu();
     if (!gpu_) {
         // No GPU worth the name: scaling here costs a fraction of what a software GL spends.
         renderer_.reset();
         window_.reset();
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        openWindow(size.w, size.h);
+        openWindow(place);
     } else if (!makeTextures()) {
         throw sdlFailure("cannot make the window's textures");
     }
 
     SDL_ShowWindow(window_.get());
     windowedSize_ = size;
-    if (options.scale == 0 && !remembered) {
-        // Now the borders are known: keep the whole window, title bar included, on the desktop.
-        int top = 0, left = 0, bottom = 0, right = 0;
-        SDL_Rect usable{};
-        if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 && top + bottom + left + right > 0 &&
-            SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_.get()), &usable) == 0) {
-            const WindowSize fitted = defaultWindowSize(usable.w - left - right, usable.h - top - bottom);
-            if (fitted.w < size.w) {
-                SDL_SetWindowSize(window_.get(), fitted.w, fitted.h);
-                SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-                windowedSize_ = fitted;
-            }
-        }
+    // Now the borders are known: keep the whole window, title bar included, on the desktop.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 && top + bottom + left + right > 0 &&
+        SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_.get()), &usable) == 0) {
+        const PixelRect inside{usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom};
+        const WindowSize wanted = options.scale == 0 && !remembered ? defaultWindowSize(inside.w, inside.h) : requested;
+        place = fitWindowToDesktop(wanted, inside);
+        if (place.w != size.w || place.h != size.h) SDL_SetWindowSize(window_.get(), place.w, place.h);
+        SDL_SetWindowPosition(window_.get(), place.x, place.y);
+        windowedSize_ = {place.w, place.h};
     }
     if (options.fullscreen) toggleFullscreen();
     updateRefreshRate();
@@ -298,21 +316,6 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings, co
     for (const std::string& warning : warnings) std::cerr << "marvolantica: " << warning << "\n";
     // A gamepad is a nicety too; controllers plugged in now arrive as events like later ones.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-
-    // Sound is a nicety: without a device the tones still pace the game by the clock, silently.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{};
-        want.freq = kAudioRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 1024;
-        SDL_AudioSpec have{};
-        audio_.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (audio_.id != 0) {
-            wave_.sampleRate = kAudioRate;
-            SDL_PauseAudioDevice(audio_.id, 0);
-        }
-    }
     platform::renderDisplay(*next_);
     present(true);
 }
@@ -323,10 +326,23 @@ SdlHost::State::~State() {
     } catch (...) {
         // Out of memory at the very end: the size is not remembered, nothing else is lost.
     }
+    if (!latencyFile_.is_open()) return;
+    auto line = [&](const char* what, bool framePoll) {
+        std::vector<double> seconds;
+        for (const LatencyLog::Measured& m : latency_.measured) {
+            if (m.framePoll == framePoll) seconds.push_back(m.seconds);
+        }
+        const LatencySummary s = summarizeLatency(seconds);
+        if (s.count == 0) return;
+        latencyFile_ << "# " << what << ": " << s.count << " presses, median " << s.median * 1000 << " ms, 95th percentile "
+                     << s.p95 * 1000 << " ms, max " << s.max * 1000 << " ms\n";
+    };
+    line("frame", true);
+    line("poll", false);
 }
 
-void SdlHost::State::openWindow(int width, int height) {
-    window_.reset(SDL_CreateWindow("Marvolantica", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+void SdlHost::State::openWindow(const PixelRect& place) {
+    window_.reset(SDL_CreateWindow("Marvolantica", place.x, place.y, place.w, place.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (window_ == nullptr) throw sdlFailure("cannot open the window");
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
@@ -372,16 +388,21 @@ double SdlHost::State::now() {
 
 void SdlHost::State::sleepUntil(double time) { sleepWatching(time); }
 
-// Sleeps in short steps, so that closing the window ends the program at once from any wait.
+// Sleeps until `until`, woken by every event: closing the window ends the program at once from
+// any wait, and other events are taken (and so time-stamped) as they come, to be handled in order
+// at the next poll.
 void SdlHost::State::sleepWatching(double until) {
     for (;;) {
         const double left = until - now();
         if (left <= 0) return;
         // Whole milliseconds, rounded up: waking early would mean a second, tiny sleep.
-        const auto ms = static_cast<Uint32>(std::min(16.0, std::ceil(left * 1000.0)));
-        SDL_Delay(ms);
-        SDL_PumpEvents();
-        if (SDL_HasEvent(SDL_QUIT)) quit();
+        const int ms = static_cast<int>(std::ceil(left * 1000.0));
+        SDL_Event e;
+        const int got = SDL_WaitEventTimeout(&e, ms);
+        lastPump_ = now();
+        if (got == 0) continue;
+        if (e.type == SDL_QUIT) quit();
+        held_.push_back(e);
     }
 }
 
@@ -403,7 +424,27 @@ double SdlHost::State::secondsSinceMidnight() {
 
 // ---- sound ------------------------------------------------------------------------------------
 
+// Opened at the first tone: an open device keeps a thread waking many times a second, and most
+// sessions never sound one.
+void SdlHost::State::openAudio() {
+    audioTried_ = true;
+    // Sound is a nicety: without a device the tones still pace the game by the clock, silently.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    SDL_AudioSpec have{};
+    audio_.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audio_.id != 0) {
+        wave_.sampleRate = kAudioRate;
+        SDL_PauseAudioDevice(audio_.id, 0);
+    }
+}
+
 void SdlHost::State::startTone(float frequency, double seconds) {
+    if (!audioTried_) openAudio();
     if (audio_.id == 0) return;
     samples_.clear();
     appendTone(wave_, frequency, seconds, samples_);
@@ -419,6 +460,9 @@ void SdlHost::State::poll() {
         recordPollStart(recording_);
         writeRecording();
     }
+    // What the game drew since the last poll goes out before any sleep; the keys are read after it.
+    presentIfDue();
+    framePoll_ = pacing_.frameJustShown;
     const double wake = pacePoll(pacing_, now());
     sleepWatching(wake);
     pumpEvents();
@@ -429,9 +473,11 @@ void SdlHost::State::poll() {
 
 void SdlHost::State::frameShown() {
     frameSincePoll_ = true;
-    const double wake = paceFrame(pacing_, now());
-    sleepWatching(wake);
-    presentIfDue();
+    // Out as soon as it is finished; the sleep comes after, so that the next frame starts (and
+    // reads the keys) at its time.
+    if (latencyFile_.is_open()) noteFrameShown(latency_);
+    presentIfDue(true);
+    sleepWatching(paceFrame(pacing_, now()));
 }
 
 void SdlHost::State::quit() {
@@ -480,9 +526,26 @@ void SdlHost::State::writeRecording() {
 
 // ---- input ------------------------------------------------------------------------------------
 
+bool SdlHost::State::nextEvent(SDL_Event& e, bool pump) {
+    if (held_.empty()) {
+        if (pump) return SDL_PollEvent(&e) != 0;
+        return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    }
+    e = held_.front();
+    held_.pop_front();
+    return true;
+}
+
 void SdlHost::State::pumpEvents() {
+    // A loop's polls come in bursts microseconds apart, and a wait that has just ended took in
+    // everything up to its end: asking the window system again so soon finds nothing, at the
+    // cost of a round of system calls.
+    constexpr double kPumpInterval = 0.001;
+    const double time = now();
+    const bool pump = time >= lastPump_ + kPumpInterval;
+    if (pump) lastPump_ = time;
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) {
+    while (nextEvent(e, pump)) {
         switch (e.type) {
             case SDL_QUIT:
                 recordKeys();
@@ -513,6 +576,7 @@ void SdlHost::State::pumpEvents() {
                 break;
             case SDL_KEYDOWN:
                 onKeyDown(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
+                noteKeyPress(e.key);
                 break;
             case SDL_KEYUP: onKeyUp(e.key.keysym.scancode); break;
             case SDL_TEXTINPUT: onTextInput(e.text.text); break;
@@ -735,6 +799,23 @@ void SdlHost::State::recordKeys() {
     pollKeys_.clear();
 }
 
+// Only presses that reach the game and change what it does; their time is SDL's, in milliseconds.
+void SdlHost::State::noteKeyPress(const SDL_KeyboardEvent& key) {
+    if (!latencyFile_.is_open() || key.repeat != 0 || isModifierKey(key.keysym.scancode) ||
+        swallowed_.count(key.keysym.scancode) != 0) {
+        return;
+    }
+    noteKeyRead(latency_, key.timestamp / 1000.0, framePoll_);
+}
+
+void SdlHost::State::writeLatency(std::size_t shown) {
+    for (std::size_t i = latency_.measured.size() - shown; i < latency_.measured.size(); ++i) {
+        const LatencyLog::Measured& m = latency_.measured[i];
+        latencyFile_ << m.seconds * 1000 << (m.framePoll ? " frame\n" : " poll\n");
+    }
+    latencyFile_.flush();
+}
+
 // ---- host keys --------------------------------------------------------------------------------
 
 void SdlHost::State::toggleFullscreen() {
@@ -797,13 +878,20 @@ bool SdlHost::State::makeTextures() {
     return true;
 }
 
-void SdlHost::State::presentIfDue() {
-    const bool changed = platform::display().generation != seenGeneration_;
+void SdlHost::State::presentIfDue(bool frameFinished) {
+    const platform::Display& display = platform::display();
+    const bool changed = display.generation != seenGeneration_;
     if (!changed && !repaint_) return;
-    if (!presentDue(pacing_, now())) return;
-    seenGeneration_ = platform::display().generation;
+    const double time = now();
+    if (!(frameFinished ? framePresentDue(pacing_, time) : presentDue(pacing_, time))) return;
+    seenGeneration_ = display.generation;
+    // Drawing on the hidden page changes nothing on display: no present for it, and no copy to
+    // find that out (a battle frame draws, then reads the keys, then shows what it drew).
+    if (!repaint_ && display.mode == platform::ScreenMode::Graphics &&
+        display.pages[static_cast<std::size_t>(display.visiblePage)].pixels == *shown_) {
+        return;
+    }
     platform::renderDisplay(*next_);
-    // Drawing on the hidden page changes nothing on display: no present for it.
     const bool pictureChanged = *next_ != *shown_;
     if (!pictureChanged && !repaint_) return;
     present(pictureChanged);
@@ -815,6 +903,9 @@ void SdlHost::State::present(bool pictureChanged) {
     else presentOnSurface();
     notePresent(pacing_, now());
     repaint_ = false;
+    if (pictureChanged && latencyFile_.is_open()) {
+        if (const std::size_t shown = notePictureShown(latency_, SDL_GetTicks() / 1000.0)) writeLatency(shown);
+    }
 }
 
 void SdlHost::State::presentWithGpu(bool pictureChanged) {
@@ -859,22 +950,12 @@ void SdlHost::State::presentOnSurface() {
     const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                         surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     // The surface keeps what was written into it, the picture before this one (now in next_):
-    // only the rows that changed are scaled again.
+    // only what changed is scaled again.
     const bool fresh = !direct || !surfaceValid_ || surface != surface_ || surface->w != surfaceSize_.w ||
                        surface->h != surfaceSize_.h;
-    std::vector<bool> changed(platform::kScreenHeight, true);
-    if (!fresh) {
-        bool any = false;
-        for (int row = 0; row < platform::kScreenHeight; ++row) {
-            const std::size_t at = static_cast<std::size_t>(row) * platform::kScreenWidth;
-            changed[static_cast<std::size_t>(row)] =
-                std::memcmp(shown_->data() + at, next_->data() + at, platform::kScreenWidth) != 0;
-            any = any || changed[static_cast<std::size_t>(row)];
-        }
-        if (!any) {
-            if (repaint_) SDL_UpdateWindowSurface(window_.get());
-            return;
-        }
+    if (!fresh && *shown_ == *next_) {
+        if (repaint_) SDL_UpdateWindowSurface(window_.get());
+        return;
     }
     std::vector<RowBand> bands;
     if (fresh) {
@@ -891,8 +972,8 @@ void SdlHost::State::presentOnSurface() {
     if (direct && SDL_LockSurface(surface) == 0) {
         auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
         const auto pitch = static_cast<std::size_t>(surface->pitch) / 4;
-        bands = scaleSharp(scaler_, *shown_, pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch,
-                           fresh ? nullptr : &changed);
+        bands = scaleSharpChanges(scaler_, *shown_, fresh ? nullptr : next_.get(),
+                                  pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch);
         SDL_UnlockSurface(surface);
         surfaceValid_ = true;
         surface_ = surface;
@@ -914,9 +995,9 @@ void SdlHost::State::presentOnSurface() {
         SDL_UpdateWindowSurface(window_.get());
         return;
     }
-    std::vector<SDL_Rect> rects;
-    for (const RowBand& band : bands) rects.push_back({target.x, target.y + band.first, target.w, band.last - band.first});
-    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
+    rects_.clear();
+    for (const RowBand& band : bands) rects_.push_back({target.x, target.y + band.first, target.w, band.last - band.first});
+    if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
 }
 
 // ---- the error report -------------------------------------------------------------------------

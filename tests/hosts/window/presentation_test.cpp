@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/palette.h"
+#include "hosts/window/latency.h"
 #include "hosts/window/layout.h"
 #include "hosts/window/options.h"
 #include "hosts/window/pacing.h"
@@ -110,6 +113,30 @@ TEST(WindowLayout, DefaultWindowFitsTheDesktopAt4To3) {
     EXPECT_EQ(scaledWindowSize(3), (WindowSize{1920, 1440}));
 }
 
+TEST(WindowLayout, WindowsAreClampedToTheUsableDesktopAndCentred) {
+    struct Case {
+        WindowSize requested;
+        PixelRect usable, expected;
+    };
+    const Case cases[] = {
+        {{1280, 960}, {0, 0, 1600, 1200}, {160, 120, 1280, 960}},       // fits: centred
+        {{1920, 1440}, {0, 0, 1600, 1200}, {0, 0, 1600, 1200}},         // --scale 3: the whole desktop
+        {{1920, 1440}, {0, 0, 1600, 1170}, {20, 0, 1560, 1170}},        // a panel takes the bottom
+        {{2560, 1920}, {0, 0, 1920, 1080}, {240, 0, 1440, 1080}},       // wide desktop: height sets it
+        {{1920, 1440}, {1920, 30, 1280, 994}, {1920, 47, 1280, 960}},    // a second monitor, off the origin
+        {{1000, 500}, {0, 0, 800, 600}, {0, 100, 800, 400}},            // a remembered size keeps its aspect
+        {{640, 480}, {0, 0, 640, 480}, {0, 0, 640, 480}},               // exactly the desktop
+        {{5120, 3840}, {0, 0, 300, 200}, {0, 0, 320, 240}},             // tiny desktop: the smallest window
+        {{100, 50}, {0, 0, 1600, 1200}, {640, 480, 320, 240}},          // below the smallest: raised to it
+        {{1280, 960}, {0, 0, 0, 0}, {0, 0, 1280, 960}},                 // desktop unknown: as requested
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.requested.w) + "x" + std::to_string(c.requested.h) + " on " +
+                     std::to_string(c.usable.w) + "x" + std::to_string(c.usable.h));
+        EXPECT_EQ(fitWindowToDesktop(c.requested, c.usable), c.expected);
+    }
+}
+
 // Every source row must cover the same height on screen: that is what "sharp" promises, where
 // plain nearest-neighbour scaling would give rows of 2 and 3 pixels.
 TEST(SharpScaling, EveryRowCoversTheSameHeight) {
@@ -204,15 +231,58 @@ TEST(SharpScaling, ChangedRowsAloneGiveTheSameResultAsAWholeScale) {
     EXPECT_LT(written, 20);
 }
 
+// The window's present path must give, bit for bit, what the plain scaler gives, at every size:
+// whole-pixel, fractional, letterboxed sizes, and pictures that change in part of a row only.
+TEST(SharpScaling, ThePresentPathMatchesThePlainScalerAtEverySize) {
+    auto before = std::make_unique<PagePixels>();
+    auto after = std::make_unique<PagePixels>();
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    // Runs of one colour with edges, like the game's pictures, so that both copies and blends occur.
+    for (std::size_t i = 0; i < before->size(); ++i) (*before)[i] = static_cast<std::uint8_t>((i / 9 + i / 6400) % 16);
+    *after = *before;
+    for (int n = 0; n < 40; ++n) {
+        const int row = static_cast<int>(next() % kScreenHeight), x = static_cast<int>(next() % kScreenWidth);
+        const int length = std::min(kScreenWidth - x, 1 + static_cast<int>(next() % 90));
+        std::fill_n(after->begin() + row * kScreenWidth + x, length, static_cast<std::uint8_t>(next() % 16));
+    }
+    for (int row : {0, 1, 175, 348, 349}) std::fill_n(after->begin() + row * kScreenWidth, kScreenWidth, 4);
+    (*after)[200 * kScreenWidth] = 15;                     // one pixel at each end of a row
+    (*after)[201 * kScreenWidth + kScreenWidth - 1] = 15;
+    (*after)[300 * kScreenWidth + 5] = 14;  // two changes far apart in one row, and at a block's edges
+    (*after)[300 * kScreenWidth + 600] = 14;
+    (*after)[301 * kScreenWidth + 31] = 13;
+    (*after)[301 * kScreenWidth + 32] = 13;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+             {640, 480}, {727, 545}, {1000, 750}, {1280, 960}, {1440, 1080}, {1600, 1200}, {1920, 1440}, {2560, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        SharpScaler scaler;
+        prepareSharpScaler(scaler, w, h);
+        const std::size_t pitch = static_cast<std::size_t>(w) + 3;  // a surface's rows may be wider
+        std::vector<std::uint32_t> plain(pitch * static_cast<std::size_t>(h), 0x12345678u), fast = plain;
+        scaleSharp(scaler, *after, plain.data(), pitch);
+        scaleSharpChanges(scaler, *after, nullptr, fast.data(), pitch);
+        EXPECT_EQ(fast, plain) << "whole picture";
+        std::vector<std::uint32_t> incremental(pitch * static_cast<std::size_t>(h), 0x12345678u);
+        scaleSharp(scaler, *before, incremental.data(), pitch);
+        const auto bands = scaleSharpChanges(scaler, *after, before.get(), incremental.data(), pitch);
+        EXPECT_EQ(incremental, plain) << "changes only";
+        EXPECT_TRUE(scaleSharpChanges(scaler, *after, after.get(), incremental.data(), pitch).empty());
+        int written = 0;
+        for (const RowBand& band : bands) written += band.last - band.first;
+        EXPECT_LT(written, h);
+    }
+}
+
 TEST(Pacing, FramesKeepAFixedRateAndRestartWhenFarBehind) {
     Pacing p;
     p.framePeriod = 0.25;
-    EXPECT_DOUBLE_EQ(paceFrame(p, 10.0), 10.0);   // the first frame goes out at once
-    EXPECT_DOUBLE_EQ(paceFrame(p, 10.05), 10.25);
-    EXPECT_DOUBLE_EQ(paceFrame(p, 10.26), 10.5);  // a late wake-up does not shift the schedule
-    EXPECT_DOUBLE_EQ(paceFrame(p, 10.9), 10.9);   // a frame that took a while: no sleep owed
-    EXPECT_DOUBLE_EQ(paceFrame(p, 13.0), 13.0);   // far behind: a new schedule, no burst of frames
-    EXPECT_DOUBLE_EQ(paceFrame(p, 13.0), 13.25);
+    // Each call is a frame presented at that time; the answer is when the next one starts.
+    EXPECT_DOUBLE_EQ(paceFrame(p, 10.0), 10.25);   // the first frame starts the schedule
+    EXPECT_DOUBLE_EQ(paceFrame(p, 10.26), 10.5);   // a late wake-up does not shift the schedule
+    EXPECT_DOUBLE_EQ(paceFrame(p, 10.7), 10.75);   // a frame that took a while sleeps the less
+    EXPECT_DOUBLE_EQ(paceFrame(p, 13.0), 13.25);   // far behind: a new schedule, no burst of frames
+    EXPECT_DOUBLE_EQ(paceFrame(p, 13.25), 13.5);
 }
 
 TEST(Pacing, PollingLoopsGetFourPollsASlotAndFramePollsNoSleep) {
@@ -240,6 +310,16 @@ TEST(Pacing, PresentsStayWithinTheRefreshRate) {
     EXPECT_FALSE(presentDue(p, 1.005));
     EXPECT_TRUE(presentDue(p, 1.0 + 1.0 / 60 - 0.001));  // a wake-up a hair early still counts
     EXPECT_TRUE(presentDue(p, 1.02));
+    // A finished frame on a 60 a second schedule goes out even a few milliseconds under a refresh
+    // after the last present (held back, it would show a frame late); frames faster than the
+    // display are held to its rate.
+    p.framePeriod = 1.0 / 60;
+    EXPECT_TRUE(framePresentDue(p, 1.012));
+    p.framePeriod = 1.0 / 24;
+    EXPECT_TRUE(framePresentDue(p, 1.012));
+    p.framePeriod = 1.0 / 120;
+    EXPECT_FALSE(framePresentDue(p, 1.005));
+    EXPECT_TRUE(framePresentDue(p, 1.02));
 }
 
 TEST(SquareWave, UnrepresentableFrequenciesAreSilenceOfTheSameLength) {
@@ -266,3 +346,41 @@ TEST(SquareWave, HalfPeriodsAlternateAndTonesJoinWithoutLosingSamples) {
 }
 
 }  // namespace
+
+// A battle frame reads its keys after drawing: the frame it is in goes out unchanged and the
+// next one shows the key. A polling loop draws its answer after the poll: the next present shows it.
+TEST(Latency, AKeyIsMeasuredAtThePresentOfTheFirstPictureDrawnAfterItWasRead) {
+    LatencyLog log;
+    noteKeyRead(log, 1.000, false);                 // the menu read it
+    EXPECT_EQ(notePictureShown(log, 1.020), 1u);
+    noteKeyRead(log, 2.000, true);                  // a battle frame read it
+    noteFrameShown(log);
+    EXPECT_EQ(notePictureShown(log, 2.010), 0u);    // that frame was drawn before the read
+    noteKeyRead(log, 2.030, true);                  // the next frame reads another
+    noteFrameShown(log);
+    EXPECT_EQ(notePictureShown(log, 2.052), 1u);    // the first key's frame
+    noteFrameShown(log);
+    noteFrameShown(log);                            // a present skipped: the next one shows it
+    EXPECT_EQ(notePictureShown(log, 2.140), 1u);
+    ASSERT_EQ(log.measured.size(), 3u);
+    EXPECT_NEAR(log.measured[0].seconds, 0.020, 1e-9);
+    EXPECT_FALSE(log.measured[0].framePoll);
+    EXPECT_NEAR(log.measured[1].seconds, 0.052, 1e-9);
+    EXPECT_NEAR(log.measured[2].seconds, 0.110, 1e-9);
+    EXPECT_TRUE(log.measured[2].framePoll);
+    EXPECT_TRUE(log.waiting.empty());
+}
+
+TEST(Latency, SummaryIsMedianNinetyFifthPercentileAndMaxByNearestRank) {
+    EXPECT_EQ(summarizeLatency({}).count, 0u);
+    const LatencySummary one = summarizeLatency({0.04});
+    EXPECT_DOUBLE_EQ(one.median, 0.04);
+    EXPECT_DOUBLE_EQ(one.max, 0.04);
+    std::vector<double> hundred;
+    for (int i = 100; i >= 1; --i) hundred.push_back(i / 1000.0);  // unsorted on purpose
+    const LatencySummary s = summarizeLatency(hundred);
+    EXPECT_EQ(s.count, 100u);
+    EXPECT_DOUBLE_EQ(s.median, 0.050);
+    EXPECT_DOUBLE_EQ(s.p95, 0.095);
+    EXPECT_DOUBLE_EQ(s.max, 0.100);
+}

@@ -48,6 +48,9 @@ protected:
     }
     // One poll, as a screen's readKey: the text it got and the scan code after it.
     std::pair<std::string, int> poll() {
+        // The host takes events from the window system at most once a millisecond (a virtual
+        // controller's come only then); a poll a little later always does.
+        SDL_Delay(2);
         std::string text = platform::readKey();
         return {text, platform::readScanCode()};
     }
