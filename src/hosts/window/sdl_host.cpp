@@ -386,7 +386,12 @@ double SdlHost::State::now() {
     return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterFrequency_;
 }
 
-void SdlHost::State::sleepUntil(double time) { sleepWatching(time); }
+// A tone's wait holds on screen what was just drawn (the sunk ship's explosions, one a tone), so
+// what is on display goes out before the sleep, as a frame's does.
+void SdlHost::State::sleepUntil(double time) {
+    presentIfDue(false);
+    sleepWatching(time);
+}
 
 // Sleeps until `until`, woken by every event: closing the window ends the program at once from
 // any wait, and other events are taken (and so time-stamped) as they come, to be handled in order
