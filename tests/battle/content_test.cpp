@@ -22,20 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // ---- the workbench's rules on our data with one line replaced ---------------------------------
 
 // Our data in a fresh directory, with line `line` (1-based) of `file` replaced.
 void writeDataWith(const testsupport::TempDirectory& dir, const std::string& file, int line,
                    const std::string& replacement) {
     for (const char* name : {"modos.zel", "opciones.zel", "escenari.zel", "vehic.zel"}) {
-        std::string text = readFile(testsupport::sourcePath("data") / name);
+        std::string text = testsupport::readFile(testsupport::sourcePath("data") / name);
         if (file == name) {
             std::size_t start = 0;
             for (int l = 1; l < line; ++l) start = text.find("\r\n", start) + 2;

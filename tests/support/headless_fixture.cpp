@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <random>
 
 #include "platform/cp437.h"
@@ -100,6 +101,13 @@ void TempDirectory::write(const std::string& name, const std::string& contents) 
     std::ofstream out(path_ / name, std::ios::binary);
     out << contents;
     if (!out) throw std::runtime_error("cannot write " + (path_ / name).string());
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace testsupport

@@ -15,13 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::TempDirectory;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 const fs::path& fixture() {
     static const fs::path dir = testsupport::sourcePath("tests/battle/fixtures/loader");
     return dir;
@@ -32,7 +25,7 @@ struct DataCopy {
     TempDirectory dir;
     DataCopy() {
         for (const char* name : {"modos.zel", "opciones.zel", "escenari.zel", "vehic.zel"})
-            dir.write(name, readFile(fixture() / name));
+            dir.write(name, testsupport::readFile(fixture() / name));
     }
 };
 
@@ -242,7 +235,7 @@ TEST(ShapeWorkbench, CheckReportsEachProblemWithItsFileAndLine) {
     for (const Case& c : cases) {
         TempDirectory dir;
         for (const char* name : {"modos.zel", "opciones.zel", "escenari.zel", "vehic.zel"}) {
-            std::string text = readFile(testsupport::sourcePath("data") / name);
+            std::string text = testsupport::readFile(testsupport::sourcePath("data") / name);
             if (std::string(name) == c.file) {
                 if (c.line == 0) {
                     // Renames every record of the mission so that none is found.
@@ -267,7 +260,7 @@ TEST(ShapeWorkbench, SheetWritesAPngAndUsageErrorsExitWithTwo) {
     const fs::path png = out.path() / "sheet.png";
     const WorkbenchRun run = runWorkbench("sheet " + quoted(testsupport::sourcePath("data")) + " --out " + quoted(png));
     EXPECT_EQ(run.status, 0) << run.output;
-    const std::string image = readFile(png);
+    const std::string image = testsupport::readFile(png);
     EXPECT_EQ(image.substr(0, 8), "\x89PNG\r\n\x1a\n");
     // Stretched to 4:3, every 350 rows of the screen become 480.
     const fs::path tall = out.path() / "tall.png";
@@ -279,7 +272,7 @@ TEST(ShapeWorkbench, SheetWritesAPngAndUsageErrorsExitWithTwo) {
                                  : (static_cast<unsigned char>(bytes[20]) << 24 | static_cast<unsigned char>(bytes[21]) << 16 |
                                     static_cast<unsigned char>(bytes[22]) << 8 | static_cast<unsigned char>(bytes[23]));
     };
-    EXPECT_EQ(heightOf(readFile(tall)), heightOf(image) * 480 / 350);
+    EXPECT_EQ(heightOf(testsupport::readFile(tall)), heightOf(image) * 480 / 350);
     for (const char* arguments : {"", "sheet", "draw", "check a b", "sheet --out", "check --stretch", "check /no/such/directory"})
         EXPECT_EQ(runWorkbench(arguments).status, 2) << arguments;
 }

@@ -13,13 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 using CheckRun = testsupport::ProgramRun;
 
 CheckRun check(const fs::path& dir) {
@@ -29,7 +22,7 @@ CheckRun check(const fs::path& dir) {
 // Our data with the first part of the city (line 2 of the scenery file) replaced.
 fs::path cityWith(const testsupport::TempDirectory& dir, const std::string& firstPart) {
     for (const char* name : {"modos.zel", "opciones.zel", "escenari.zel", "vehic.zel"}) {
-        std::string text = readFile(testsupport::sourcePath("data") / name);
+        std::string text = testsupport::readFile(testsupport::sourcePath("data") / name);
         if (std::string(name) == "escenari.zel") {
             const std::size_t start = text.find("\r\n") + 2;
             text.replace(start, text.find("\r\n", start) - start, firstPart);

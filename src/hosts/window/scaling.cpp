@@ -12,6 +12,15 @@ namespace hosts {
 
 namespace {
 
+// Output row `row` redone: it joins the last band when it follows it, else starts one.
+void addRowToBands(std::vector<RowBand>& bands, int row) {
+    if (!bands.empty() && bands.back().last == row) {
+        bands.back().last = row + 1;
+    } else {
+        bands.push_back({row, row + 1});
+    }
+}
+
 // Two colours mixed, `w` of 256 parts of the second; red and blue share one multiply.
 std::uint32_t blend(std::uint32_t a, std::uint32_t b, int w) {
     const auto wb = static_cast<std::uint32_t>(w);
@@ -185,12 +194,7 @@ std::vector<RowBand> scaleSharp(const SharpScaler& s, const platform::PagePixels
     for (std::size_t y = 0; y < s.rows.size(); ++y) {
         const ScaleTap& t = s.rows[y];
         if (!changed(t.first) && !changed(t.second)) continue;
-        const int outRow = static_cast<int>(y);
-        if (!bands.empty() && bands.back().last == outRow) {
-            bands.back().last = outRow + 1;
-        } else {
-            bands.push_back({outRow, outRow + 1});
-        }
+        addRowToBands(bands, static_cast<int>(y));
         std::uint32_t* line = out + y * pitch;
         if (upperRow != t.first && lowerRow == t.first) {
             std::swap(upper, lower);
@@ -262,12 +266,7 @@ std::vector<RowBand> scaleSharpChanges(SharpScaler& s, const platform::PagePixel
         const ScaleTap& t = s.rows[y];
         const BlockMask mask = changedAt(t.first) | changedAt(t.second);
         if (mask == 0) continue;
-        const int outRow = static_cast<int>(y);
-        if (!bands.empty() && bands.back().last == outRow) {
-            bands.back().last = outRow + 1;
-        } else {
-            bands.push_back({outRow, outRow + 1});
-        }
+        addRowToBands(bands, static_cast<int>(y));
         std::uint32_t* line = out + y * pitch;
         if (upperRow != t.first && lowerRow == t.first) {
             std::swap(s.upper, s.lower);

@@ -20,13 +20,6 @@ namespace {
 using namespace hosts;
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class SdlInput : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -122,7 +115,7 @@ TEST_F(SdlInput, AVirtualControllerIsTheKeysItStandsForAndIsRecordedAsThem) {
     EXPECT_EQ(poll(), Read("", 47 + 128));
 
     host_->finishRecording();
-    const std::string script = readFile(options.recordPath);
+    const std::string script = testsupport::readFile(options.recordPath);
     for (const char* line : {"down SPACE\n", "up SPACE\n", "down z\n", "down p\n", "down ESC\n", "down LEFT\n",
                              "up LEFT\n", "down v\n", "up v\n"}) {
         EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
@@ -196,12 +189,12 @@ TEST_F(SdlInput, FullscreenAndAResizeAreSavedKeepingThePlayersLines) {
     options.scale = 1;
     open(options, settings, file);
     poll();
-    EXPECT_EQ(readFile(file), "# mine\n[window]\nfps = 30 # slow\n[mine]\nx = 1\n") << "nothing changed, nothing written";
+    EXPECT_EQ(testsupport::readFile(file), "# mine\n[window]\nfps = 30 # slow\n[mine]\nx = 1\n") << "nothing changed, nothing written";
     pushKey(SDL_SCANCODE_RETURN, true, KMOD_LALT);
     EXPECT_EQ(poll(), Read("", 0));  // Alt+Enter never reaches the game
     pushKey(SDL_SCANCODE_RETURN, false, KMOD_LALT);
     poll();
-    EXPECT_EQ(readFile(file), "# mine\n[window]\nfps = 30 # slow\nfullscreen = yes\n[mine]\nx = 1\n");
+    EXPECT_EQ(testsupport::readFile(file), "# mine\n[window]\nfps = 30 # slow\nfullscreen = yes\n[mine]\nx = 1\n");
     pushKey(SDL_SCANCODE_RETURN, true, KMOD_LALT);
     poll();
     pushKey(SDL_SCANCODE_RETURN, false, KMOD_LALT);
@@ -212,7 +205,7 @@ TEST_F(SdlInput, FullscreenAndAResizeAreSavedKeepingThePlayersLines) {
     poll();
     platform::installHost(nullptr);
     host_.reset();
-    EXPECT_EQ(readFile(file), "# mine\n[window]\nfps = 30 # slow\nfullscreen = no\nsize = 1000x750\n[mine]\nx = 1\n");
+    EXPECT_EQ(testsupport::readFile(file), "# mine\n[window]\nfps = 30 # slow\nfullscreen = no\nsize = 1000x750\n[mine]\nx = 1\n");
 }
 
 }  // namespace

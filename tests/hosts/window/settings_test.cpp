@@ -15,13 +15,6 @@ namespace {
 using namespace hosts;
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(SettingsFile, FollowsXdgConfigHomeElseHome) {
     EXPECT_EQ(settingsFilePath("/cfg", "/home/ana"), fs::path("/cfg/marvolantica/marvolantica.ini"));
     EXPECT_EQ(settingsFilePath(nullptr, "/home/ana"), fs::path("/home/ana/.config/marvolantica/marvolantica.ini"));
@@ -213,7 +206,7 @@ TEST(SettingsFile, SavingWritesAtomicallyAndKeepsLinksAndPermissions) {
     fs::create_symlink(dir.path() / "dotfiles.ini", file);
     ASSERT_TRUE(saveSetting(file, "window", "fullscreen", "yes", error)) << error;
     EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_EQ(readFile(dir.path() / "dotfiles.ini"), "# my dotfiles\n[window]\nfps = 30\nfullscreen = yes\n");
+    EXPECT_EQ(testsupport::readFile(dir.path() / "dotfiles.ini"), "# my dotfiles\n[window]\nfps = 30\nfullscreen = yes\n");
     struct stat info {};
     ASSERT_EQ(stat((dir.path() / "dotfiles.ini").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
