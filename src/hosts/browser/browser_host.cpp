@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "hosts/window/keys.h"
-#include "hosts/window/layout.h"
+#include "hosts/common/keys.h"
+#include "hosts/common/layout.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/window/pacing.h"
-#include "hosts/window/recorder.h"
-#include "hosts/window/sound.h"
+#include "hosts/common/pacing.h"
+#include "hosts/common/recorder.h"
+#include "hosts/common/sound.h"
 #include "platform/host.h"
 #include "platform/screen.h"
 

@@ -10,7 +10,7 @@
 
 #include "hosts/browser/browser_host.h"
 #include "hosts/browser/script_run.h"
-#include "hosts/window/options.h"
+#include "hosts/common/pacing.h"
 #include "platform/errors.h"
 #include "platform/host.h"
 #include "shell/driver.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "hosts/common/key_names.h"
-#include "hosts/window/keys.h"
+#include "hosts/common/keys.h"
 
 namespace hosts {
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/pacing.h"  // kMinFps, kMaxFps
+
 namespace hosts {
 
 struct WindowOptions {
@@ -22,8 +24,6 @@ struct WindowOptions {
 };
 
 constexpr int kMaxWindowScale = 8;
-constexpr int kMinFps = 1;
-constexpr int kMaxFps = 240;
 
 // The arguments after the program name; nullopt for anything unknown, missing or out of range.
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args);

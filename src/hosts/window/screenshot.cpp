@@ -5,7 +5,7 @@
 
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/png_writer.h"
-#include "hosts/window/scaling.h"
+#include "hosts/common/scaling.h"
 #include "hosts/window/settings.h"
 
 namespace hosts {

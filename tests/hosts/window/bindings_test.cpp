@@ -5,7 +5,7 @@
 
 #include "hosts/common/key_names.h"
 #include "hosts/window/bindings.h"
-#include "hosts/window/keys.h"
+#include "hosts/common/keys.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "platform/palette.h"
 #include "hosts/window/latency.h"
-#include "hosts/window/layout.h"
+#include "hosts/common/layout.h"
 #include "hosts/window/options.h"
-#include "hosts/window/pacing.h"
-#include "hosts/window/scaling.h"
-#include "hosts/window/sound.h"
+#include "hosts/common/pacing.h"
+#include "hosts/common/scaling.h"
+#include "hosts/common/sound.h"
 
 namespace {
 

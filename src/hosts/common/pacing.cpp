@@ -1,4 +1,4 @@
-#include "hosts/window/pacing.h"
+#include "hosts/common/pacing.h"
 
 namespace hosts {
 

@@ -1,4 +1,4 @@
-#include "hosts/window/sound.h"
+#include "hosts/common/sound.h"
 
 #include <cmath>
 

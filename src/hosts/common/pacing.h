@@ -1,5 +1,5 @@
 #pragma once
-// How fast the window lets the game run. The game has no delays of its own (it ran as fast as its
+// How fast the window (and the page) let the game run. The game has no delays of its own (it ran as fast as its
 // machine allowed), so the window paces it: every frame shown goes out at a fixed rate (presented
 // as soon as it is finished, then the game sleeps until the next one is due, so that the keys the
 // next frame reads are as fresh as they can be), and loops
@@ -9,6 +9,10 @@
 #include <cstdint>
 
 namespace hosts {
+
+// The frames a second a host may be asked for (the game's speed).
+constexpr int kMinFps = 1;
+constexpr int kMaxFps = 240;
 
 constexpr double kPollSlotSeconds = 1.0 / 60.0;
 constexpr int kPollsPerSlot = 4;  // 240 polls a second in loops that only poll

@@ -1,7 +1,7 @@
 #pragma once
-// The window's keyboard: physical keys (USB HID usages, which is what SDL's scancodes are) turned
+// The keyboard of the window and the page: physical keys (USB HID usages, which is what SDL's scancodes are) turned
 // into PC set-1 scan codes, and the readKey texts of keys that the host's text input does not give.
-// No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
+// Shared by the window and the browser host; no SDL or browser here, so it is tested headless.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
-// Where the 640x350 picture goes in the window: shown at 4:3, the way the monitors of its day
+// Where the 640x350 picture goes in the window or the page: shown at 4:3, the way the monitors of its day
 // showed it (each pixel 480/350 as tall as it is wide), letterboxed in black, scaled sharply.
-// No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
+// Shared by the window and the browser host; no SDL or browser here, so it is tested headless.
 
 namespace hosts {
 

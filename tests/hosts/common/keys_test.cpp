@@ -1,7 +1,7 @@
 // The window's keyboard: physical keys to PC scan codes, key texts, and script names for the recorder.
 #include <gtest/gtest.h>
 
-#include "hosts/window/keys.h"
+#include "hosts/common/keys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "hosts/window/scaling.h"
+#include "hosts/common/scaling.h"
 
 #include <algorithm>
 #include <array>

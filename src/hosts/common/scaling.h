@@ -2,7 +2,7 @@
 // Sharp scaling of the 640x350 picture to any size: enlarged by whole pixels without smoothing,
 // then only the remaining fraction blended linearly, so every row keeps the same height and
 // nothing is blurred. The window uses it where there is no GPU to do the same, and for screenshots.
-// No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
+// Shared by the window and the browser host; no SDL or browser here, so it is tested headless.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

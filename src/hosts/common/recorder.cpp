@@ -1,4 +1,4 @@
-#include "hosts/window/recorder.h"
+#include "hosts/common/recorder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "platform/cp437.h"
 #include "hosts/common/key_names.h"
-#include "hosts/window/keys.h"
+#include "hosts/common/keys.h"
 
 namespace hosts {
 

@@ -1,4 +1,4 @@
-#include "hosts/window/keys.h"
+#include "hosts/common/keys.h"
 
 #include <array>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // --record: the session in the window written as a headless script, so that a session played by
 // hand replays to the same screens (marvolantica-headless --script FILE).
-// No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
+// Shared by the window and the browser host; no SDL or browser here, so it is tested headless.
 //
 // The headless host runs a script's commands at the start of a poll until a `wait`, and `wait N`
 // lets N polls pass counting the current one. So the lines of each poll that had key events are

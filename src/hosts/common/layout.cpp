@@ -1,4 +1,4 @@
-#include "hosts/window/layout.h"
+#include "hosts/common/layout.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
-#include "hosts/window/recorder.h"
+#include "hosts/common/recorder.h"
 #include "support/headless_fixture.h"
 
 namespace {

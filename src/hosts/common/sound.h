@@ -1,6 +1,6 @@
 #pragma once
-// The speaker's square wave, as samples for the window's audio queue.
-// No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
+// The speaker's square wave, as samples for the audio of the window and the page.
+// Shared by the window and the browser host; no SDL or browser here, so it is tested headless.
 #include <cstdint>
 #include <vector>
 
