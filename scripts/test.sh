@@ -36,7 +36,7 @@ echo "== soak: 200,000 battle frames, every ending, no growth of the live alloca
 
 echo "== the browser edition in Chromium (scripts/test-browser.sh)"
 scripts/test-browser.sh | tee "$log"
-browser=$(grep -Eo '^ℹ pass [0-9]+$' "$log" | tail -1 | grep -Eo '[0-9]+$' || echo 0)
+browser=$(grep -Eo '^# pass [0-9]+$' "$log" | tail -1 | grep -Eo '[0-9]+$' || echo 0)
 
 echo "== fuzz smoke"
 scripts/fuzz.sh --smoke
