@@ -211,7 +211,6 @@ struct SdlHost::State {
     bool pauseOnFocusLoss_ = false;
     bool pauseWanted_ = false;    // the window lost focus: pause at the battle's next frame
     bool pauseKeyDown_ = false;   // the pause key was pressed for the player: released next poll
-    bool frameSincePoll_ = false; // a battle frame was shown since the last poll
     bool framePoll_ = false;        // the poll in progress belongs to a frame
     std::deque<SDL_Event> held_;    // taken while sleeping; handled at the next poll, in order
     double lastPump_ = -1;          // when events were last taken from the window system
@@ -472,12 +471,10 @@ void SdlHost::State::poll() {
     sleepWatching(wake);
     pumpEvents();
     presentIfDue();
-    frameSincePoll_ = false;
     inPoll_ = false;
 }
 
 void SdlHost::State::frameShown() {
-    frameSincePoll_ = true;
     // Out as soon as it is finished; the sleep comes after, so that the next frame starts (and
     // reads the keys) at its time.
     if (latencyFile_.is_open()) noteFrameShown(latency_);
@@ -658,7 +655,7 @@ void SdlHost::State::pauseIfUnfocused() {
         deliverGameKey(releaseOf(pauseKey), false, "pause for lost focus");
         pauseKeyDown_ = false;
     }
-    if (!pauseWanted_ || !frameSincePoll_ || !platform::battleRunning()) return;
+    if (!pauseWanted_ || !framePoll_ || !platform::battleRunning()) return;
     deliverGameKey(pauseKey, false, "pause for lost focus");
     pauseKeyDown_ = true;
     pauseWanted_ = false;
