@@ -5,6 +5,7 @@
 
 #include "battle/run_battle.h"
 #include "support/headless_fixture.h"
+#include "hosts/common/forwarding_host.h"
 #include "hosts/headless/display_dumps.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/keyboard.h"
@@ -146,22 +147,14 @@ TEST_F(BattleRun, ScriptedBattleFromStartToTheCapturedEnding) {
 }
 
 // A host that notes, at every poll, whether the battle's frame loop said it runs.
-class WatchingHost : public platform::Host {
+class WatchingHost : public hosts::ForwardingHost {
 public:
-    explicit WatchingHost(platform::Host& inner) : inner_(inner) {}
+    using ForwardingHost::ForwardingHost;
     void poll() override {
         running.push_back(platform::battleRunning());
-        inner_.poll();
+        ForwardingHost::poll();
     }
-    void frameShown() override { inner_.frameShown(); }
-    double now() override { return inner_.now(); }
-    void sleepUntil(double time) override { inner_.sleepUntil(time); }
-    double secondsSinceMidnight() override { return inner_.secondsSinceMidnight(); }
-    void startTone(float frequency, double seconds) override { inner_.startTone(frequency, seconds); }
     std::vector<bool> running;
-
-private:
-    platform::Host& inner_;
 };
 
 // The window pauses the battle for a lost focus with a P, which it must send there alone.

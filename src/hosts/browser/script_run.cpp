@@ -8,6 +8,7 @@
 #include <new>
 #include <sstream>
 
+#include "hosts/common/forwarding_host.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/errors.h"
 #include "platform/host.h"
@@ -18,21 +19,15 @@ namespace {
 
 constexpr std::uint64_t kPollsBetweenYields = 20000;
 
-class YieldingHeadlessHost : public platform::Host {
+class YieldingHeadlessHost : public hosts::ForwardingHost {
 public:
-    explicit YieldingHeadlessHost(hosts::HeadlessHost& inner) : inner_(inner) {}
+    explicit YieldingHeadlessHost(hosts::HeadlessHost& inner) : ForwardingHost(inner) {}
     void poll() override {
         if (++polls_ % kPollsBetweenYields == 0) emscripten_sleep(0);
-        inner_.poll();
+        ForwardingHost::poll();
     }
-    void frameShown() override { inner_.frameShown(); }
-    double now() override { return inner_.now(); }
-    void sleepUntil(double time) override { inner_.sleepUntil(time); }
-    double secondsSinceMidnight() override { return inner_.secondsSinceMidnight(); }
-    void startTone(float frequency, double seconds) override { inner_.startTone(frequency, seconds); }
 
 private:
-    hosts::HeadlessHost& inner_;
     std::uint64_t polls_ = 0;
 };
 
