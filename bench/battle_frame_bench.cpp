@@ -7,23 +7,24 @@
 #include <filesystem>
 #include <string>
 
-#include "world/projection.h"
 #include "battle/run_battle.h"
-#include "world/scene.h"
-#include "world/target_lock.h"
 #include "bridge/own_ship.h"
 #include "bridge/radar.h"
 #include "bridge/status_bars.h"
-#include "platform/drawing.h"
 #include "hosts/headless/headless_host.h"
+#include "platform/drawing.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "world/projection.h"
+#include "world/scene.h"
+#include "world/target_lock.h"
 
 namespace {
 
 constexpr int kTurnScanCode = 46;  // C, held: the view turns 4 degrees a frame
 
-const char* const kMissions[] = {"Defensa", "Escolta", "Reconocimiento", "Ataque", "Desembarco", "Patrullaje"};
+const char* const kMissions[] = {"Defensa", "Escolta",    "Reconocimiento",
+                                 "Ataque",  "Desembarco", "Patrullaje"};
 
 // Our mission data, data/ of the source tree; the small test set while that is not there.
 std::filesystem::path dataDirectory() {
@@ -115,7 +116,8 @@ void BM_FramePart(benchmark::State& bench) {
                 bridge::drawHorizon(state);
                 bridge::drawOwnShip(state);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     bench.SetLabel(std::string(names[part]) + ", Ataque, scenario " + std::to_string(scenario));

@@ -6,16 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "world/battle_settings.h"
-#include "world/battle_state.h"
 #include "battle/run_battle.h"
 #include "fuzz_support.h"
+#include "world/battle_settings.h"
+#include "world/battle_state.h"
 
 namespace {
 
 constexpr std::array<const char*, 4> kFiles = {"modos.zel", "opciones.zel", "escenari.zel", "vehic.zel"};
-constexpr std::array<const char*, 6> kMissions = {"Defensa", "Escolta", "Reconocimiento",
-                                                  "Ataque", "Desembarco", "Patrullaje"};
+constexpr std::array<const char*, 6> kMissions = {"Defensa", "Escolta",    "Reconocimiento",
+                                                  "Ataque",  "Desembarco", "Patrullaje"};
 
 }  // namespace
 
@@ -26,19 +26,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < kFiles.size(); ++i) {
         std::size_t end = i + 1 < kFiles.size() ? input.find('\x1e', start) : std::string_view::npos;
         if (end == std::string_view::npos) end = input.size();
-        fuzzsupport::writeFile(kFiles[i], input.substr(std::min(start, input.size()),
-                                                       end - std::min(start, input.size())));
+        fuzzsupport::writeFile(
+            kFiles[i], input.substr(std::min(start, input.size()), end - std::min(start, input.size())));
         start = end + 1;
     }
     world::BattleSettings settings;
     settings.missionName = kMissions[data[0] % kMissions.size()];
     settings.scenarioIndex = 1 + (data[0] / 8) % 4;
-    fuzzsupport::runIsolated([&] {
-        world::BattleState state;
-        battle::setUpBattle(state, settings);
-        // Turn the view a little so that inputs differ in what comes into sight.
-        state.heading = static_cast<float>(data[0] % 90) * 4 - 180;
-        (void)battle::runFrame(state);
-    }, true);
+    fuzzsupport::runIsolated(
+        [&] {
+            world::BattleState state;
+            battle::setUpBattle(state, settings);
+            // Turn the view a little so that inputs differ in what comes into sight.
+            state.heading = static_cast<float>(data[0] % 90) * 4 - 180;
+            (void)battle::runFrame(state);
+        },
+        true);
     return 0;
 }

@@ -1,13 +1,13 @@
 #include "fuzz_support.h"
 
-#include <fstream>
-#include <cstdlib>
-#include <memory>
 #include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
 
+#include "hosts/headless/headless_host.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "hosts/headless/headless_host.h"
 #include "platform/host.h"
 
 namespace fuzzsupport {

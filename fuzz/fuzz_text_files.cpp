@@ -10,8 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const unsigned mix = data[0];
-    fuzzsupport::writeFile("fuzz.txt",
-                           std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    fuzzsupport::writeFile("fuzz.txt", std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     fuzzsupport::runIsolated([&] {
         platform::openTextFile("fuzz.txt");
         // Every read consumes input or fails, so this ends; the bound only keeps runs short.

@@ -4,15 +4,11 @@
 
 #include <cmath>
 
-#include "world/mission_data.h"
-#include "world/projection.h"
-#include "world/scene.h"
-#include "world/target_lock.h"
+#include "battle/battle_keys.h"
 #include "bridge/gunnery.h"
 #include "bridge/own_ship.h"
 #include "bridge/radar.h"
 #include "bridge/status_bars.h"
-#include "battle/battle_keys.h"
 #include "ending/captured_screen.h"
 #include "ending/mission_complete.h"
 #include "ending/sunk_screen.h"
@@ -21,6 +17,10 @@
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/shape_strings.h"
+#include "world/mission_data.h"
+#include "world/projection.h"
+#include "world/scene.h"
+#include "world/target_lock.h"
 
 namespace battle {
 
@@ -105,10 +105,17 @@ void runBattle(const world::BattleSettings& settings) {
     platform::setBattleRunning(false);
 
     switch (end) {
-        case BattleEnd::Sunk: ending::showSunk(state); break;
-        case BattleEnd::Captured: ending::showCaptured(state); break;
-        case BattleEnd::MissionComplete: ending::showMissionComplete(state); break;
-        case BattleEnd::None: break;
+        case BattleEnd::Sunk:
+            ending::showSunk(state);
+            break;
+        case BattleEnd::Captured:
+            ending::showCaptured(state);
+            break;
+        case BattleEnd::MissionComplete:
+            ending::showMissionComplete(state);
+            break;
+        case BattleEnd::None:
+            break;
     }
     // The one exit of every ending: the shape tables and texts go with the state, and the
     // decodings the drawing kept of them go now.

@@ -17,11 +17,21 @@ void handleControls(world::BattleState& state) {
     state.scanCode = static_cast<std::int16_t>(platform::readScanCode());
     // Original behaviour: neither the ship nor the heading is bounded here.
     switch (state.scanCode) {
-        case kScanV: state.shipX = state.shipX - 5; break;
-        case kScanB: state.shipX = 320; break;
-        case kScanN: state.shipX = state.shipX + 5; break;
-        case kScanZ: state.heading = state.heading - 4; break;
-        case kScanC: state.heading = state.heading + 4; break;
+        case kScanV:
+            state.shipX = state.shipX - 5;
+            break;
+        case kScanB:
+            state.shipX = 320;
+            break;
+        case kScanN:
+            state.shipX = state.shipX + 5;
+            break;
+        case kScanZ:
+            state.heading = state.heading - 4;
+            break;
+        case kScanC:
+            state.heading = state.heading + 4;
+            break;
         case kScanUp:
             if (state.sightY > 20) state.sightY = state.sightY - 10;
             break;
@@ -34,8 +44,11 @@ void handleControls(world::BattleState& state) {
         case kScanDown:
             if (state.sightY < state.horizonY - 15) state.sightY = state.sightY + 10;
             break;
-        case kScanSpace: fireGun(state); break;
-        default: break;  // other keys and every release code
+        case kScanSpace:
+            fireGun(state);
+            break;
+        default:
+            break;  // other keys and every release code
     }
 }
 
@@ -78,7 +91,8 @@ void respawnTarget(world::BattleState& state, int k) {
     // sinking more than it asked for. The sinking that reaches the count now completes it; a
     // progress set by the hidden key still completes with the share of one sinking.
     state.sinkings = state.sinkings + 1;
-    if (state.sinkings >= state.killsRequired) state.missionProgress = std::max(state.missionProgress, 200.0f);
+    if (state.sinkings >= state.killsRequired)
+        state.missionProgress = std::max(state.missionProgress, 200.0f);
 }
 
 }  // namespace bridge

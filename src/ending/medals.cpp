@@ -159,12 +159,23 @@ void drawInsignia(const Figure& f, int grade) {
 void drawMedal(int family, int grade, const CeremonyState& ceremony) {
     const Figure f{ceremony.medalX, ceremony.spinFactor};
     switch (family) {
-        case 1: drawWings(f, grade); break;
-        case 2: drawNavalCross(f, grade, ceremony.spinAngle); break;
-        case 3: drawMarineCross(f, grade); break;
-        case 4: drawOrder(f); break;
-        case 5: drawInsignia(f, grade); break;
-        default: break;  // an unknown family shows only the travelling black box
+        case 1:
+            drawWings(f, grade);
+            break;
+        case 2:
+            drawNavalCross(f, grade, ceremony.spinAngle);
+            break;
+        case 3:
+            drawMarineCross(f, grade);
+            break;
+        case 4:
+            drawOrder(f);
+            break;
+        case 5:
+            drawInsignia(f, grade);
+            break;
+        default:
+            break;  // an unknown family shows only the travelling black box
     }
 }
 

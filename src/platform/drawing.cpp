@@ -147,7 +147,8 @@ void rasterIntegerLine(PagePixels& pixels, std::int64_t x1, std::int64_t y1, std
 // screen whatever the end points; the pixels are the same as those of the unclipped line.
 void rasterLine(PagePixels& pixels, double x1, double y1, double x2, double y2, int colour) {
     constexpr double kExact = 1 << 30;  // integer end points this small step exactly in 64 bits
-    if (std::fabs(x1) <= kExact && std::fabs(y1) <= kExact && std::fabs(x2) <= kExact && std::fabs(y2) <= kExact) {
+    if (std::fabs(x1) <= kExact && std::fabs(y1) <= kExact && std::fabs(x2) <= kExact &&
+        std::fabs(y2) <= kExact) {
         rasterIntegerLine(pixels, static_cast<std::int64_t>(x1), static_cast<std::int64_t>(y1),
                           static_cast<std::int64_t>(x2), static_cast<std::int64_t>(y2), colour);
         return;
@@ -195,7 +196,8 @@ void spanFill(PagePixels& pixels, double x1, double y1, double x2, double y2, in
     if (left > right || top > bottom) return;
     work += static_cast<std::uint64_t>((right - left + 1) * (bottom - top + 1));
     if (left == right) {  // the upright sides of boxes
-        std::uint8_t* p = pixels.data() + static_cast<std::size_t>(top) * kScreenWidth + static_cast<std::size_t>(left);
+        std::uint8_t* p =
+            pixels.data() + static_cast<std::size_t>(top) * kScreenWidth + static_cast<std::size_t>(left);
         for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y, p += kScreenWidth)
             *p = static_cast<std::uint8_t>(colour);
         return;
@@ -242,7 +244,8 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
     if (arc) {
         constexpr double kSlack = 1e-9;
         for (int k = 0; k < 4; ++k) {
-            const double lo = k * (std::numbers::pi / 2) - kSlack, hi = (k + 1) * (std::numbers::pi / 2) + kSlack;
+            const double lo = k * (std::numbers::pi / 2) - kSlack,
+                         hi = (k + 1) * (std::numbers::pi / 2) + kSlack;
             const bool allIn = start <= end ? (lo >= start && hi <= end) : (lo >= start || hi <= end);
             const bool allOut = start <= end ? (hi < start || lo > end) : (hi < start && lo > end);
             quadrants[k] = allIn ? kIn : allOut ? kOut : kLook;
@@ -276,7 +279,8 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
             const double nx = (x - cx) / (rx - shrink), ny = (y - cy) / (ry - shrink);
             return nx * nx + ny * ny < 1;
         };
-        if (deepInside(0, 0) && deepInside(kMaxX, 0) && deepInside(0, kMaxY) && deepInside(kMaxX, kMaxY)) return;
+        if (deepInside(0, 0) && deepInside(kMaxX, 0) && deepInside(0, kMaxY) && deepInside(kMaxX, kMaxY))
+            return;
     }
     const double rx2 = rx * rx, ry2 = ry * ry;
     // The outline's samples round the centre (ox, oy), over columns [colFirst, colLast] and rows
@@ -372,8 +376,10 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
         return;
     }
     // Walk screen columns and rows, not offsets: far from the origin an offset plus one is the same number.
-    walk(cx, cy, static_cast<int>(std::max(0.0, cx - std::floor(rx))), static_cast<int>(std::min(kMaxX, cx + std::floor(rx))),
-         static_cast<int>(std::max(0.0, cy - std::floor(ry))), static_cast<int>(std::min(kMaxY, cy + std::floor(ry))), put);
+    walk(cx, cy, static_cast<int>(std::max(0.0, cx - std::floor(rx))),
+         static_cast<int>(std::min(kMaxX, cx + std::floor(rx))),
+         static_cast<int>(std::max(0.0, cy - std::floor(ry))),
+         static_cast<int>(std::min(kMaxY, cy + std::floor(ry))), put);
 }
 
 }  // namespace
@@ -399,7 +405,8 @@ void setPenColour(int colour) {
 
 void drawLine(float x1, float y1, float x2, float y2, int colour) {
     const int c = resolveColour(colour);
-    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) illegalFunctionCall();
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        illegalFunctionCall();
     const double ax = roundHalfEven(x1), ay = roundHalfEven(y1);
     const double bx = roundHalfEven(x2), by = roundHalfEven(y2);
     rasterLine(activePagePixels(), ax, ay, bx, by, c);
@@ -523,7 +530,8 @@ void floodFill(float x, float y, int fillColour, int borderColour) {
         int left = seed.x, right = seed.x;
         while (left >= 8 && plainWord(row + static_cast<std::size_t>(left - 8)) == 0) left -= 8;
         while (left > 0 && open(row + static_cast<std::size_t>(left - 1))) --left;
-        while (right + 8 <= kScreenWidth - 1 && plainWord(row + static_cast<std::size_t>(right + 1)) == 0) right += 8;
+        while (right + 8 <= kScreenWidth - 1 && plainWord(row + static_cast<std::size_t>(right + 1)) == 0)
+            right += 8;
         while (right < kScreenWidth - 1 && open(row + static_cast<std::size_t>(right + 1))) ++right;
         const auto width = static_cast<std::size_t>(right - left + 1);
         work += 2 * width;  // filled now, and given its colour at the end

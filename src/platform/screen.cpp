@@ -223,7 +223,8 @@ void renderDisplay(PagePixels& out) {
     }
     for (int row = 1; row <= kTextRows; ++row)
         for (int column = 1; column <= kTextColumns; ++column) {
-            const TextCell& cell = g.textScreen[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
+            const TextCell& cell =
+                g.textScreen[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
             drawGlyph(out, row, column, cell.character, cell.foreground, cell.background);
         }
 }

@@ -39,9 +39,9 @@ struct Display {
     int visiblePage = 0;
     int cursorRow = 1, cursorColumn = 1;  // 1-based
     int textForeground = 7, textBackground = 0;
-    int currentColour = 15;  // graphics foreground, used where a drawing colour is -1
-    int penColour = 15;      // colour of the last line, box, circle or fill; shapes start with it
-    int lastX = 0, lastY = 0;  // last point referenced by a drawing operation
+    int currentColour = 15;        // graphics foreground, used where a drawing colour is -1
+    int penColour = 15;            // colour of the last line, box, circle or fill; shapes start with it
+    int lastX = 0, lastY = 0;      // last point referenced by a drawing operation
     std::uint64_t generation = 0;  // grows whenever what is on display may have changed
 };
 

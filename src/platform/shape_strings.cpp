@@ -53,8 +53,10 @@ Coord roundHalfAway(double v) {
     if (!(std::fabs(v) < kExact)) return std::llround(v);
     auto whole = static_cast<Coord>(v);
     const double fraction = v - static_cast<double>(whole);
-    if (fraction >= 0.5) ++whole;
-    else if (fraction <= -0.5) --whole;
+    if (fraction >= 0.5)
+        ++whole;
+    else if (fraction <= -0.5)
+        --whole;
     return whole;
 }
 
@@ -81,8 +83,10 @@ bool cutToDrawBox(double& x1, double& y1, double& x2, double& y2) {
             continue;
         }
         const double t = q[i] / p[i];
-        if (p[i] < 0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
         if (t0 > t1) return false;
     }
     const double ox = x1, oy = y1;
@@ -96,7 +100,8 @@ bool cutToDrawBox(double& x1, double& y1, double& x2, double& y2) {
 void drawPenLine(Coord fromX, Coord fromY, Coord toX, Coord toY) {
     constexpr auto kBox = static_cast<Coord>(kDrawBox);
     if (std::max({std::abs(fromX), std::abs(fromY), std::abs(toX), std::abs(toY)}) <= kBox) {
-        drawPixelLine(static_cast<int>(fromX), static_cast<int>(fromY), static_cast<int>(toX), static_cast<int>(toY));
+        drawPixelLine(static_cast<int>(fromX), static_cast<int>(fromY), static_cast<int>(toX),
+                      static_cast<int>(toY));
         return;
     }
     double x1 = static_cast<double>(fromX), y1 = static_cast<double>(fromY);
@@ -143,31 +148,46 @@ public:
         const std::size_t at = pos_;
         const char letter = upper(text_[pos_++]);
         switch (letter) {
-            case 'U': return countedMove(0, -1);
-            case 'D': return countedMove(0, 1);
-            case 'L': return countedMove(-1, 0);
-            case 'R': return countedMove(1, 0);
-            case 'E': return countedMove(1, -1);
-            case 'F': return countedMove(1, 1);
-            case 'G': return countedMove(-1, 1);
-            case 'H': return countedMove(-1, -1);
-            case 'M': return moveCommand();
-            case 'B': return {Op::Blank};
-            case 'N': return {Op::Stay};
-            case 'A': return {Op::Angle, 90 * number(0, 3)};
+            case 'U':
+                return countedMove(0, -1);
+            case 'D':
+                return countedMove(0, 1);
+            case 'L':
+                return countedMove(-1, 0);
+            case 'R':
+                return countedMove(1, 0);
+            case 'E':
+                return countedMove(1, -1);
+            case 'F':
+                return countedMove(1, 1);
+            case 'G':
+                return countedMove(-1, 1);
+            case 'H':
+                return countedMove(-1, -1);
+            case 'M':
+                return moveCommand();
+            case 'B':
+                return {Op::Blank};
+            case 'N':
+                return {Op::Stay};
+            case 'A':
+                return {Op::Angle, 90 * number(0, 3)};
             case 'T':
                 if (peek() != 'A') fail(pos_);
                 ++pos_;
                 return {Op::Angle, number(-360, 360)};
-            case 'C': return {Op::Colour, number(0, 15)};
-            case 'S': return {Op::Scale, number(1, 255)};
+            case 'C':
+                return {Op::Colour, number(0, 15)};
+            case 'S':
+                return {Op::Scale, number(1, 255)};
             case 'P': {
                 const int fill = number(0, 15);
                 if (peek() != ',') fail(pos_);
                 ++pos_;
                 return {Op::Fill, fill, number(0, 15)};
             }
-            default: fail(at);  // X included: there is nothing for it to refer to
+            default:
+                fail(at);  // X included: there is nothing for it to refer to
         }
     }
 
@@ -207,7 +227,8 @@ private:
                 for (int digits = 0; p < size && isDigit(text[p]) && digits < 5; ++p, ++digits)
                     value = value * 10 + (text[p] - '0');
                 if (minus) value = -value;
-                if ((p >= size || (!isDigit(text[p]) && !isBlank(text[p]))) && value >= low && value <= high) {
+                if ((p >= size || (!isDigit(text[p]) && !isBlank(text[p]))) && value >= low &&
+                    value <= high) {
                     pos_ = p;
                     if (sign && signed_ != nullptr) *signed_ = true;
                     if (pos_ < size && text[pos_] == ';') ++pos_;
@@ -324,8 +345,12 @@ const DecodedText& decoded(std::string_view text) {
 class Interpreter {
 public:
     Interpreter(std::string_view text, std::span<const ShapeSegment> segments)
-        : display_(mutableDisplay()), text_(text), segments_(segments), parser_(text),
-          x_(display_.lastX), y_(display_.lastY) {
+        : display_(mutableDisplay()),
+          text_(text),
+          segments_(segments),
+          parser_(text),
+          x_(display_.lastX),
+          y_(display_.lastY) {
         // Decodings are looked up by segment, which needs the segments in order within the text.
         useDecoded_ = !segments_.empty();
         for (std::size_t i = 1; useDecoded_ && i < segments_.size(); ++i) {
@@ -358,8 +383,9 @@ private:
         while (segment_ + 1 < segments_.size() && segments_[segment_ + 1].begin <= here) ++segment_;
         const std::size_t begin = segments_[segment_].begin;
         if (begin < lastEnd || begin > here) return false;  // mid-command, or before the first segment
-        const std::size_t end =
-            segment_ + 1 < segments_.size() ? std::min(segments_[segment_ + 1].begin, text_.size()) : text_.size();
+        const std::size_t end = segment_ + 1 < segments_.size()
+                                    ? std::min(segments_[segment_ + 1].begin, text_.size())
+                                    : text_.size();
         if (end - begin < kShortestKept) return false;
         const DecodedText& text = decoded(text_.substr(begin, end - begin));
         if (text.readsToEnd && end != text_.size()) {
@@ -385,15 +411,31 @@ private:
 
     void execute(const Command& command) {
         switch (command.op) {
-            case Op::Move: offsetMove(command.a, command.b); break;
+            case Op::Move:
+                offsetMove(command.a, command.b);
+                break;
             // Exactly there, and both carried fractions back to one half.
-            case Op::MoveTo: finishMove(command.a, command.b, kHalf, kHalf); break;
-            case Op::Blank: blank_ = true; break;
-            case Op::Stay: stay_ = true; break;
-            case Op::Angle: pen.angle = command.a; break;
-            case Op::Colour: setPenColour(command.a); break;
-            case Op::Scale: pen.scale = command.a; break;
-            case Op::Fill: floodFill(static_cast<float>(x_), static_cast<float>(y_), command.a, command.b); break;
+            case Op::MoveTo:
+                finishMove(command.a, command.b, kHalf, kHalf);
+                break;
+            case Op::Blank:
+                blank_ = true;
+                break;
+            case Op::Stay:
+                stay_ = true;
+                break;
+            case Op::Angle:
+                pen.angle = command.a;
+                break;
+            case Op::Colour:
+                setPenColour(command.a);
+                break;
+            case Op::Scale:
+                pen.scale = command.a;
+                break;
+            case Op::Fill:
+                floodFill(static_cast<float>(x_), static_cast<float>(y_), command.a, command.b);
+                break;
         }
     }
 
@@ -412,10 +454,22 @@ private:
             if (turn.angle != pen.angle) {
                 turn.angle = pen.angle;
                 switch (((pen.angle % 360) + 360) % 360) {
-                    case 0: turn.c = 1; turn.s = 0; break;
-                    case 90: turn.c = 0; turn.s = 1; break;
-                    case 180: turn.c = -1; turn.s = 0; break;
-                    case 270: turn.c = 0; turn.s = -1; break;
+                    case 0:
+                        turn.c = 1;
+                        turn.s = 0;
+                        break;
+                    case 90:
+                        turn.c = 0;
+                        turn.s = 1;
+                        break;
+                    case 180:
+                        turn.c = -1;
+                        turn.s = 0;
+                        break;
+                    case 270:
+                        turn.c = 0;
+                        turn.s = -1;
+                        break;
                     default: {
                         const double radians = pen.angle * (3.14159265358979323846 / 180.0);
                         turn.c = std::cos(radians);

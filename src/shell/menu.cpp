@@ -1,7 +1,7 @@
 #include "shell/menu.h"
 
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/errors.h"
@@ -17,11 +17,10 @@ namespace {
 // The option texts in the order the tables take them: 6 missions, 4 scenarios, 8 sun
 // positions, 4 hulls, 4 ammunition loads.
 constexpr std::array<std::string_view, 26> kOptionTexts = {
-    "Defensa", "Escolta", "Reconocimiento", "Ataque", "Desembarco", "Patrullaje",
-    "Mar Abierto", "Ciudad", "Acantilado", "Islas",
-    "Noroeste", "Norte", "Noreste", "Este", "Sureste", "Sur", "Suroeste", "Oeste",
-    "Madera", "Bronce", "Acero", "Titanio",
-    "10000", "800", "2000", "5000",
+    "Defensa",    "Escolta", "Reconocimiento", "Ataque", "Desembarco", "Patrullaje", "Mar Abierto", "Ciudad",
+    "Acantilado", "Islas",   "Noroeste",       "Norte",  "Noreste",    "Este",       "Sureste",     "Sur",
+    "Suroeste",   "Oeste",   "Madera",         "Bronce", "Acero",      "Titanio",    "10000",       "800",
+    "2000",       "5000",
 };
 
 // Who made this copy of the game; exactly 24 characters, so it ends in the last column.

@@ -61,12 +61,13 @@ struct Piece {
 
 // First title line: block letters of 5-pixel bars, 30 wide with 10 between, tops on row 50,
 // each 5 pixels shorter than the one before, as if the word ran off into the distance.
-constexpr Piece kBigM[] = {{0, 0, 4, 50},   {26, 0, 30, 50},   {5, 2, 9, 13},  {21, 2, 25, 13},
+constexpr Piece kBigM[] = {{0, 0, 4, 50},   {26, 0, 30, 50},  {5, 2, 9, 13},   {21, 2, 25, 13},
                            {9, 10, 13, 21}, {17, 10, 21, 21}, {12, 18, 18, 28}};
 constexpr Piece kBigA[] = {{5, 0, 25, 4}, {0, 5, 4, 45}, {26, 5, 30, 45}, {5, 22, 25, 26}};
 constexpr Piece kBigR[] = {{0, 0, 4, 40},    {5, 0, 25, 4},    {26, 5, 30, 16}, {5, 17, 25, 21},
                            {14, 22, 19, 27}, {19, 27, 25, 33}, {25, 33, 30, 40}};
-constexpr Piece kBigV[] = {{0, 0, 4, 20}, {26, 0, 30, 20}, {5, 18, 10, 28}, {20, 18, 25, 28}, {10, 26, 20, 35}};
+constexpr Piece kBigV[] = {
+    {0, 0, 4, 20}, {26, 0, 30, 20}, {5, 18, 10, 28}, {20, 18, 25, 28}, {10, 26, 20, 35}};
 constexpr Piece kBigO[] = {{5, 0, 25, 4}, {5, 26, 25, 30}, {0, 5, 4, 25}, {26, 5, 30, 25}};
 
 // Second title line: 1-pixel strokes, letters 20 wide and 30 tall with 5 between, from (320,90).

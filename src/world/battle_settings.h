@@ -5,11 +5,11 @@
 namespace world {
 
 struct BattleSettings {
-    std::string missionName;  // one of the six mission type texts of the menu
-    int scenarioIndex = 2;    // 1-4
-    float sunBearing = 45;    // degrees, 45 x sun position (45-360)
-    float hullStrength = 400; // 200-800
-    float ammunition = 800;   // 10000, 800, 2000 or 5000
+    std::string missionName;   // one of the six mission type texts of the menu
+    int scenarioIndex = 2;     // 1-4
+    float sunBearing = 45;     // degrees, 45 x sun position (45-360)
+    float hullStrength = 400;  // 200-800
+    float ammunition = 800;    // 10000, 800, 2000 or 5000
 };
 
 }  // namespace world

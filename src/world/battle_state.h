@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "world/battle_settings.h"
 #include "platform/errors.h"
+#include "world/battle_settings.h"
 
 namespace world {
 
@@ -47,8 +47,8 @@ struct BattleState {
     float killsRequired = 0;
     float sceneryCount = 0;
     float vehicleCount = 0;
-    std::vector<std::string> sceneryShapes;  // 0 .. 2 x sceneryCount, entry 0 empty
-    std::vector<std::string> vehicleShapes;  // 0 .. vehicleCount, entry 0 empty
+    std::vector<std::string> sceneryShapes;            // 0 .. 2 x sceneryCount, entry 0 empty
+    std::vector<std::string> vehicleShapes;            // 0 .. vehicleCount, entry 0 empty
     std::vector<platform::TextOrigin> sceneryOrigins;  // file and line of each entry
     std::vector<platform::TextOrigin> vehicleOrigins;
     std::string lineBuffer;

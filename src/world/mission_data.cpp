@@ -105,8 +105,8 @@ void loadMission(BattleState& state, const std::string& missionName) {
                 platform::raiseError("Shape index out of range", record[field].origin);
         }
 
-        readShapeTable("escenari.zel", static_cast<std::size_t>(2 * state.sceneryCount),
-                       state.sceneryShapes, state.sceneryOrigins, state.lineBuffer);
+        readShapeTable("escenari.zel", static_cast<std::size_t>(2 * state.sceneryCount), state.sceneryShapes,
+                       state.sceneryOrigins, state.lineBuffer);
         readShapeTable("vehic.zel", static_cast<std::size_t>(state.vehicleCount), state.vehicleShapes,
                        state.vehicleOrigins, state.lineBuffer);
     } catch (...) {

@@ -72,10 +72,9 @@ ComposedShape composeSceneryText(const BattleState& state) {
         out = startText("s4ta0bm 0," + formatNumber(y) + "bm" + std::to_string(x) + ",0");
     }
     const std::size_t count = static_cast<std::size_t>(std::nearbyint(state.sceneryCount));
-    const std::size_t first = tableIndex(static_cast<float>(state.settings->scenarioIndex),
-                                         state.sceneryShapes.size());
-    const std::size_t second =
-        tableIndex(static_cast<float>(first + count), state.sceneryShapes.size());
+    const std::size_t first =
+        tableIndex(static_cast<float>(state.settings->scenarioIndex), state.sceneryShapes.size());
+    const std::size_t second = tableIndex(static_cast<float>(first + count), state.sceneryShapes.size());
     appendShape(out, state.sceneryShapes[first], originOf(state.sceneryOrigins, first));
     appendShape(out, state.sceneryShapes[second], originOf(state.sceneryOrigins, second));
     return out;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "world/battle_state.h"
 #include "platform/shape_strings.h"
+#include "world/battle_state.h"
 
 namespace world {
 

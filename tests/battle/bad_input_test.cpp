@@ -104,10 +104,11 @@ constexpr const char* kNoSystemData = "/nonexistent/system-data";
 // What the game says when a data file is missing: the report, then the folders it searched.
 std::string notFoundErrors(const std::string& report, const fs::path& dataDir) {
     const fs::path installed =
-        (fs::canonical(testsupport::binaryPath("marvolantica-headless")).parent_path() / "../share/marvolantica")
+        (fs::canonical(testsupport::binaryPath("marvolantica-headless")).parent_path() /
+         "../share/marvolantica")
             .lexically_normal();
-    return report + "\nSearched for the data files in: " + fs::canonical(dataDir).string() + ", " + kNoUserData +
-           "/marvolantica, " + kNoSystemData + "/marvolantica, " + installed.string() + "\n";
+    return report + "\nSearched for the data files in: " + fs::canonical(dataDir).string() + ", " +
+           kNoUserData + "/marvolantica, " + kNoSystemData + "/marvolantica, " + installed.string() + "\n";
 }
 
 // Standard error of a run that ends with `report` (none: a run that plays).
@@ -393,7 +394,7 @@ struct LargeFile {
     std::string fill;
     std::size_t bytes;
     std::string tail;
-    std::string report;  // "" when the game plays on
+    std::string report;         // "" when the game plays on
     bool readToTheEnd = false;  // the game must look through the whole file
 };
 

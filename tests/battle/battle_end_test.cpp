@@ -3,8 +3,8 @@
 
 #include "battle/run_battle.h"
 #include "bridge/gunnery.h"
-#include "support/headless_fixture.h"
 #include "platform/screen.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -60,9 +60,8 @@ TEST_F(EnemyFire, WindowOfSeventyPixelsRoundedDown) {
         bool fires;
     };
     const Case cases[] = {
-        {1, 389.6f, 180, true},  {1, 390.2f, 180, false}, {1, 250.9f, 180, false},
-        {1, 251.0f, 180, true},  {2, 320, 180, false},    {0, 320, 180, false},
-        {1, 320, 250, false},    {1, 320, 249.9f, true},
+        {1, 389.6f, 180, true}, {1, 390.2f, 180, false}, {1, 250.9f, 180, false}, {1, 251.0f, 180, true},
+        {2, 320, 180, false},   {0, 320, 180, false},    {1, 320, 250, false},    {1, 320, 249.9f, true},
     };
     for (const Case& c : cases) {
         state.hitsTaken = 0;
@@ -70,7 +69,8 @@ TEST_F(EnemyFire, WindowOfSeventyPixelsRoundedDown) {
         state.target[1].screenX = c.x;
         state.target[1].screenY = c.y;
         battle::enemyReturnFire(state);
-        EXPECT_EQ(state.hitsTaken, c.fires ? 1.0f : 0.0f) << "shape " << c.shape << " at " << c.x << ", " << c.y;
+        EXPECT_EQ(state.hitsTaken, c.fires ? 1.0f : 0.0f)
+            << "shape " << c.shape << " at " << c.x << ", " << c.y;
     }
 }
 
@@ -92,7 +92,8 @@ TEST(MissionProgress, ExactlyKillsRequiredSinkingsCompleteTheMission) {
         for (int kill = 1; kill < n; ++kill) bridge::respawnTarget(state, 1 + kill % 3);
         ASSERT_EQ(battle::checkBattleEnd(state), BattleEnd::None) << n - 1 << " of " << n << " sinkings";
         bridge::respawnTarget(state, 2);
-        ASSERT_EQ(battle::checkBattleEnd(state), BattleEnd::MissionComplete) << n << " of " << n << " sinkings";
+        ASSERT_EQ(battle::checkBattleEnd(state), BattleEnd::MissionComplete)
+            << n << " of " << n << " sinkings";
     }
 }
 

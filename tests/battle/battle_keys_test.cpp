@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "battle/hidden_keys.h"
 #include "battle/battle_keys.h"
-#include "support/ending_fixture.h"
+#include "battle/hidden_keys.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "support/ending_fixture.h"
 
 namespace {
 
-using endingtest::EndingTest;
 using battle::FrameOutcome;
+using endingtest::EndingTest;
 
 std::string extended(char code) { return std::string{'\0', code}; }
 
@@ -60,7 +60,8 @@ TEST_F(MenuKeysTest, HiddenShapeKeyNeedsAnEighthVehicle) {
     state.vehicleCount = 7;
     state.vehicleShapes.assign(8, "");
     battle::handleMenuKeys(state);
-    for (int j = 1; j <= 4; ++j) EXPECT_EQ(state.object[j].shape, static_cast<float>(j - 1)) << "object " << j;
+    for (int j = 1; j <= 4; ++j)
+        EXPECT_EQ(state.object[j].shape, static_cast<float>(j - 1)) << "object " << j;
 
     state.vehicleCount = 8;
     state.vehicleShapes.assign(9, "");

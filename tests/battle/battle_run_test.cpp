@@ -4,12 +4,12 @@
 #include <filesystem>
 
 #include "battle/run_battle.h"
-#include "support/headless_fixture.h"
 #include "hosts/common/forwarding_host.h"
 #include "hosts/headless/display_dumps.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -139,7 +139,9 @@ TEST_F(BattleRun, ScriptedBattleFromStartToTheCapturedEnding) {
         "down c\nwait 20\nup c\n"
         "down UP\nwait 2\nup UP\n"
         "down SPACE\nwait 3\n"
-        "shot " + shotPath("scripted.png") + "\n"
+        "shot " +
+        shotPath("scripted.png") +
+        "\n"
         "up SPACE\nkey ESC\nwait 3\nkey ESC\nwait 5\nkey ESC\nwait 5\n";
     useScript(script);
     battle::runBattle(settings);
@@ -185,13 +187,15 @@ TEST_F(DataBattle, EveryMissionAndScenarioPlaysThroughToItsEnding) {
     const std::filesystem::path data = testsupport::sourcePath("data");
     if (!std::filesystem::exists(data / "modos.zel")) GTEST_SKIP() << "no mission data in " << data;
     testsupport::ScopedWorkingDirectory inData(data);
-    const char* const missions[] = {"Defensa", "Escolta", "Reconocimiento", "Ataque", "Desembarco", "Patrullaje"};
+    const char* const missions[] = {"Defensa", "Escolta",    "Reconocimiento",
+                                    "Ataque",  "Desembarco", "Patrullaje"};
     for (const char* mission : missions) {
         for (int scenario = 1; scenario <= 4; ++scenario) {
             SCOPED_TRACE(std::string(mission) + ", scenario " + std::to_string(scenario));
-            const std::string shot = std::string(mission) == "Defensa"
-                                         ? "shot " + shotPath("data-scenario-" + std::to_string(scenario) + ".png") + "\n"
-                                         : "";
+            const std::string shot =
+                std::string(mission) == "Defensa"
+                    ? "shot " + shotPath("data-scenario-" + std::to_string(scenario) + ".png") + "\n"
+                    : "";
             useScript("wait 2\ndown SPACE\nwait 10\n" + shot +
                       "down c\nwait 90\nup c\nkey ESC\nwait 3\nkey ESC\nwait 5\nkey ESC\nwait 5\n");
             world::BattleSettings settings;

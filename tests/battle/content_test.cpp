@@ -75,8 +75,8 @@ TEST(ContentRules, CheckReportsEachRuleBrokenWithItsFileAndLine) {
     for (const Case& c : cases) {
         testsupport::TempDirectory dir;
         writeDataWith(dir, c.file, c.line, c.replacement);
-        const testsupport::ProgramRun run =
-            testsupport::runBuiltProgram("marvolantica-shapes", "check " + testsupport::shellQuoted(dir.path()));
+        const testsupport::ProgramRun run = testsupport::runBuiltProgram(
+            "marvolantica-shapes", "check " + testsupport::shellQuoted(dir.path()));
         EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.output;
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.what << "\n" << run.output;
     }
@@ -138,8 +138,8 @@ TEST_F(ContentBattle, DefensaShowsTheEnemysFlashWhenItFires) {
                 int flash = 0;
                 for (int y = cy - 4; y <= cy + 4; ++y)
                     for (int x2 = cx - 4; x2 <= cx + 4; ++x2) flash += testsupport::pixel(0, x2, y) == 14;
-                EXPECT_GE(flash, 12) << "target " << c.targets[t] << ", frame " << i << ", anchor " << cx << ", "
-                                     << cy;
+                EXPECT_GE(flash, 12) << "target " << c.targets[t] << ", frame " << i << ", anchor " << cx
+                                     << ", " << cy;
             }
         }
         for (std::size_t t = 0; t < c.targets.size(); ++t)
@@ -177,7 +177,8 @@ TEST_F(ContentBattle, TheOwnShipsMastsShowAgainstTheCliffsAtHeading48) {
 }
 
 TEST_F(ContentBattle, NoMissionOpensWithAFixedObjectBehindTheOwnShip) {
-    const char* const missions[] = {"Defensa", "Escolta", "Reconocimiento", "Ataque", "Desembarco", "Patrullaje"};
+    const char* const missions[] = {"Defensa", "Escolta",    "Reconocimiento",
+                                    "Ataque",  "Desembarco", "Patrullaje"};
     for (const char* mission : missions) {
         for (int scenario = 1; scenario <= 4; ++scenario) {
             SCOPED_TRACE(std::string(mission) + ", scenario " + std::to_string(scenario));

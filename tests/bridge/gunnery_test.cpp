@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "support/headless_fixture.h"
+#include "platform/drawing.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
-#include "platform/drawing.h"
 #include "platform/screen.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
         platform::setGraphicsMode(1, 0);
         state.settings = &settings;
         state.killsRequired = 5;
-        state.shipCos[0] = 1;  // heading 0
+        state.shipCos[0] = 1;                                         // heading 0
         for (int k = 1; k <= 3; ++k) state.target[k].screenX = 1000;  // away from the sight
     }
     void frames(int scanCode, int count) {
@@ -85,7 +85,7 @@ TEST_F(Gunnery, HitWindowIsStrictlyInsideFifteenPixels) {
         float x, y;
         bool hit;
     };
-    const Case cases[] = {{320, 130, true},  {335, 130, false}, {305, 130, false}, {334.9f, 130, true},
+    const Case cases[] = {{320, 130, true},  {335, 130, false}, {305, 130, false},  {334.9f, 130, true},
                           {320, 145, false}, {320, 115, false}, {320, 115.1f, true}};
     for (const Case& c : cases) {
         state.target[2].health = 100;

@@ -6,9 +6,9 @@
 #include "bridge/own_ship.h"
 #include "bridge/radar.h"
 #include "bridge/status_bars.h"
-#include "support/headless_fixture.h"
 #include "platform/drawing.h"
 #include "platform/screen.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST_F(Instruments, GaugesShowLockedHealthAmmunitionAndProgress) {
     EXPECT_EQ(testsupport::pixel(1, 250, 40), 12);  // full health reaches the frame's right edge
     EXPECT_EQ(testsupport::pixel(1, 250, 27), 11);  // half the ammunition left
     EXPECT_EQ(testsupport::pixel(1, 350, 27), 8);
-    EXPECT_EQ(testsupport::pixel(1, 150, 54), 9);   // no progress: a line at x 150
+    EXPECT_EQ(testsupport::pixel(1, 150, 54), 9);  // no progress: a line at x 150
     EXPECT_EQ(testsupport::pixel(1, 350, 54), 8);
 }
 

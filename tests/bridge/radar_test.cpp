@@ -58,12 +58,12 @@ bool colourNear(int x, int y, int colour) {
 TEST_F(Radar, ContactsArePlacedByBearingAloneAndObjectsBorrowTargetThreesRange) {
     settings.sunBearing = 45;
     state.sceneryBearing = 135;
-    state.heading = 50;  // the radar is fixed to the compass
-    state.target[1] = {0, 600, 150, 100, -0.1f, 1, 0, 0};    // (80, 40)
-    state.target[2] = {90, 400, 40, 100, -0.1f, 0, 0, 0};    // shape 0: no blip at (50, 55)
-    state.target[3] = {180, 800, 80, 100, -0.1f, 2, 0, 0};   // (10, 40)
-    state.object[1] = {3, 90, 0, 0};                         // R 800: (50, 10)
-    state.object[2] = {0, 270, 0, 0};                        // shape 0: no blip at (50, 70)
+    state.heading = 50;                                     // the radar is fixed to the compass
+    state.target[1] = {0, 600, 150, 100, -0.1f, 1, 0, 0};   // (80, 40)
+    state.target[2] = {90, 400, 40, 100, -0.1f, 0, 0, 0};   // shape 0: no blip at (50, 55)
+    state.target[3] = {180, 800, 80, 100, -0.1f, 2, 0, 0};  // (10, 40)
+    state.object[1] = {3, 90, 0, 0};                        // R 800: (50, 10)
+    state.object[2] = {0, 270, 0, 0};                       // shape 0: no blip at (50, 70)
     bridge::drawRadarContacts(state);
     EXPECT_TRUE(colourNear(80, 40, 12));
     EXPECT_TRUE(colourNear(10, 40, 12));

@@ -6,9 +6,9 @@
 
 #include "ending/award_ceremony.h"
 #include "ending/medals.h"
-#include "support/ending_fixture.h"
 #include "platform/drawing.h"
 #include "platform/screen.h"
+#include "support/ending_fixture.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ TEST(CeremonyMotionTest, SpinFactor) {
         float factor;
         float tolerance;
     };
-    const Case cases[] = {{0, 1, 0}, {360, 1, 1e-5f}, {180, -1, 1e-5f}, {90, 0, 1e-4f},
-                          {270, 0, 2e-4f}, {60, 0.5f, 1e-4f}};
+    const Case cases[] = {{0, 1, 0},      {360, 1, 1e-5f}, {180, -1, 1e-5f},
+                          {90, 0, 1e-4f}, {270, 0, 2e-4f}, {60, 0.5f, 1e-4f}};
     for (const Case& c : cases) {
         ending::CeremonyState state;
         state.spinAngle = c.angle - 10;
@@ -141,7 +141,8 @@ TEST_F(CeremonyScreenTest, SetUpNameRowAndBandLines) {
             ++byte;
         }
         EXPECT_EQ(row.substr(byte, name.size()), name);
-        EXPECT_EQ(platform::textOnDisplay()[(c.row - 1) * platform::kTextColumns + c.column - 1].foreground, 7);
+        EXPECT_EQ(platform::textOnDisplay()[(c.row - 1) * platform::kTextColumns + c.column - 1].foreground,
+                  7);
         for (int y : {80, 85, 255, 260}) {
             EXPECT_EQ(pixel(0, 0, y), 14) << y;
             EXPECT_EQ(pixel(0, 639, y), 14) << y;

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "ending/award_selection.h"
-#include "ending/message_box.h"
 #include "ending/captured_screen.h"
+#include "ending/message_box.h"
 #include "ending/mission_complete.h"
-#include "ending/sunk_screen.h"
 #include "ending/sea_glints.h"
-#include "support/ending_fixture.h"
+#include "ending/sunk_screen.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/tone.h"
+#include "support/ending_fixture.h"
 
 namespace {
 
@@ -53,13 +53,28 @@ TEST_F(OutcomeScreensTest, MessageBoxesOverTheLastPicture) {
         int blankRowAfter;
     };
     const Case cases[] = {
-        {"mission complete", ending::showMissionComplete, 198, 135, 425, 185,
+        {"mission complete",
+         ending::showMissionComplete,
+         198,
+         135,
+         425,
+         185,
          {{11, 31, "¡Misión Completada!"}, {12, 28, "Has recibido una medalla"}, {13, 33, "Presiona <ESC>"}},
          14},
-        {"captured", ending::showCaptured, 198, 135, 425, 170,
+        {"captured",
+         ending::showCaptured,
+         198,
+         135,
+         425,
+         170,
          {{11, 26, "¡Tu barco ha sido capturado!"}, {12, 27, "       Presiona <ESC>"}},
          13},
-        {"sunk", ending::showSunk, 200, 135, 425, 170,
+        {"sunk",
+         ending::showSunk,
+         200,
+         135,
+         425,
+         170,
          {{11, 28, "¡Tu barco ha sido hundido!"}, {12, 27, "      Presiona <ESC>"}},
          13},
     };
@@ -116,11 +131,17 @@ TEST_F(OutcomeScreensTest, EachEndingWaitsForEscapeTwice) {
         Stage box, closing;
     };
     const Case cases[] = {
-        {"captured", ending::showCaptured, {0, 198, 135, 12, 11, "                         ¡Tu barco"},
+        {"captured",
+         ending::showCaptured,
+         {0, 198, 135, 12, 11, "                         ¡Tu barco"},
          {1, 10, 10, 4, 11, std::string(80, ' ')}},
-        {"sunk", ending::showSunk, {0, 200, 135, 12, 11, "                           ¡Tu barco"},
+        {"sunk",
+         ending::showSunk,
+         {0, 200, 135, 12, 11, "                           ¡Tu barco"},
          {0, 10, 10, 8, 11, "                           ¡Tu barco"}},  // painted over, still the page's text
-        {"mission complete", ending::showMissionComplete, {0, 198, 135, 12, 13, "                                Presiona"},
+        {"mission complete",
+         ending::showMissionComplete,
+         {0, 198, 135, 12, 13, "                                Presiona"},
          {0, 0, 80, 14, 1, "    Alas de Plata"}},
     };
     for (const Case& c : cases) {
@@ -343,9 +364,9 @@ TEST(AwardSelectionTest, EveryMissionTypeAndCase) {
         float medal, grade;
     };
     const Case cases[] = {
-        {"Patrullaje", 1, 1},     {"PATRULLAJE", 1, 1}, {"patrullaje", 1, 1}, {"Ataque", 2, 2},
-        {"Desembarco", 2, 1},     {"Defensa", 3, 2},    {"Escolta", 3, 1},    {"Reconocimiento", 1, 2},
-        {"Patrullaje ", 0, 0},    {"", 0, 0},           {"Asalto", 0, 0},
+        {"Patrullaje", 1, 1},  {"PATRULLAJE", 1, 1}, {"patrullaje", 1, 1}, {"Ataque", 2, 2},
+        {"Desembarco", 2, 1},  {"Defensa", 3, 2},    {"Escolta", 3, 1},    {"Reconocimiento", 1, 2},
+        {"Patrullaje ", 0, 0}, {"", 0, 0},           {"Asalto", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mission);
@@ -366,16 +387,16 @@ TEST(SeaGlintTest, ColourRules) {
         {GlintRules::Sunk, 350, 230, 0, 4},
         {GlintRules::Sunk, 350, 260, 0, 9},
         {GlintRules::Sunk, 350, 210, 0, 4},
-        {GlintRules::Sunk, 350, 250, 0, 9},   // the band stops short of 250
-        {GlintRules::Sunk, 14, 210, 0, 7},    // grey needs rows above 220
+        {GlintRules::Sunk, 350, 250, 0, 9},  // the band stops short of 250
+        {GlintRules::Sunk, 14, 210, 0, 7},   // grey needs rows above 220
         {GlintRules::Sunk, 14, 220, 0, 9},
-        {GlintRules::Sunk, 21, 300, 5, 1},    // a multiple of 3 and 7, but low: blue
-        {GlintRules::Sunk, 6, 300, 0, 1},     // 3 overrides 2
-        {GlintRules::Sunk, 200, 210, 0, 9},   // 200 is outside the band
-        {GlintRules::Sunk, 380, 210, 0, 9},   // so is 380
+        {GlintRules::Sunk, 21, 300, 5, 1},   // a multiple of 3 and 7, but low: blue
+        {GlintRules::Sunk, 6, 300, 0, 1},    // 3 overrides 2
+        {GlintRules::Sunk, 200, 210, 0, 9},  // 200 is outside the band
+        {GlintRules::Sunk, 380, 210, 0, 9},  // so is 380
         {GlintRules::Sunk, 205, 210, 3, 4},
-        {GlintRules::Sunk, 11, 210, 0, 0},    // the first bar keeps colour 0
-        {GlintRules::Sunk, 11, 210, 7, 7},    // later bars carry the last colour
+        {GlintRules::Sunk, 11, 210, 0, 0},  // the first bar keeps colour 0
+        {GlintRules::Sunk, 11, 210, 7, 7},  // later bars carry the last colour
         // Captured.
         {GlintRules::Captured, 350, 230, 0, 14},
         {GlintRules::Captured, 350, 260, 0, 6},  // 7 holds at any row here
@@ -384,7 +405,7 @@ TEST(SeaGlintTest, ColourRules) {
         {GlintRules::Captured, 6, 300, 0, 4},
         {GlintRules::Captured, 7, 300, 0, 6},
         {GlintRules::Captured, 42, 300, 0, 6},
-        {GlintRules::Captured, 10, 210, 0, 1},   // a multiple of 5 left of the band
+        {GlintRules::Captured, 10, 210, 0, 1},  // a multiple of 5 left of the band
         {GlintRules::Captured, 205, 249, 1, 14},
         {GlintRules::Captured, 205, 249, 1, 14},
         {GlintRules::Captured, 25, 300, 9, 9},
@@ -392,8 +413,8 @@ TEST(SeaGlintTest, ColourRules) {
         {GlintRules::Captured, 639, 300, 9, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.rules == GlintRules::Sunk ? "sunk" : "captured") << " x "
-                                        << c.x << " y " << c.y << " previous " << c.previous);
+        SCOPED_TRACE(testing::Message() << (c.rules == GlintRules::Sunk ? "sunk" : "captured") << " x " << c.x
+                                        << " y " << c.y << " previous " << c.previous);
         EXPECT_EQ(ending::glintColour(c.rules, c.x, c.y, c.previous), c.expected);
     }
 }

@@ -30,16 +30,18 @@ TEST_P(GoldenScreens, MatchTheStoredOnes) {
     const std::string name = GetParam();
     const fs::path script = testsupport::sourcePath("tests/golden/scripts/" + name + ".script");
     const fs::path expected = testsupport::sourcePath("tests/golden/expected/" + name);
-    ASSERT_TRUE(fs::is_directory(expected)) << name << ": no stored screens in " << expected
-                                            << "; make them with scripts/update-goldens.sh";
+    ASSERT_TRUE(fs::is_directory(expected))
+        << name << ": no stored screens in " << expected << "; make them with scripts/update-goldens.sh";
 
     // The data files are copied into a folder of their own, where the script's pictures land.
     testsupport::TempDirectory run;
     const fs::path data = testsupport::sourcePath("data");
-    for (const auto& entry : fs::directory_iterator(data)) fs::copy_file(entry.path(), run.path() / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(data))
+        fs::copy_file(entry.path(), run.path() / entry.path().filename());
     const testsupport::ProgramRun result = [&] {
         testsupport::ScopedWorkingDirectory inRun(run.path());
-        return testsupport::runBuiltProgram("marvolantica-headless", "--script " + testsupport::shellQuoted(script));
+        return testsupport::runBuiltProgram("marvolantica-headless",
+                                            "--script " + testsupport::shellQuoted(script));
     }();
     ASSERT_EQ(result.status, 0) << name << ": " << result.output;
     for (const auto& entry : fs::directory_iterator(data)) fs::remove(run.path() / entry.path().filename());

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,9 +71,14 @@ void drawLines(Dice& dice) {
         float x1 = dice.coordinate(kScreenWidth), y1 = dice.coordinate(kScreenHeight);
         float x2 = dice.coordinate(kScreenWidth), y2 = dice.coordinate(kScreenHeight);
         switch (dice.upTo(4)) {
-            case 0: y2 = y1; break;  // level
-            case 1: x2 = x1; break;  // upright
-            default: break;
+            case 0:
+                y2 = y1;
+                break;  // level
+            case 1:
+                x2 = x1;
+                break;  // upright
+            default:
+                break;
         }
         platform::drawLine(x1, y1, x2, y2, dice.colour());
     }
@@ -99,7 +104,8 @@ void drawEllipses(Dice& dice) {
         const float aspect = dice.upTo(3) == 0 ? 0.7304688f : static_cast<float>(dice.between(1, 40)) / 10.0f;
         float start = 0, end = 0;
         switch (dice.upTo(3)) {
-            case 0: break;  // whole
+            case 0:
+                break;  // whole
             case 1:
                 start = angles[dice.upTo(9)];
                 end = angles[dice.upTo(9)];
@@ -148,7 +154,8 @@ void drawShapes(Dice& dice) {
         const int y = dice.between(0, 349);
         text = "BM" + std::to_string(dice.between(0, 639)) + "," + std::to_string(y);
         text += "S" + std::to_string(dice.between(1, 24));
-        text += dice.upTo(2) == 0 ? "TA" + std::to_string(dice.between(-360, 360)) : "A" + std::to_string(dice.upTo(4));
+        text += dice.upTo(2) == 0 ? "TA" + std::to_string(dice.between(-360, 360))
+                                  : "A" + std::to_string(dice.upTo(4));
         text += "C" + std::to_string(dice.colour());
         for (int k = 0; k < 30; ++k) {
             const int kind = dice.upTo(6);
@@ -182,7 +189,8 @@ TEST_F(DrawingGoldenTest, EveryKindOfDrawingKeepsItsPixels) {
         const char* name;
         void (*draw)(Dice&);
     } groups[] = {
-        {"lines", drawLines}, {"boxes", drawBoxes}, {"ellipses", drawEllipses}, {"fills", drawFills}, {"shapes", drawShapes},
+        {"lines", drawLines}, {"boxes", drawBoxes},   {"ellipses", drawEllipses},
+        {"fills", drawFills}, {"shapes", drawShapes},
     };
     const std::filesystem::path stored = testsupport::sourcePath("tests/golden/expected/drawing");
     const bool update = std::getenv("MARVOLANTICA_UPDATE_GOLDENS") != nullptr;
@@ -202,29 +210,31 @@ TEST_F(DrawingGoldenTest, EveryKindOfDrawingKeepsItsPixels) {
                 testsupport::writeIndexedPng(stored / name, pagePicture());
                 continue;
             }
-            const std::string problem = testsupport::comparePicture(
-                "drawing", testsupport::readIndexedPng(stored / name), pagePicture(), testsupport::failureFolder("drawing"), name);
+            const std::string problem =
+                testsupport::comparePicture("drawing", testsupport::readIndexedPng(stored / name),
+                                            pagePicture(), testsupport::failureFolder("drawing"), name);
             EXPECT_TRUE(problem.empty()) << problem;
         }
     }
 }
 
-// Numbers in command texts are read the quick way when they are plain digits, perhaps signed; every other form
-// must still read, or fail, as before.
+// Numbers in command texts are read the quick way when they are plain digits, perhaps signed; every other
+// form must still read, or fail, as before.
 TEST_F(DrawingGoldenTest, ShapeNumbersReadAlikeWhateverTheirForm) {
     struct Case {
         const char* commands;
         int x;  // pen x afterwards; -1: Illegal function call
     } cases[] = {
-        {"BM100,100R12", 112},      {"BM100,100R1 2", 112},    {"BM100,100R 12", 112},
-        {"BM100,100R12;R3", 115},   {"BM100,100R12 ;R3", 115}, {"BM100,100R+5", 105},
-        {"BM100,100R-5", 95},       {"BM100,100R12345BM9,9", 9}, {"BM100,100R123456", -1},
-        {"BM100,100R12345 6", -1},  {"BM100,100C15R1", 101},   {"BM100,100C16R1", -1},
-        {"BM100,100C1 5R1", 101},   {"BM100,100S0", -1},       {"BM100,100S8R1", 102},
-        {"BM100,100R", 101},        {"BM100,100R;R2", 103},    {"BM100,100A4", -1},
-        {"BM100,100M-40,-3", 60},   {"BM100,100M+4,-12", 104}, {"BM100,100M4,-12", 4},
-        {"BM100,100M- 4,2", 96},    {"BM100,100M-4 0,2", 60},  {"BM100,100M+,2", -1},
-        {"BM100,100TA-361", -1},    {"BM100,100TA-360R1", 101}, {"BM100,100M-99999,0", -99899}, {"BM100,100M-100000,0", -1},
+        {"BM100,100R12", 112},       {"BM100,100R1 2", 112},      {"BM100,100R 12", 112},
+        {"BM100,100R12;R3", 115},    {"BM100,100R12 ;R3", 115},   {"BM100,100R+5", 105},
+        {"BM100,100R-5", 95},        {"BM100,100R12345BM9,9", 9}, {"BM100,100R123456", -1},
+        {"BM100,100R12345 6", -1},   {"BM100,100C15R1", 101},     {"BM100,100C16R1", -1},
+        {"BM100,100C1 5R1", 101},    {"BM100,100S0", -1},         {"BM100,100S8R1", 102},
+        {"BM100,100R", 101},         {"BM100,100R;R2", 103},      {"BM100,100A4", -1},
+        {"BM100,100M-40,-3", 60},    {"BM100,100M+4,-12", 104},   {"BM100,100M4,-12", 4},
+        {"BM100,100M- 4,2", 96},     {"BM100,100M-4 0,2", 60},    {"BM100,100M+,2", -1},
+        {"BM100,100TA-361", -1},     {"BM100,100TA-360R1", 101},  {"BM100,100M-99999,0", -99899},
+        {"BM100,100M-100000,0", -1},
     };
     for (const Case& c : cases) {
         platform::resetShapePen();
@@ -236,7 +246,9 @@ TEST_F(DrawingGoldenTest, ShapeNumbersReadAlikeWhateverTheirForm) {
         }
     }
     // A number out of range names the segment its last digit is in, or the blank after it.
-    const std::string text = "BM1,1C1" "6 R1";
+    const std::string text =
+        "BM1,1C1"
+        "6 R1";
     const platform::ShapeSegment segments[] = {{0, {"a.zel", 1}}, {7, {"b.zel", 2}}};
     try {
         platform::drawShape(text, segments);
@@ -250,7 +262,9 @@ TEST_F(DrawingGoldenTest, ShapeNumbersReadAlikeWhateverTheirForm) {
 // whatever colour it holds, the fill colour included.
 std::vector<bool> plainFillRegion(const platform::PagePixels& pixels, int sx, int sy, int border) {
     std::vector<bool> in(pixels.size(), false);
-    auto index = [](int x, int y) { return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x); };
+    auto index = [](int x, int y) {
+        return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
+    };
     if (pixels[index(sx, sy)] == border) return in;
     std::deque<std::pair<int, int>> queue{{sx, sy}};
     in[index(sx, sy)] = true;
@@ -280,14 +294,18 @@ TEST_F(DrawingGoldenTest, FloodFillCoversExactlyTheConnectedRegion) {
             const int x = dice.between(0, 639), y = dice.between(0, 349);
             const int colour = dice.upTo(4);
             switch (dice.upTo(4)) {
-                case 0: platform::drawLine(static_cast<float>(x), static_cast<float>(y),
-                                           static_cast<float>(x + dice.between(-200, 200)), static_cast<float>(y), colour);
+                case 0:
+                    platform::drawLine(static_cast<float>(x), static_cast<float>(y),
+                                       static_cast<float>(x + dice.between(-200, 200)), static_cast<float>(y),
+                                       colour);
                     break;
-                case 1: platform::drawLine(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x),
-                                           static_cast<float>(y + dice.between(-150, 150)), colour);
+                case 1:
+                    platform::drawLine(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x),
+                                       static_cast<float>(y + dice.between(-150, 150)), colour);
                     break;
-                case 2: platform::drawCircle(static_cast<float>(x), static_cast<float>(y),
-                                             static_cast<float>(dice.between(1, 80)), colour);
+                case 2:
+                    platform::drawCircle(static_cast<float>(x), static_cast<float>(y),
+                                         static_cast<float>(dice.between(1, 80)), colour);
                     break;
                 default:
                     platform::drawLine(static_cast<float>(x), static_cast<float>(y),
@@ -296,7 +314,8 @@ TEST_F(DrawingGoldenTest, FloodFillCoversExactlyTheConnectedRegion) {
             }
         }
         // Single pixels of every colour too: gaps one pixel wide and lone pixels of the fill colour.
-        for (int i = 0; i < 2000; ++i) platform::setPixel(dice.between(0, 639), dice.between(0, 349), dice.upTo(4));
+        for (int i = 0; i < 2000; ++i)
+            platform::setPixel(dice.between(0, 639), dice.between(0, 349), dice.upTo(4));
         const int fill = dice.upTo(4);
         const int borderArgument = dice.upTo(5) - 1;
         const int border = borderArgument == -1 ? fill : borderArgument;
@@ -310,8 +329,8 @@ TEST_F(DrawingGoldenTest, FloodFillCoversExactlyTheConnectedRegion) {
             const std::uint8_t expected = region[i] ? static_cast<std::uint8_t>(fill) : before[i];
             wrong += after[i] != expected;
         }
-        EXPECT_EQ(wrong, 0) << "round " << round << ": seed " << sx << "," << sy << " fill " << fill << " border "
-                            << borderArgument;
+        EXPECT_EQ(wrong, 0) << "round " << round << ": seed " << sx << "," << sy << " fill " << fill
+                            << " border " << borderArgument;
     }
 }
 

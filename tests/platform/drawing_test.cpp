@@ -53,7 +53,8 @@ TEST_F(DrawingTest, LinesDrawTheSamePixelsInEitherDirection) {
         const platform::PagePixels forward = display().pages[0].pixels;
         platform::fillBox(0, 0, 639, 349, 0);
         platform::drawLine(c.x2, c.y2, c.x1, c.y1, 1);
-        EXPECT_TRUE(forward == display().pages[0].pixels) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        EXPECT_TRUE(forward == display().pages[0].pixels)
+            << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
     }
 }
 
@@ -212,10 +213,10 @@ TEST_F(DrawingTest, AspectAboveOneMakesTheRadiusVertical) {
 
 TEST_F(DrawingTest, HugeCirclesCostOnlyTheirVisiblePart) {
     const std::uint64_t before = platform::drawingWork();
-    platform::drawCircle(320, 175, 1e9f, 1);                // the screen lies inside it
+    platform::drawCircle(320, 175, 1e9f, 1);                  // the screen lies inside it
     platform::drawCircle(320 + 1e6f, 175, 1e6f, 2, 0, 0, 1);  // its left edge crosses the screen
-    platform::drawCircle(-1e20f, 5, 1e9f, 3);               // nowhere near
-    platform::drawCircle(-1e30f, 175, 1e30f, 4, 0, 0, 1);    // beyond the precision of its centre
+    platform::drawCircle(-1e20f, 5, 1e9f, 3);                 // nowhere near
+    platform::drawCircle(-1e30f, 175, 1e30f, 4, 0, 0, 1);     // beyond the precision of its centre
     platform::drawCircle(3e38f, 3e38f, 3e38f, 5);
     // Samples of the screen's columns and rows at most, not of the outlines' billions of pixels.
     EXPECT_LE(platform::drawingWork() - before, 5u * 2 * (640 + 350));

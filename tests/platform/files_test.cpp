@@ -76,11 +76,12 @@ TEST_F(FilesTest, NumbersAreFieldsBetweenCommasBlanksAndLineEnds) {
         {"single precision", "0.1", {0.1f}, ""},
         {"too small for a float", "1e-40,1e-310", {1e-40f, 0}, ""},
         // Too small for a float or even a double: 0, whatever the form.
-        {"underflow", "1e-50,1e-400,-1e-400,1D-99999999999999999999,0.000001e-320",
-         {0, 0, -0.0f, 0, 0}, ""},
-        {"underflow in zeros", "0." + std::string(5000, '0') + "4,00" + std::string(400, '0') + ".00" +
-                                   std::string(400, '0') + "7e-800",
-         {0, 0}, ""},
+        {"underflow", "1e-50,1e-400,-1e-400,1D-99999999999999999999,0.000001e-320", {0, 0, -0.0f, 0, 0}, ""},
+        {"underflow in zeros",
+         "0." + std::string(5000, '0') + "4,00" + std::string(400, '0') + ".00" + std::string(400, '0') +
+             "7e-800",
+         {0, 0},
+         ""},
         {"large but in range", "3.4e38,1" + std::string(38, '0'), {3.4e38f, 1e38f}, ""},
         {"then a line of text", "10,20\rnombre, con coma\r", {10, 20}, "nombre, con coma"},
         {"blanks before the line end", "8  \r\ntexto\r\n", {8}, "texto"},
@@ -140,7 +141,8 @@ TEST_F(FilesTest, LineEndsSplitAcrossReadChunksStayOne) {
     contents += "fin";
     lines.emplace_back("fin");
     open(contents);
-    for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(platform::readLine(), lines[i]) << "line " << i + 1;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(platform::readLine(), lines[i]) << "line " << i + 1;
     EXPECT_THROW(platform::readLine(), platform::RuntimeError);
 }
 

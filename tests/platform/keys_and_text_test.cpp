@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/cp437.h"
 #include "hosts/common/key_names.h"
+#include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "support/headless_fixture.h"
 
@@ -17,15 +17,15 @@ TEST(KeyNames, TextAndScanCodeOfEveryKind) {
         std::string text;
         int scanCode;
     } cases[] = {
-        {"a", "a", 30},          {"A", "A", 30},          {"z", "z", 44},          {"c", "c", 46},
-        {"v", "v", 47},          {"B", "B", 48},          {"n", "n", 49},          {"1", "1", 2},
-        {"!", "!", 2},           {"0", "0", 11},          {";", ";", 39},          {":", ":", 39},
-        {"#", "#", 4},           {"/", "/", 53},          {"?", "?", 53},          {"`", "`", 41},
-        {"ESC", "\x1b", 1},      {"ENTER", "\r", 28},     {"SPACE", " ", 57},      {"TAB", "\t", 15},
-        {"BACKSPACE", "\b", 14}, {"UP", "\0H"s, 72},      {"DOWN", "\0P"s, 80},    {"LEFT", "\0K"s, 75},
-        {"RIGHT", "\0M"s, 77},   {"HOME", "\0G"s, 71},    {"END", "\0O"s, 79},     {"PGUP", "\0I"s, 73},
-        {"PGDN", "\0Q"s, 81},    {"INS", "\0R"s, 82},     {"DEL", "\0S"s, 83},     {"F1", "\0;"s, 59},
-        {"F10", "\0D"s, 68},     {"F11", "\0\x85"s, 87},  {"F12", "\0\x86"s, 88},  {"esc", "\x1b", 1},
+        {"a", "a", 30},          {"A", "A", 30},         {"z", "z", 44},         {"c", "c", 46},
+        {"v", "v", 47},          {"B", "B", 48},         {"n", "n", 49},         {"1", "1", 2},
+        {"!", "!", 2},           {"0", "0", 11},         {";", ";", 39},         {":", ":", 39},
+        {"#", "#", 4},           {"/", "/", 53},         {"?", "?", 53},         {"`", "`", 41},
+        {"ESC", "\x1b", 1},      {"ENTER", "\r", 28},    {"SPACE", " ", 57},     {"TAB", "\t", 15},
+        {"BACKSPACE", "\b", 14}, {"UP", "\0H"s, 72},     {"DOWN", "\0P"s, 80},   {"LEFT", "\0K"s, 75},
+        {"RIGHT", "\0M"s, 77},   {"HOME", "\0G"s, 71},   {"END", "\0O"s, 79},    {"PGUP", "\0I"s, 73},
+        {"PGDN", "\0Q"s, 81},    {"INS", "\0R"s, 82},    {"DEL", "\0S"s, 83},    {"F1", "\0;"s, 59},
+        {"F10", "\0D"s, 68},     {"F11", "\0\x85"s, 87}, {"F12", "\0\x86"s, 88}, {"esc", "\x1b", 1},
     };
     for (const Case& c : cases) {
         const auto key = hosts::lookUpKey(c.name);
@@ -68,12 +68,9 @@ TEST(Cp437, TextsConvertBothWays) {
         std::string utf8;
         std::string cp437;
     } cases[] = {
-        {"¡Ñandú!", "\xad\xa5\x61nd\xa3!"},
-        {"Posición del Sol", "Posici\xa2n del Sol"},
-        {"░▒▓█", "\xb0\xb1\xb2\xdb"},
-        {"╔═╗║╚╝", "\xc9\xcd\xbb\xba\xc8\xbc"},
-        {"↑↓→←", "\x18\x19\x1a\x1b"},
-        {"☺⌂", "\x01\x7f"},
+        {"¡Ñandú!", "\xad\xa5\x61nd\xa3!"}, {"Posición del Sol", "Posici\xa2n del Sol"},
+        {"░▒▓█", "\xb0\xb1\xb2\xdb"},       {"╔═╗║╚╝", "\xc9\xcd\xbb\xba\xc8\xbc"},
+        {"↑↓→←", "\x18\x19\x1a\x1b"},       {"☺⌂", "\x01\x7f"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::utf8ToCp437(c.utf8), c.cp437) << c.utf8;

@@ -34,7 +34,9 @@ bool cellShows(const platform::PagePixels& pixels, int row, int column, int code
 }
 
 TEST_F(ScreenTest, GlyphsOfTheCharactersTheGamePrintsAreNotBlank) {
-    for (unsigned char code : std::string("AZaz09!\xad\xa8\xa0\x82\xa1\xa2\xa3\xa4\xa5\x81\xb0\xb1\xb2\xc4\xb3\xda\xbf\xc0\xd9\xcd\xba\xc9\xbb\xc8\xbc\xdb\x18\x19\x1a\x1b")) {
+    for (unsigned char code : std::string("AZaz09!"
+                                          "\xad\xa8\xa0\x82\xa1\xa2\xa3\xa4\xa5\x81\xb0\xb1\xb2\xc4\xb3\xda"
+                                          "\xbf\xc0\xd9\xcd\xba\xc9\xbb\xc8\xbc\xdb\x18\x19\x1a\x1b")) {
         int bits = 0;
         for (auto row : platform::kGlyphs[code]) bits += row;
         EXPECT_GT(bits, 0) << "code " << int(code);
@@ -148,10 +150,10 @@ TEST_F(ScreenTest, PrintingPastRow25ScrollsUp) {
 TEST_F(ScreenTest, OutOfRangeArgumentsAreIllegal) {
     using Call = void (*)();
     const Call calls[] = {
-        [] { platform::locate(0, 1); },          [] { platform::locate(26, 1); },
-        [] { platform::locate(1, 0); },          [] { platform::locate(1, 81); },
-        [] { platform::setColour(16); },         [] { platform::setColour(-1); },
-        [] { platform::setColour(7, 16); },      [] { platform::setGraphicsMode(2); },
+        [] { platform::locate(0, 1); },           [] { platform::locate(26, 1); },
+        [] { platform::locate(1, 0); },           [] { platform::locate(1, 81); },
+        [] { platform::setColour(16); },          [] { platform::setColour(-1); },
+        [] { platform::setColour(7, 16); },       [] { platform::setGraphicsMode(2); },
         [] { platform::setGraphicsMode(0, -1); }, [] { platform::copyPage(0, 2); },
     };
     for (std::size_t i = 0; i < std::size(calls); ++i) {

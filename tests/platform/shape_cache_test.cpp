@@ -61,26 +61,33 @@ TEST_F(ShapeCache, KeptDecodingsDrawAndFailAsReadingAfresh) {
         {"turned and scaled pieces", {"s6ta33bm 300,200", kFiller + "TA-17S9", kFiller + "A1E5G7"}, ""},
         {"the prefix leaves a turn", {"s5ta90bm 300,200", "E3F5H7" + kFiller, kFiller}, ""},
         {"a fill in a piece", {"bm 200,100", kFiller + "BM-3,-3C4R20D20L20U20BF2P5,4", kFiller}, ""},
-        {"a bad letter after drawing", {"bm 50,60", kFiller, kFiller + "Q" + kFiller},
+        {"a bad letter after drawing",
+         {"bm 50,60", kFiller, kFiller + "Q" + kFiller},
          "Illegal function call (b.zel, line 3)"},
-        {"a number missing at the join", {"bm 50,60", kFiller + "M5,", kFiller},
+        {"a number missing at the join",
+         {"bm 50,60", kFiller + "M5,", kFiller},
          "Illegal function call (b.zel, line 3)"},
-        {"a number missing at the very end", {"bm 50,60", kFiller, kFiller + "M5,"},
+        {"a number missing at the very end",
+         {"bm 50,60", kFiller, kFiller + "M5,"},
          "Illegal function call (b.zel, line 3)"},
         {"the comma at the join", {"bm 50,60", kFiller + "M5", ",6" + kFiller}, ""},
-        {"too many digits across the join", {"bm 50,60", kFiller + "R123", "456" + kFiller},
+        {"too many digits across the join",
+         {"bm 50,60", kFiller + "R123", "456" + kFiller},
          "Illegal function call (b.zel, line 3)"},
-        {"out of range only with the next digit", {"bm 50,60", kFiller + "C1", "6" + kFiller},
+        {"out of range only with the next digit",
+         {"bm 50,60", kFiller + "C1", "6" + kFiller},
          "Illegal function call (b.zel, line 3)"},
         {"in range only without the next digit", {"bm 50,60", kFiller + "S25", "5" + kFiller}, ""},
-        {"out of range at the end", {"bm 50,60", kFiller, kFiller + "S256"},
+        {"out of range at the end",
+         {"bm 50,60", kFiller, kFiller + "S256"},
          "Illegal function call (b.zel, line 3)"},
     };
     for (const JoinCase& c : cases) {
         std::string text;
         std::vector<ShapeSegment> segments;
         for (std::size_t i = 0; i < c.pieces.size(); ++i) {
-            segments.push_back({text.size(), i == 0 ? TextOrigin{} : TextOrigin{"b.zel", static_cast<int>(i + 1)}});
+            segments.push_back(
+                {text.size(), i == 0 ? TextOrigin{} : TextOrigin{"b.zel", static_cast<int>(i + 1)}});
             text += c.pieces[i];
         }
         // Read afresh: segments out of order are never looked up, only named in errors.

@@ -46,11 +46,11 @@ TEST_F(ShapeStrings, MovesEndWhereTheLanguageSays) {
         {"bm10,20r5", 15, 20},
         {" B M 10 , 20\tR 5 ", 15, 20},
         {"BM10,20;R5;", 15, 20},
-        {"BM100,100BM-5,20", 95, 120},   // signed x: relative, not to x -5
+        {"BM100,100BM-5,20", 95, 120},  // signed x: relative, not to x -5
         {"BM100,100BM+5,-20", 105, 80},
-        {"BM100,100BM5,-20", 5, -20},    // unsigned x: absolute even with a signed y
-        {"BM10,10BRBRBR", 13, 10},       // a move with no number moves by 1
-        {"BM10,10BU-5", 10, 15},         // a signed count turns the move round
+        {"BM100,100BM5,-20", 5, -20},  // unsigned x: absolute even with a signed y
+        {"BM10,10BRBRBR", 13, 10},     // a move with no number moves by 1
+        {"BM10,10BU-5", 10, 15},       // a signed count turns the move round
         {"BM50,50BE3BF4BG5BH6", 46, 50},
         {"BM100,100A2BR10", 90, 100},    // half a turn is exact
         {"BM100,100TA90BR10", 100, 93},  // 10 x 187/256 = 7.3 upwards
@@ -202,10 +202,10 @@ struct BadCase {
 
 TEST_F(ShapeStrings, BadCommandsEndTheProgramWithIllegalFunctionCall) {
     const BadCase cases[] = {
-        {"X"},     {"Z"},       {"R5,"},      {"M10"},    {"M10,"},    {"M,5"},     {"M+,5"},
-        {"C"},     {"C16"},     {"C-1"},      {"S0"},     {"S256"},    {"A4"},      {"A-1"},
-        {"TA361"}, {"TA-361"},  {"T90"},      {"TA"},     {"P1"},      {"P1,16"},   {"P16,1"},
-        {"R123456"}, {"R+"},    {"U-"},       {"1"},      {","},       {"R5 Q"},    {"M1,2,3"},
+        {"X"},       {"Z"},      {"R5,"}, {"M10"}, {"M10,"}, {"M,5"},   {"M+,5"},
+        {"C"},       {"C16"},    {"C-1"}, {"S0"},  {"S256"}, {"A4"},    {"A-1"},
+        {"TA361"},   {"TA-361"}, {"T90"}, {"TA"},  {"P1"},   {"P1,16"}, {"P16,1"},
+        {"R123456"}, {"R+"},     {"U-"},  {"1"},   {","},    {"R5 Q"},  {"M1,2,3"},
     };
     for (const BadCase& c : cases) {
         try {
@@ -232,7 +232,7 @@ TEST_F(ShapeStrings, ErrorsNameTheSegmentTheCharacterCameFrom) {
         {"s4ta0bm 10, 20R5U3L2", ""},
         {"s4ta0bm 10, 20R5X", "Illegal function call (escenari.zel, line 2)"},
         {"s4ta0bm 10, 20R5U3L", ""},
-        {"s4tq", "Illegal function call"},              // before the first segment: our own text
+        {"s4tq", "Illegal function call"},  // before the first segment: our own text
         {"s4ta0bm 10, 20R5U3C", "Illegal function call (escenari.zel, line 6)"},  // missing number at the end
     };
     for (const Case& c : cases) {

@@ -71,7 +71,8 @@ TEST_F(ToneTest, ArgumentsOutsideTheSpeakersRangeAreIllegal) {
         float frequency, ticks;
     } cases[] = {{36.9f, 1}, {32768, 1}, {-1, 1}, {440, -1}, {440, 65536}};
     for (const Case& c : cases)
-        EXPECT_THROW(platform::playTone(c.frequency, c.ticks), platform::RuntimeError) << c.frequency << " " << c.ticks;
+        EXPECT_THROW(platform::playTone(c.frequency, c.ticks), platform::RuntimeError)
+            << c.frequency << " " << c.ticks;
     platform::playTone(37, 0);
     platform::playTone(32767, 65535);
     EXPECT_EQ(clock_.tones.size(), 2u);

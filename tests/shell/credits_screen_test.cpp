@@ -19,18 +19,12 @@ TEST(CreditsShipMotion, CrossesPausesAtTheCentreAndWraps) {
         int frame, x, pause;
     };
     const Case cases[] = {
-        {1, 4, 0},     // the first frame already shows it 4 pixels in
-        {79, 316, 0},
-        {80, 320, 1},  // arrives at the centre
-        {155, 320, 76},  // the 76th frame held there
-        {156, 324, 76},
-        {244, 676, 76},
-        {245, 0, 0},   // 680 is put back to the left edge before drawing
-        {246, 4, 0},
-        {325, 320, 1}, // and the next crossing pauses again
-        {400, 320, 76},
-        {401, 324, 76},
-        {490, 0, 0},
+        {1, 4, 0},                                    // the first frame already shows it 4 pixels in
+        {79, 316, 0},   {80, 320, 1},                 // arrives at the centre
+        {155, 320, 76},                               // the 76th frame held there
+        {156, 324, 76}, {244, 676, 76}, {245, 0, 0},  // 680 is put back to the left edge before drawing
+        {246, 4, 0},    {325, 320, 1},                // and the next crossing pauses again
+        {400, 320, 76}, {401, 324, 76}, {490, 0, 0},
     };
     shell::CreditsShip ship;
     int frame = 0;
@@ -112,12 +106,17 @@ TEST_F(CreditsScreenTest, ShipPointsItsBowWhereTheTurnSays) {
         const char* what;
     };
     const Point points[] = {
-        {90, 425, 135, 7, "bow point, right"},       {90, 215, 135, 0, "nothing where the bow is at 270"},
-        {270, 215, 135, 7, "bow point, left"},       {270, 425, 135, 0, "nothing where the bow is at 90"},
-        {180, 320, 135, 7, "bow point end-on"},      {180, 380, 140, 0, "nothing beside the end-on hull"},
+        {90, 425, 135, 7, "bow point, right"},
+        {90, 215, 135, 0, "nothing where the bow is at 270"},
+        {270, 215, 135, 7, "bow point, left"},
+        {270, 425, 135, 0, "nothing where the bow is at 90"},
+        {180, 320, 135, 7, "bow point end-on"},
+        {180, 380, 140, 0, "nothing beside the end-on hull"},
         // Half way round, the masts stand clear of their stays: the fore one towards the bow.
-        {45, 354, 110, 6, "fore mast"},               {45, 305, 120, 6, "aft mast"},
-        {45, 345, 92, 9, "fore flag, towards the bow"}, {45, 298, 107, 9, "aft flag, towards the bow"},
+        {45, 354, 110, 6, "fore mast"},
+        {45, 305, 120, 6, "aft mast"},
+        {45, 345, 92, 9, "fore flag, towards the bow"},
+        {45, 298, 107, 9, "aft flag, towards the bow"},
         {45, 286, 110, 0, "nothing where the fore mast is at 225"},
     };
     for (const Point& p : points) {
@@ -137,7 +136,8 @@ TEST_F(CreditsScreenTest, TextsStandBelowTheStripAndAreNeverTouched) {
     const Text texts[] = {{13, 34, 12, "Marvolantica"}, {15, 30, 11, "Diseño y Programación"}};
     const platform::TextCells& cells = platform::textOnDisplay();
     for (const Text& t : texts) {
-        EXPECT_EQ(testsupport::textRow(t.row).substr(static_cast<std::size_t>(t.column - 1), t.text.size()), t.text);
+        EXPECT_EQ(testsupport::textRow(t.row).substr(static_cast<std::size_t>(t.column - 1), t.text.size()),
+                  t.text);
         EXPECT_EQ(cells[static_cast<std::size_t>((t.row - 1) * 80 + t.column - 1)].foreground, t.colour);
     }
     for (int row : {16, 18}) {

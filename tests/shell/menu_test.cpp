@@ -13,8 +13,8 @@
 
 namespace {
 
-using world::BattleSettings;
 using testsupport::textRow;
+using world::BattleSettings;
 
 // What each battle was handed.
 std::vector<BattleSettings> battlesPlayed;
@@ -42,7 +42,8 @@ protected:
 };
 
 const platform::TextCell& cell(int row, int column) {
-    return platform::textOnDisplay()[static_cast<std::size_t>((row - 1) * platform::kTextColumns + column - 1)];
+    return platform::textOnDisplay()[static_cast<std::size_t>((row - 1) * platform::kTextColumns + column -
+                                                              1)];
 }
 
 std::string rowText(int row, int column, int length) {
@@ -53,9 +54,12 @@ std::string rowText(int row, int column, int length) {
     for (std::size_t i = 0; i < utf8.size();) {
         std::size_t len = 1;
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead >= 0xF0) len = 4;
-        else if (lead >= 0xE0) len = 3;
-        else if (lead >= 0xC0) len = 2;
+        if (lead >= 0xF0)
+            len = 4;
+        else if (lead >= 0xE0)
+            len = 3;
+        else if (lead >= 0xC0)
+            len = 2;
         if (col >= column && col < column + length) out += utf8.substr(i, len);
         i += len;
         ++col;
@@ -88,7 +92,8 @@ std::string difference(const platform::TextCells& actual, const platform::TextCe
         const auto& e = expected[i];
         // A blank shows only its background, whatever foreground it was printed in.
         const bool blank = a.character == ' ' && e.character == ' ';
-        if (a.character != e.character || (!blank && a.foreground != e.foreground) || a.background != e.background)
+        if (a.character != e.character || (!blank && a.foreground != e.foreground) ||
+            a.background != e.background)
             return "row " + std::to_string(i / 80 + 1) + " column " + std::to_string(i % 80 + 1) + " shows " +
                    std::to_string(a.character) + " in " + std::to_string(a.foreground) + "/" +
                    std::to_string(a.background) + ", a fresh menu " + std::to_string(e.character) + " in " +
@@ -191,9 +196,9 @@ TEST_F(MenuTest, OptionKeysInEitherCase) {
         std::string shown;
     };
     const Case cases[] = {
-        {"m", 10, 21, "Escolta "}, {"M", 10, 21, "Escolta "},       {"e", 11, 26, "Acantilado "},
-        {"E", 11, 26, "Acantilado "}, {"p", 12, 33, "Norte "},       {"P", 12, 33, "Norte "},
-        {"c", 13, 22, "Acero "},   {"C", 13, 22, "Acero "},         {"u", 14, 25, "2000 "},
+        {"m", 10, 21, "Escolta "},    {"M", 10, 21, "Escolta "}, {"e", 11, 26, "Acantilado "},
+        {"E", 11, 26, "Acantilado "}, {"p", 12, 33, "Norte "},   {"P", 12, 33, "Norte "},
+        {"c", 13, 22, "Acero "},      {"C", 13, 22, "Acero "},   {"u", 14, 25, "2000 "},
         {"U", 14, 25, "2000 "},
     };
     for (const Case& c : cases) {
@@ -303,19 +308,22 @@ TEST_F(MenuTest, RandomKeyDrawsFiveNumbersInOrder) {
     std::vector<int> expected;  // scenario, mission, sun, hull, ammo, twice over
     for (int round = 0; round < 2; ++round)
         for (int count : {4, 6, 8, 4, 4})
-            expected.push_back(static_cast<int>(std::floor(static_cast<float>(count) * platform::randomUnit())) + 1);
+            expected.push_back(
+                static_cast<int>(std::floor(static_cast<float>(count) * platform::randomUnit())) + 1);
     platform::resetRandom();
 
     runMenuWith({"l"});
     EXPECT_TRUE(battlesPlayed.empty());
     const platform::TextCells shown = platform::textOnDisplay();
-    EXPECT_EQ(difference(shown, freshMenu(expected[1], expected[0], expected[2], expected[3], expected[4])), "");
+    EXPECT_EQ(difference(shown, freshMenu(expected[1], expected[0], expected[2], expected[3], expected[4])),
+              "");
 
     platform::resetRandom();
     runMenuWith({"L", "l", "a"});
     ASSERT_EQ(battlesPlayed.size(), 1u);
     const BattleSettings& s = battlesPlayed[0];
-    const char* missions[] = {"", "Defensa", "Escolta", "Reconocimiento", "Ataque", "Desembarco", "Patrullaje"};
+    const char* missions[] = {"",       "Defensa",    "Escolta",   "Reconocimiento",
+                              "Ataque", "Desembarco", "Patrullaje"};
     const float ammo[] = {0, 10000, 800, 2000, 5000};
     EXPECT_EQ(s.scenarioIndex, expected[5]);
     EXPECT_EQ(s.missionName, missions[expected[6]]);

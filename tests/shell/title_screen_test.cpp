@@ -21,20 +21,21 @@ TEST(GlintColour, RulesInOrderEachOverridingTheLast) {
         int x, y, previous, expected;
     };
     const Case cases[] = {
-        {1, 200, 0, 0},     // no rule: keeps the previous colour (black at first)
-        {5, 300, 9, 9},     //   ... whatever it was
+        {1, 200, 0, 0},  // no rule: keeps the previous colour (black at first)
+        {5, 300, 9, 9},  //   ... whatever it was
         {25, 210, 14, 14},
-        {2, 200, 0, 9},     // even
-        {3, 200, 0, 1},     // divisible by 3
-        {6, 200, 14, 1},    // even and by 3: the later rule wins
-        {7, 229, 0, 14},    // by 7 in the top 34 rows of the sea
+        {2, 200, 0, 9},   // even
+        {3, 200, 0, 1},   // divisible by 3
+        {6, 200, 14, 1},  // even and by 3: the later rule wins
+        {7, 229, 0, 14},  // by 7 in the top 34 rows of the sea
         {14, 196, 1, 14},
         {21, 229, 9, 14},
-        {42, 220, 9, 14},   // all three: yellow
+        {42, 220, 9, 14},  // all three: yellow
         {0, 196, 9, 14},
-        {7, 230, 9, 9},     // from row 230 on, 7 is no longer a rule: keeps the previous colour
-        {14, 230, 1, 9},    //   ... 14 is only even
-        {21, 349, 9, 1},    //   ... 21 only divisible by 3
+        {7, 230, 9, 9},   // from row 230 on, 7 is no longer a rule: keeps the previous
+                          // colour
+        {14, 230, 1, 9},  //   ... 14 is only even
+        {21, 349, 9, 1},  //   ... 21 only divisible by 3
         {0, 349, 14, 1},
     };
     for (const Case& c : cases)
@@ -82,7 +83,8 @@ std::vector<Bar> expectedBars(std::uint64_t count, bool reseed = false) {
 std::vector<int> seaAfter(const std::vector<Bar>& bars) {
     std::vector<int> sea(640 * 154, 1);
     for (const Bar& b : bars)
-        for (int x = b.x; x <= b.x + 40 && x < 640; ++x) sea[static_cast<std::size_t>((b.y - 196) * 640 + x)] = b.colour;
+        for (int x = b.x; x <= b.x + 40 && x < 640; ++x)
+            sea[static_cast<std::size_t>((b.y - 196) * 640 + x)] = b.colour;
     return sea;
 }
 
@@ -106,14 +108,26 @@ TEST_F(TitleScreenTest, PictureIsDrawnOnTheVisiblePage) {
         const char* what;
     };
     const Point points[] = {
-        {5, 5, 9, "sky"},          {639, 195, 9, "sky at the horizon"},
-        {100, 80, 14, "sun"},      {100, 65, 14, "sun, upper part"},   {100, 50, 9, "sky above the sun"},
-        {350, 190, 8, "hull"},     {230, 181, 8, "bow, filled"},       {235, 180, 0, "bow top edge"},
-        {300, 170, 7, "forward superstructure"}, {365, 177, 7, "aft superstructure"},
-        {400, 184, 0, "deck line"}, {307, 145, 15, "tower"},           {279, 130, 6, "fore mast"},
-        {288, 121, 1, "fore flag"}, {398, 163, 1, "aft flag"},         {262, 181, 7, "fore gun mount"},
-        {150, 50, 15, "first letter of the title"}, {152, 99, 15, "foot of the first letter"},
-        {320, 100, 15, "first letter of the second line"}, {181, 60, 9, "gap between big letters"},
+        {5, 5, 9, "sky"},
+        {639, 195, 9, "sky at the horizon"},
+        {100, 80, 14, "sun"},
+        {100, 65, 14, "sun, upper part"},
+        {100, 50, 9, "sky above the sun"},
+        {350, 190, 8, "hull"},
+        {230, 181, 8, "bow, filled"},
+        {235, 180, 0, "bow top edge"},
+        {300, 170, 7, "forward superstructure"},
+        {365, 177, 7, "aft superstructure"},
+        {400, 184, 0, "deck line"},
+        {307, 145, 15, "tower"},
+        {279, 130, 6, "fore mast"},
+        {288, 121, 1, "fore flag"},
+        {398, 163, 1, "aft flag"},
+        {262, 181, 7, "fore gun mount"},
+        {150, 50, 15, "first letter of the title"},
+        {152, 99, 15, "foot of the first letter"},
+        {320, 100, 15, "first letter of the second line"},
+        {181, 60, 9, "gap between big letters"},
     };
     for (const Point& p : points) EXPECT_EQ(pixel(0, p.x, p.y), p.colour) << p.what;
     // Both title lines are there, in white on the sky.

@@ -3,8 +3,8 @@
 // page 0 on display, current colour 7 from the own-ship drawing.
 #include <string>
 
-#include "world/battle_state.h"
 #include "support/headless_fixture.h"
+#include "world/battle_state.h"
 
 namespace endingtest {
 

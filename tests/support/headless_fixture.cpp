@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <random>
+#include <sstream>
 
 #include "platform/cp437.h"
 #include "platform/host.h"
@@ -33,7 +33,8 @@ void HeadlessTest::useScript(const std::string& script, double clockSeconds) {
 }
 
 int pixel(int page, int x, int y) {
-    return platform::display().pages.at(static_cast<std::size_t>(page))
+    return platform::display()
+        .pages.at(static_cast<std::size_t>(page))
         .pixels.at(static_cast<std::size_t>(y * platform::kScreenWidth + x));
 }
 

@@ -35,9 +35,12 @@ std::vector<std::string> characters(const std::string& line) {
     for (std::size_t i = 0; i < line.size();) {
         std::size_t length = 1;
         const auto lead = static_cast<unsigned char>(line[i]);
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
         result.push_back(line.substr(i, length));
         i += length;
     }
@@ -75,8 +78,8 @@ std::string compareText(const std::string& label, const std::string& name, const
         const std::vector<std::string> a = characters(want[line]), b = characters(got[line]);
         std::size_t column = 0;
         while (column < a.size() && column < b.size() && a[column] == b[column]) ++column;
-        message << "line " << line + 1 << " (" << dumpPart(line + 1) << "), column " << column + 1 << ": expected '"
-                << (column < a.size() ? a[column] : "end of line") << "', actual '"
+        message << "line " << line + 1 << " (" << dumpPart(line + 1) << "), column " << column + 1
+                << ": expected '" << (column < a.size() ? a[column] : "end of line") << "', actual '"
                 << (column < b.size() ? b[column] : "end of line") << "'";
         return message.str();
     }
@@ -115,7 +118,8 @@ IndexedPicture readIndexedPng(const std::filesystem::path& path) {
                                   static_cast<std::uint32_t>(colours[i].green) << 8 | colours[i].blue);
     picture.pixels.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
     for (int y = 0; y < picture.height; ++y)
-        rows.push_back(picture.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width));
+        rows.push_back(picture.pixels.data() +
+                       static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width));
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -134,15 +138,18 @@ void writeIndexedPng(const std::filesystem::path& path, const IndexedPicture& pi
         throw std::runtime_error("cannot write " + path.string());
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+                 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> colours;
     for (std::uint32_t rgb : picture.palette)
-        colours.push_back({static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)});
+        colours.push_back(
+            {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)});
     png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, picture.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width));
+        png_write_row(png, picture.pixels.data() +
+                               static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(out) != 0) throw std::runtime_error("cannot write " + path.string());
@@ -152,8 +159,9 @@ std::filesystem::path failureFolder(const std::string& group) {
     return std::filesystem::path(MARVOLANTICA_BINARY_DIR) / "golden-failures" / group;
 }
 
-std::string comparePicture(const std::string& label, const IndexedPicture& expected, const IndexedPicture& actual,
-                           const std::filesystem::path& failures, const std::string& fileName) {
+std::string comparePicture(const std::string& label, const IndexedPicture& expected,
+                           const IndexedPicture& actual, const std::filesystem::path& failures,
+                           const std::string& fileName) {
     std::ostringstream message;
     message << label << ": " << fileName;
     if (expected.width != actual.width || expected.height != actual.height) {
@@ -164,17 +172,20 @@ std::string comparePicture(const std::string& label, const IndexedPicture& expec
     } else {
         std::size_t first = 0;
         while (expected.pixels[first] == actual.pixels[first]) ++first;
-        const auto count = std::inner_product(expected.pixels.begin(), expected.pixels.end(), actual.pixels.begin(),
-                                              std::size_t{0}, std::plus<>(), std::not_equal_to<>());
+        const auto count =
+            std::inner_product(expected.pixels.begin(), expected.pixels.end(), actual.pixels.begin(),
+                               std::size_t{0}, std::plus<>(), std::not_equal_to<>());
         const int x = static_cast<int>(first % static_cast<std::size_t>(expected.width));
         const int y = static_cast<int>(first / static_cast<std::size_t>(expected.width));
         const int want = expected.pixels[first], got = actual.pixels[first];
         auto named = [&](const IndexedPicture& p, int index) {
-            return std::to_string(index) +
-                   (static_cast<std::size_t>(index) < p.palette.size() ? " (" + hexColour(p.palette[index]) + ")" : "");
+            return std::to_string(index) + (static_cast<std::size_t>(index) < p.palette.size()
+                                                ? " (" + hexColour(p.palette[index]) + ")"
+                                                : "");
         };
-        message << ": first differing pixel (" << x << ", " << y << "): expected colour " << named(expected, want)
-                << ", actual colour " << named(actual, got) << "; " << count << " pixels differ";
+        message << ": first differing pixel (" << x << ", " << y << "): expected colour "
+                << named(expected, want) << ", actual colour " << named(actual, got) << "; " << count
+                << " pixels differ";
     }
     std::filesystem::create_directories(failures);
     const std::filesystem::path stem = std::filesystem::path(fileName).stem();
@@ -189,8 +200,10 @@ std::string comparePicture(const std::string& label, const IndexedPicture& expec
         }
         diff.palette[16] = 0xFF00FFu;
         for (std::size_t i = 0; i < diff.pixels.size(); ++i) {
-            if (expected.pixels[i] != actual.pixels[i]) diff.pixels[i] = 16;
-            else if (diff.pixels[i] > 15) diff.pixels[i] = 0;
+            if (expected.pixels[i] != actual.pixels[i])
+                diff.pixels[i] = 16;
+            else if (diff.pixels[i] > 15)
+                diff.pixels[i] = 0;
         }
         writeIndexedPng(failures / (stem.string() + "-diff.png"), diff);
     }
@@ -219,10 +232,11 @@ std::string compareFolders(const std::string& label, const std::filesystem::path
         const std::string extension = std::filesystem::path(name).extension().string();
         try {
             if (extension == ".png") {
-                problem = comparePicture(label, readIndexedPng(expected / name), readIndexedPng(actual / name),
-                                         failures, name);
+                problem = comparePicture(label, readIndexedPng(expected / name),
+                                         readIndexedPng(actual / name), failures, name);
             } else {
-                problem = compareText(label, name, readWhole(expected / name), readWhole(actual / name), failures);
+                problem =
+                    compareText(label, name, readWhole(expected / name), readWhole(actual / name), failures);
             }
         } catch (const std::exception& e) {
             problem = label + ": " + e.what();

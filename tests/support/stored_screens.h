@@ -28,8 +28,9 @@ std::filesystem::path failureFolder(const std::string& group);
 // Compares one picture with the stored one. Empty when they match; otherwise a message naming
 // `label`, the first differing pixel and both colour indices, after writing `actual` and a diff
 // picture (differing pixels bright over a dimmed expected) into `failures`.
-std::string comparePicture(const std::string& label, const IndexedPicture& expected, const IndexedPicture& actual,
-                           const std::filesystem::path& failures, const std::string& fileName);
+std::string comparePicture(const std::string& label, const IndexedPicture& expected,
+                           const IndexedPicture& actual, const std::filesystem::path& failures,
+                           const std::string& fileName);
 
 // Compares every file of `expected` with the file of the same name in `actual`: pictures by
 // their pixels, text dumps by line and column, anything else byte for byte. A file missing on

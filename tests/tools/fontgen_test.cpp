@@ -19,7 +19,8 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 
 void putUtf8(std::vector<std::uint8_t>& out, char32_t c) {
-    const std::string text = platform::cp437ToUtf8(std::string(1, static_cast<char>(platform::unicodeToCp437(c))));
+    const std::string text =
+        platform::cp437ToUtf8(std::string(1, static_cast<char>(platform::unicodeToCp437(c))));
     out.insert(out.end(), text.begin(), text.end());
 }
 
@@ -58,8 +59,9 @@ struct ConversionRun {
 ConversionRun convert(const testsupport::TempDirectory& dir, const std::vector<std::uint8_t>& font) {
     writeGzip(dir.path() / "font.psf.gz", font);
     const std::string command = testsupport::binaryPath("tools/marvolantica-fontgen").string() + " " +
-                                (dir.path() / "font.psf.gz").string() + " " + (dir.path() / "out.cpp").string() +
-                                " 2>" + (dir.path() / "errors.txt").string();
+                                (dir.path() / "font.psf.gz").string() + " " +
+                                (dir.path() / "out.cpp").string() + " 2>" +
+                                (dir.path() / "errors.txt").string();
     ConversionRun run;
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -78,7 +80,8 @@ TEST(FontConverter, TakesEachCodesGlyphThroughTheUnicodeTable) {
     testsupport::TempDirectory dir;
     const ConversionRun run = convert(dir, psf2Font(8, -1));
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(run.output.find("{{0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41}},  // 65\n"),
+    EXPECT_NE(run.output.find("{{0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, "
+                              "0x41, 0x41}},  // 65\n"),
               std::string::npos);
     EXPECT_NE(run.output.find("{{0x18, 0x18, 0x18"), std::string::npos) << "the arrow of code 24";
     EXPECT_NE(run.output.find("{{0xA5, 0xA5"), std::string::npos) << "Ñ";
@@ -88,7 +91,8 @@ TEST(FontConverter, FailsClearlyOnAMissingCharacterOrAWrongSize) {
     testsupport::TempDirectory dir;
     ConversionRun run = convert(dir, psf2Font(8, 'A'));
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("no glyph for code page 437 characters 65 (U+0041)"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("no glyph for code page 437 characters 65 (U+0041)"), std::string::npos)
+        << run.errors;
     // The characters the game never prints may be missing; the blank ones may be too.
     run = convert(dir, psf2Font(8, 236));
     EXPECT_EQ(run.status, 0) << run.errors;

@@ -13,7 +13,8 @@ TEST(Soak, ALeakOfOneSmallBlockABattleFailsIt) {
     const testsupport::ProgramRun run =
         testsupport::runBuiltProgram("marvolantica-soak", "--frames 1 --seed 3 --leak-one-block-a-battle");
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("live memory grew from battle 1 to battle 21"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("live memory grew from battle 1 to battle 21"), std::string::npos)
+        << run.output;
     EXPECT_NE(run.output.find("soak FAILED"), std::string::npos) << run.output;
     // Everything else about the run was as usual: the leak alone failed it.
     EXPECT_NE(run.output.find("battles 24,"), std::string::npos) << run.output;

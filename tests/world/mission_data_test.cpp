@@ -5,10 +5,10 @@
 #include <sstream>
 #include <string>
 
-#include "world/mission_data.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "support/headless_fixture.h"
+#include "world/mission_data.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ struct FailureCase {
     const char* file;      // replaced in the copy ("" for none)
     const char* contents;  // its new contents; nullptr removes it
     const char* mission;
-    const char* report;    // the whole report, or its start when it ends in "*"
+    const char* report;  // the whole report, or its start when it ends in "*"
 };
 
 TEST_F(MissionData, FailuresNameTheirFileAndLine) {
@@ -161,19 +161,22 @@ TEST_F(MissionData, FailuresNameTheirFileAndLine) {
         {"object shape below 0", "modos.zel",
          "Defensa\r\n1\r\n1\r\n1\r\n0\r\n0\r\n0\r\n0\r\n-1\r\n0\r\n0\r\n0\r\n90\r\n3\r\n", "Defensa",
          "Shape index out of range (modos.zel, line 9)"},
-        {"shape rounding past the table", "modos.zel", "Defensa\r\n1,1,1,0,0,0,0,0,0,9.6,0,90,1\r\n", "Defensa",
-         "Shape index out of range (modos.zel, line 2)"},
+        {"shape rounding past the table", "modos.zel", "Defensa\r\n1,1,1,0,0,0,0,0,0,9.6,0,90,1\r\n",
+         "Defensa", "Shape index out of range (modos.zel, line 2)"},
     };
     for (const FailureCase& c : cases) {
         DataCopy data;
         if (c.file[0] != '\0') {
-            if (c.contents == nullptr) fs::remove(data.dir.path() / c.file);
-            else data.dir.write(c.file, c.contents);
+            if (c.contents == nullptr)
+                fs::remove(data.dir.path() / c.file);
+            else
+                data.dir.write(c.file, c.contents);
         }
         const std::string report = failure(data.dir.path(), c.mission);
         const std::string expected = c.report;
         if (expected.back() == '*')
-            EXPECT_EQ(report.substr(0, expected.size() - 1), expected.substr(0, expected.size() - 1)) << c.what;
+            EXPECT_EQ(report.substr(0, expected.size() - 1), expected.substr(0, expected.size() - 1))
+                << c.what;
         else
             EXPECT_EQ(report, expected) << c.what;
     }
@@ -258,22 +261,27 @@ TEST(ShapeWorkbench, CheckReportsEachProblemWithItsFileAndLine) {
 TEST(ShapeWorkbench, SheetWritesAPngAndUsageErrorsExitWithTwo) {
     TempDirectory out;
     const fs::path png = out.path() / "sheet.png";
-    const WorkbenchRun run = runWorkbench("sheet " + quoted(testsupport::sourcePath("data")) + " --out " + quoted(png));
+    const WorkbenchRun run =
+        runWorkbench("sheet " + quoted(testsupport::sourcePath("data")) + " --out " + quoted(png));
     EXPECT_EQ(run.status, 0) << run.output;
     const std::string image = testsupport::readFile(png);
     EXPECT_EQ(image.substr(0, 8), "\x89PNG\r\n\x1a\n");
     // Stretched to 4:3, every 350 rows of the screen become 480.
     const fs::path tall = out.path() / "tall.png";
-    EXPECT_EQ(runWorkbench("sheet " + quoted(testsupport::sourcePath("data")) + " --out " + quoted(tall) + " --stretch")
+    EXPECT_EQ(runWorkbench("sheet " + quoted(testsupport::sourcePath("data")) + " --out " + quoted(tall) +
+                           " --stretch")
                   .status,
               0);
     auto heightOf = [](const std::string& bytes) {
-        return bytes.size() < 24 ? 0u
-                                 : (static_cast<unsigned char>(bytes[20]) << 24 | static_cast<unsigned char>(bytes[21]) << 16 |
-                                    static_cast<unsigned char>(bytes[22]) << 8 | static_cast<unsigned char>(bytes[23]));
+        return bytes.size() < 24
+                   ? 0u
+                   : (static_cast<unsigned char>(bytes[20]) << 24 |
+                      static_cast<unsigned char>(bytes[21]) << 16 |
+                      static_cast<unsigned char>(bytes[22]) << 8 | static_cast<unsigned char>(bytes[23]));
     };
     EXPECT_EQ(heightOf(testsupport::readFile(tall)), heightOf(image) * 480 / 350);
-    for (const char* arguments : {"", "sheet", "draw", "check a b", "sheet --out", "check --stretch", "check /no/such/directory"})
+    for (const char* arguments :
+         {"", "sheet", "draw", "check a b", "sheet --out", "check --stretch", "check /no/such/directory"})
         EXPECT_EQ(runWorkbench(arguments).status, 2) << arguments;
 }
 

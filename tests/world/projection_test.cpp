@@ -73,7 +73,8 @@ TEST(AdvanceAndProject, OwnShipCosinesAtHeading8) {
     const std::pair<int, float> expected[] = {{90, -0.1392f}, {100, -0.3090f}, {80, 0.0349f},
                                               {0, 0.9903f},   {75, 0.1219f},   {105, -0.3907f},
                                               {57, 0.4226f},  {123, -0.6561f}};
-    for (auto [k, value] : expected) EXPECT_NEAR(f.state.shipCos[k], value, 0.00005f) << "shipCos[" << k << "]";
+    for (auto [k, value] : expected)
+        EXPECT_NEAR(f.state.shipCos[k], value, 0.00005f) << "shipCos[" << k << "]";
 }
 
 TEST(AdvanceAndProject, TargetOneAddsItsSpeedAndTheOthersSubtract) {

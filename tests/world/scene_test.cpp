@@ -32,7 +32,8 @@ protected:
 };
 
 TEST(FormatNumber, BlankBeforeNaturalNumbersMinusBeforeNegatives) {
-    const std::pair<long, const char*> cases[] = {{320, " 320"}, {0, " 0"}, {-48, "-48"}, {90, " 90"}, {-90, "-90"}};
+    const std::pair<long, const char*> cases[] = {
+        {320, " 320"}, {0, " 0"}, {-48, "-48"}, {90, " 90"}, {-90, "-90"}};
     for (auto [value, text] : cases) EXPECT_EQ(world::formatNumber(value), text);
 }
 
@@ -90,8 +91,8 @@ TEST_F(Scene, VesselsAreDrawnOnlyInsideTheScreenAndAboveTheHorizon) {
         float x, y;
         bool drawn;
     };
-    const Case cases[] = {{0, 200, false}, {640, 200, false}, {0.5f, 200, true}, {639.5f, 200, true},
-                          {320, 250, false}, {320, 249.9f, true}};
+    const Case cases[] = {{0, 200, false},     {640, 200, false}, {0.5f, 200, true},
+                          {639.5f, 200, true}, {320, 250, false}, {320, 249.9f, true}};
     state.vehicleShapes[2] = "c13bu1d1";  // one pixel above the anchor, then back
     for (const Case& c : cases) {
         platform::fillBox(0, 0, 639, 349, 0);
@@ -107,7 +108,7 @@ TEST_F(Scene, LockBoxWindowIsStrictlyInsideFifteenPixels) {
         float x, y;
         bool locked;
     };
-    const Case cases[] = {{330, 140, true}, {335, 140, false}, {305, 130, false}, {305.01f, 130, true},
+    const Case cases[] = {{330, 140, true},  {335, 140, false}, {305, 130, false},  {305.01f, 130, true},
                           {320, 145, false}, {320, 115, false}, {320, 144.9f, true}};
     for (const Case& c : cases) {
         platform::fillBox(0, 0, 639, 349, 0);

@@ -48,8 +48,8 @@ TEST(SceneryFill, CheckFindsSilhouettesLeftBareWhileTheViewTurns) {
         // The fill colour stands for the border too, so the second seed on screen stops at once.
         {"a seed by either end", block + "BM-5,-3P8,8BM-490,0P8,8BM+495,3", 0, "all well"},
         // Lit windows drawn before the fill would split it; drawn after, they change nothing.
-        {"details after the fills", block + "BM-5,-3P8,8BM-490,0P8,8BM+495,3C14BM-20,-20R2BM-400,0R2BM+418,20", 0,
-         "all well"},
+        {"details after the fills",
+         block + "BM-5,-3P8,8BM-490,0P8,8BM+495,3C14BM-20,-20R2BM-400,0R2BM+418,20", 0, "all well"},
     };
     for (const Case& c : cases) {
         testsupport::TempDirectory dir;

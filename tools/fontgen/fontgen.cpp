@@ -20,11 +20,16 @@ constexpr int kHeight = 14;
 // Anything else missing fails the build.
 bool mayStayBlank(int code) {
     switch (code) {
-        case 0: case ' ':
-        case 16: case 17:     // ► ◄
-        case 158: case 169:   // ₧ ⌐
-        case 236: case 239:   // ∞ ∩
-        case 240: case 252:   // ≡ ⁿ
+        case 0:
+        case ' ':
+        case 16:
+        case 17:  // ► ◄
+        case 158:
+        case 169:  // ₧ ⌐
+        case 236:
+        case 239:  // ∞ ∩
+        case 240:
+        case 252:  // ≡ ⁿ
             return true;
         default:
             return false;
@@ -75,8 +80,10 @@ bool parsePsf1(const std::vector<std::uint8_t>& d, Font& font) {
             const std::uint16_t v = static_cast<std::uint16_t>(d[at] | (d[at + 1] << 8));
             at += 2;
             if (v == 0xFFFF) break;
-            if (v == 0xFFFE) inSequence = true;
-            else if (!inSequence) font.glyphOf.emplace(v, glyph);
+            if (v == 0xFFFE)
+                inSequence = true;
+            else if (!inSequence)
+                font.glyphOf.emplace(v, glyph);
         }
     }
     return true;
@@ -88,10 +95,12 @@ bool parsePsf2(const std::vector<std::uint8_t>& d, Font& font) {
     font.glyphCount = le32(d, 16);
     font.bytesPerGlyph = le32(d, 20);
     const std::uint32_t height = le32(d, 24), width = le32(d, 28);
-    if (height != kHeight || width != kWidth || font.bytesPerGlyph != kHeight) return fail("the font is not 8x14");
+    if (height != kHeight || width != kWidth || font.bytesPerGlyph != kHeight)
+        return fail("the font is not 8x14");
     const std::size_t glyphBytes = font.glyphCount * font.bytesPerGlyph;
     if (d.size() < headerSize + glyphBytes) return fail("the font is truncated");
-    font.glyphs.assign(d.begin() + headerSize, d.begin() + static_cast<std::ptrdiff_t>(headerSize + glyphBytes));
+    font.glyphs.assign(d.begin() + headerSize,
+                       d.begin() + static_cast<std::ptrdiff_t>(headerSize + glyphBytes));
     if (!(flags & 1)) return fail("the font has no Unicode table");
     std::size_t at = headerSize + glyphBytes;
     for (std::size_t glyph = 0; glyph < font.glyphCount; ++glyph) {
@@ -155,7 +164,8 @@ int main(int argc, char** argv) {
         out += "    {{";
         for (int r = 0; r < kHeight; ++r) {
             char hex[8];
-            std::snprintf(hex, sizeof hex, "0x%02X%s", rows[static_cast<std::size_t>(r)], r + 1 < kHeight ? ", " : "");
+            std::snprintf(hex, sizeof hex, "0x%02X%s", rows[static_cast<std::size_t>(r)],
+                          r + 1 < kHeight ? ", " : "");
             out += hex;
         }
         out += "}},  // " + std::to_string(code) + "\n";

@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     const platform::PagePixels page = drawPicture();
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
-        if (!writePng(fs::path(argv[1]) / folder / "apps" / "marvolantica.png", size, resample(page, size))) return 1;
+        if (!writePng(fs::path(argv[1]) / folder / "apps" / "marvolantica.png", size, resample(page, size)))
+            return 1;
     }
     return writeTable(argv[2], resample(page, kWindowIconSize)) ? 0 : 1;
 }

@@ -14,13 +14,13 @@
 
 #include "battle/run_battle.h"
 #include "bridge/own_ship.h"
-#include "world/mission_data.h"
-#include "world/projection.h"
 #include "platform/drawing.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/shape_strings.h"
 #include "workbench.h"
+#include "world/mission_data.h"
+#include "world/projection.h"
 
 namespace workbench {
 
@@ -271,7 +271,8 @@ private:
             world::BattleState state;
             world::BattleSettings settings;
             if (!loadQuietly(state, settings, mission)) continue;
-            for (int k = 1; k <= 3; ++k) vessels.insert(static_cast<int>(std::nearbyint(state.target[k].shape)));
+            for (int k = 1; k <= 3; ++k)
+                vessels.insert(static_cast<int>(std::nearbyint(state.target[k].shape)));
         }
         const int count = static_cast<int>(data.state.vehicleShapes.size()) - 1;
         for (int i = 1; i <= count; ++i) {
@@ -296,7 +297,8 @@ private:
                     (std::max(-extent.minX, extent.maxX) > kVesselReachX ||
                      std::max(-extent.minY, extent.maxY) > kVesselReachY))
                     problem(where + ": vessel reaches too far from its anchor (" + poseName(pose) + ")");
-                // The battle draws targets and objects wherever their anchor is in view, up to the screen's edges.
+                // The battle draws targets and objects wherever their anchor is in view, up to the screen's
+                // edges.
                 std::vector<std::pair<int, int>> anchors;
                 for (int ay : {110, 180, 249})
                     for (int ax = 1; ax < 640; ax += 23) anchors.emplace_back(ax, ay);
@@ -309,7 +311,8 @@ private:
 
     // The first anchor at which the shape changes a pixel beyond its outline's reach, or "".
     template <class Compose>
-    std::string findLeak(const Extent& extent, Compose compose, const std::vector<std::pair<int, int>>& anchors) {
+    std::string findLeak(const Extent& extent, Compose compose,
+                         const std::vector<std::pair<int, int>>& anchors) {
         for (const auto& [ax, ay] : anchors) {
             clearDrawingPage();
             if (!draw(compose(ax, ay), "")) return "";
@@ -322,12 +325,14 @@ private:
     // fill colours than the same column of the scenery does at another anchor, or "". A fill
     // seeded off the screen does nothing, so a region needs a seed wherever it may be seen.
     template <class Compose>
-    std::string findUnfilled(const Extent& extent, Compose compose, const std::vector<std::pair<int, int>>& anchors) {
+    std::string findUnfilled(const Extent& extent, Compose compose,
+                             const std::vector<std::pair<int, int>>& anchors) {
         const std::set<int> colours = fillColoursOf(compose(320, 249).text);
         if (colours.empty()) return "";
         std::array<bool, 256> isFill{};
         for (const int c : colours)
-            if (c >= 0 && static_cast<std::size_t>(c) < isFill.size()) isFill[static_cast<std::size_t>(c)] = true;
+            if (c >= 0 && static_cast<std::size_t>(c) < isFill.size())
+                isFill[static_cast<std::size_t>(c)] = true;
         std::vector<std::vector<int>> counts;
         std::map<int, int> most;  // by column from the anchor
         for (const auto& [ax, ay] : anchors) {
@@ -365,9 +370,11 @@ private:
                 std::to_string(data.state.sceneryOrigins[static_cast<std::size_t>(s + count)].line);
             auto compose = [&](int x, int y) { return sceneryText(data, s, x, y); };
             clearDrawingPage();
-            if (!draw(compose(320, 249), std::string("(") + kScenarios[static_cast<std::size_t>(s - 1)] + ")"))
+            if (!draw(compose(320, 249),
+                      std::string("(") + kScenarios[static_cast<std::size_t>(s - 1)] + ")"))
                 continue;
-            if (!independent(compose)) problem(where + ": looks different after other shapes (set C before drawing)");
+            if (!independent(compose))
+                problem(where + ": looks different after other shapes (set C before drawing)");
             const Extent extent = extentOf(compose, {-960, -320, 320, 960, 1600}, {-175, 175, 525});
             if (extent.empty()) {
                 problem(where + ": draws nothing");
@@ -378,8 +385,8 @@ private:
             for (int ax = -800; ax <= 1400; ax += 13) anchors.emplace_back(ax, 249);
             const std::string leak = findLeak(extent, compose, anchors);
             if (!leak.empty())
-                problem(where + ": fill leaks out of the scenery (" + kScenarios[static_cast<std::size_t>(s - 1)] +
-                        " at " + leak + ")");
+                problem(where + ": fill leaks out of the scenery (" +
+                        kScenarios[static_cast<std::size_t>(s - 1)] + " at " + leak + ")");
             // Closer anchors: a bare strip shows for only as many anchors as it is wide.
             std::vector<std::pair<int, int>> closer;
             for (int ax = -800; ax <= 1400; ax += 3) closer.emplace_back(ax, 249);
@@ -429,8 +436,9 @@ private:
             }
             if (fewest < kFlashVisible)
                 problem(where + ": the armed vessel hides its muzzle flash (" + poseName(pose) + ": " +
-                        std::to_string(fewest) + " of its " + std::to_string(flashPixels) + " pixels show, at least " +
-                        std::to_string(kFlashVisible) + " must; keep the anchor off the hull, like a muzzle)");
+                        std::to_string(fewest) + " of its " + std::to_string(flashPixels) +
+                        " pixels show, at least " + std::to_string(kFlashVisible) +
+                        " must; keep the anchor off the hull, like a muzzle)");
         }
     }
 
@@ -449,7 +457,8 @@ private:
                 clearDrawingPage();
                 if (!draw(sceneryText(data, s, ax, 249), "")) break;
                 const platform::PagePixels& page = drawingPage();
-                for (int y = std::max(0, ship.box.minY); y < std::min(platform::kScreenHeight, ship.box.maxY); ++y) {
+                for (int y = std::max(0, ship.box.minY); y < std::min(platform::kScreenHeight, ship.box.maxY);
+                     ++y) {
                     for (int x = 0; x < platform::kScreenWidth; ++x) {
                         const std::uint8_t c = page[static_cast<std::size_t>(y * platform::kScreenWidth + x)];
                         if (c == 0) continue;
@@ -466,11 +475,12 @@ private:
             if (share <= kOwnColourShare) continue;
             std::string colours;
             for (std::size_t c = 0; c < byColour.size(); ++c)
-                if (byColour[c] * 20 > shipColoured) colours += (colours.empty() ? "" : ", ") + std::to_string(c);
+                if (byColour[c] * 20 > shipColoured)
+                    colours += (colours.empty() ? "" : ", ") + std::to_string(c);
             problem(where + ": the own ship vanishes against the scenery (" +
                     kScenarios[static_cast<std::size_t>(s - 1)] + ": " + percent(share) +
-                    " of it behind the ship is in the ship's colours, chiefly colour " + colours + "; at most " +
-                    percent(kOwnColourShare) + ")");
+                    " of it behind the ship is in the ship's colours, chiefly colour " + colours +
+                    "; at most " + percent(kOwnColourShare) + ")");
         }
     }
 
@@ -489,7 +499,8 @@ private:
                 const world::FixedObject& object = state.object[static_cast<std::size_t>(j)];
                 const int shape = static_cast<int>(std::nearbyint(object.shape));
                 // Drawn as the battle draws it: only with its anchor in view.
-                if (shape == 0 || !(object.screenX > 0 && object.screenX < 640 && object.screenY < state.horizonY))
+                if (shape == 0 ||
+                    !(object.screenX > 0 && object.screenX < 640 && object.screenY < state.horizonY))
                     continue;
                 clearDrawingPage();
                 if (!draw(world::composeObjectText(state, j), "")) continue;
@@ -501,7 +512,8 @@ private:
                         if (page[static_cast<std::size_t>(y * platform::kScreenWidth + x)] != 0) ++inside;
                 if (inside > 0)
                     problem(where + ": " + mission + ": fixed object " + std::to_string(j) + " (shape " +
-                            std::to_string(shape) + " at bearing " + std::to_string(std::lround(object.bearing)) +
+                            std::to_string(shape) + " at bearing " +
+                            std::to_string(std::lround(object.bearing)) +
                             ") stands behind the own ship at heading 0 (" + std::to_string(inside) +
                             " pixels inside its outline); move its bearing");
             }
@@ -536,13 +548,13 @@ private:
                     const world::ComposedShape scenery = sceneryText(frame, s, 320, 249);
                     platform::drawShape(scenery.text, scenery.segments);
                     for (int k = 1; k <= 3; ++k) {
-                        const auto t = vehicleText(frame, static_cast<int>(state.target[k].shape), Pose::TurnedLeft,
-                                                   200 + 80 * k, 180);
+                        const auto t = vehicleText(frame, static_cast<int>(state.target[k].shape),
+                                                   Pose::TurnedLeft, 200 + 80 * k, 180);
                         platform::drawShape(t.text, t.segments);
                     }
                     for (int j = 1; j <= 4; ++j) {
-                        const auto o = vehicleText(frame, static_cast<int>(state.object[j].shape), Pose::Upright,
-                                                   100 + 140 * j, 249);
+                        const auto o = vehicleText(frame, static_cast<int>(state.object[j].shape),
+                                                   Pose::Upright, 100 + 140 * j, 249);
                         platform::drawShape(o.text, o.segments);
                     }
                 });
@@ -551,14 +563,17 @@ private:
                 if (cost > worst) {
                     worst = cost;
                     worstPixels = pixels;
-                    worstMission = std::string(mission) + " in " + kScenarios[static_cast<std::size_t>(s - 1)];
+                    worstMission =
+                        std::string(mission) + " in " + kScenarios[static_cast<std::size_t>(s - 1)];
                 }
             }
         }
         if (page > 0 && !worstMission.empty())
-            std::printf("heaviest frame of shapes: %s, %.1f times a page clear and copy, %zu pixels (%.0f%% of a page)\n",
-                        worstMission.c_str(), worst / page, worstPixels,
-                        100.0 * static_cast<double>(worstPixels) / static_cast<double>(drawingPage().size()));
+            std::printf(
+                "heaviest frame of shapes: %s, %.1f times a page clear and copy, %zu pixels (%.0f%% of a "
+                "page)\n",
+                worstMission.c_str(), worst / page, worstPixels,
+                100.0 * static_cast<double>(worstPixels) / static_cast<double>(drawingPage().size()));
     }
 
     std::filesystem::path dir_;

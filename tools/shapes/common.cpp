@@ -10,9 +10,12 @@ namespace workbench {
 
 const char* poseName(Pose pose) {
     switch (pose) {
-        case Pose::TurnedLeft: return "ta 90";
-        case Pose::TurnedRight: return "ta -90";
-        case Pose::Upright: return "ta 0";
+        case Pose::TurnedLeft:
+            return "ta 90";
+        case Pose::TurnedRight:
+            return "ta -90";
+        case Pose::Upright:
+            return "ta 0";
     }
     return "";
 }

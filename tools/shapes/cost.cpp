@@ -27,18 +27,21 @@ struct LineCost {
 
 // Draws a composed text piece by piece from a clean page, adding each piece's work to the line
 // it came from. False when it stops on an error (reported by the other checks).
-bool measure(const world::ComposedShape& shape, const std::string& what, std::map<std::string, LineCost>& costs) {
+bool measure(const world::ComposedShape& shape, const std::string& what,
+             std::map<std::string, LineCost>& costs) {
     clearDrawingPage();
     std::map<std::string, std::uint64_t> here;
     try {
         for (std::size_t k = 0; k < shape.segments.size() || (k == 0 && shape.segments.empty()); ++k) {
             const std::size_t begin = shape.segments.empty() ? 0 : shape.segments[k].begin;
-            const std::size_t end = k + 1 < shape.segments.size() ? shape.segments[k + 1].begin : shape.text.size();
+            const std::size_t end =
+                k + 1 < shape.segments.size() ? shape.segments[k + 1].begin : shape.text.size();
             const platform::ShapeSegment piece{
                 0, shape.segments.empty() ? platform::TextOrigin{} : shape.segments[k].origin};
             const std::uint64_t before = platform::drawingWork();
             platform::drawShape(std::string_view(shape.text).substr(begin, end - begin), {&piece, 1});
-            if (!piece.origin.file.empty()) here[originText(piece.origin)] += platform::drawingWork() - before;
+            if (!piece.origin.file.empty())
+                here[originText(piece.origin)] += platform::drawingWork() - before;
         }
     } catch (const platform::RuntimeError&) {
         return false;
@@ -69,8 +72,8 @@ void checkCost(Data& data, const std::function<void(const std::string&)>& proble
     }
     for (const auto& [line, cost] : costs) {
         if (cost.work <= kMaxLineWork) continue;
-        problem(line + ": too costly to draw: " + std::to_string(cost.work) + " pixels of work (" + cost.where +
-                "), more than the " + std::to_string(kMaxLineWork) +
+        problem(line + ": too costly to draw: " + std::to_string(cost.work) + " pixels of work (" +
+                cost.where + "), more than the " + std::to_string(kMaxLineWork) +
                 " a line may take in a frame; fill fewer or smaller areas");
     }
 }

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "hosts/common/png_writer.h"
-#include "world/mission_data.h"
 #include "platform/drawing.h"
 #include "platform/screen.h"
 #include "platform/shape_strings.h"
 #include "workbench.h"
+#include "world/mission_data.h"
 
 namespace workbench {
 
@@ -109,7 +109,9 @@ void drawVehiclePage(Data& data, int first, int last) {
         const int cellTop = (i - first) * kCellH;
         const auto& origin = data.state.vehicleOrigins[static_cast<std::size_t>(i)];
         label(firstRowOf(cellTop), 2,
-              "Forma " + std::to_string(i) + "  (" + origin.file + ", línea " + std::to_string(origin.line) + ")", 15);
+              "Forma " + std::to_string(i) + "  (" + origin.file + ", línea " + std::to_string(origin.line) +
+                  ")",
+              15);
         for (std::size_t p = 0; p < kPoses.size(); ++p) {
             const std::string name = poseName(kPoses[p]);
             const int column = (107 + 213 * static_cast<int>(p)) / platform::kCellWidth + 1 -
@@ -160,15 +162,16 @@ int runSheet(const std::filesystem::path& dir, const std::filesystem::path& out,
             sheet.grow(kStripBottom - kStripTop);
             for (int half = 0; half < 2; ++half) {
                 clearDrawingPage();
-                const world::ComposedShape scenery = sceneryText(data, s, half == 0 ? kPageW : 0, kHorizon - 1);
+                const world::ComposedShape scenery =
+                    sceneryText(data, s, half == 0 ? kPageW : 0, kHorizon - 1);
                 platform::drawShape(scenery.text, scenery.segments);
                 platform::drawLine(0, kHorizon, kPageW - 1, kHorizon, 9);
                 if (half == 0) {
                     const auto& a = data.state.sceneryOrigins[static_cast<std::size_t>(s)];
                     const auto& b = data.state.sceneryOrigins[static_cast<std::size_t>(s + sceneryCount)];
                     label(kStripTop / platform::kCellHeight + 2, 2,
-                          std::string(kScenarios[static_cast<std::size_t>(s - 1)]) + "  (" + a.file + ", líneas " +
-                              std::to_string(a.line) + " y " + std::to_string(b.line) + ")",
+                          std::string(kScenarios[static_cast<std::size_t>(s - 1)]) + "  (" + a.file +
+                              ", líneas " + std::to_string(a.line) + " y " + std::to_string(b.line) + ")",
                           15);
                 }
                 sheet.paste(half * kPageW, top, kStripTop, kStripBottom);

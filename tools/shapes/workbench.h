@@ -5,15 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "platform/errors.h"
 #include "world/battle_settings.h"
 #include "world/battle_state.h"
 #include "world/scene.h"
-#include "platform/errors.h"
 
 namespace workbench {
 
-constexpr std::array<const char*, 6> kMissions = {"Defensa",    "Escolta",    "Reconocimiento",
-                                                  "Ataque",     "Desembarco", "Patrullaje"};
+constexpr std::array<const char*, 6> kMissions = {"Defensa", "Escolta",    "Reconocimiento",
+                                                  "Ataque",  "Desembarco", "Patrullaje"};
 constexpr std::array<const char*, 4> kScenarios = {"Mar Abierto", "Ciudad", "Acantilado", "Islas"};
 
 // The three ways the battle draws a vehicle shape.

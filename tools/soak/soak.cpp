@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/host.h"
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/key_names.h"
+#include "platform/errors.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "shell/driver.h"
@@ -67,8 +67,12 @@ void* countedOrThrow(std::size_t size, std::size_t alignment) {
 
 void* operator new(std::size_t size) { return countedOrThrow(size, 0); }
 void* operator new[](std::size_t size) { return countedOrThrow(size, 0); }
-void* operator new(std::size_t size, std::align_val_t a) { return countedOrThrow(size, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t size, std::align_val_t a) { return countedOrThrow(size, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t size, std::align_val_t a) {
+    return countedOrThrow(size, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return countedOrThrow(size, static_cast<std::size_t>(a));
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size, 0); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size, 0); }
 void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
@@ -148,9 +152,9 @@ constexpr int kPlans = 4;
 struct Stats {
     std::uint64_t frames = 0, polls = 0, battles = 0, shots = 0;
     int sunk = 0, captured = 0, completed = 0;
-    long firstBattleKb = 0, lastBattleKb = 0, peakKb = 0;          // resident
-    long firstHeapKb = 0, lastHeapKb = 0, peakHeapKb = 0;          // heap in use
-    std::vector<LiveMemory> live;  // counted at the menu after each battle
+    long firstBattleKb = 0, lastBattleKb = 0, peakKb = 0;  // resident
+    long firstHeapKb = 0, lastHeapKb = 0, peakHeapKb = 0;  // heap in use
+    std::vector<LiveMemory> live;                          // counted at the menu after each battle
 };
 
 class SoakHost : public platform::Host {
@@ -322,9 +326,12 @@ private:
                 // Turn the view at random and never shoot: the armed vessels do the rest.
                 if (battleFrame_ % 30 == 1) {
                     const int choice = static_cast<int>(static_cast<unsigned>(random_() % 3));
-                    if (choice == 0) hold("Z");
-                    else if (choice == 1) hold("C");
-                    else release();
+                    if (choice == 0)
+                        hold("Z");
+                    else if (choice == 1)
+                        hold("C");
+                    else
+                        release();
                 }
                 break;
             case Plan::CompleteMission:
@@ -342,10 +349,14 @@ private:
 
     std::uint64_t planEnd() const {
         switch (plan_) {
-            case Plan::RandomThenEscape: return randomFrames_ + 40;
-            case Plan::RunOutOfAmmunition: return 10000;
-            case Plan::GetSunk: return 40000;
-            case Plan::CompleteMission: return 400;
+            case Plan::RandomThenEscape:
+                return randomFrames_ + 40;
+            case Plan::RunOutOfAmmunition:
+                return 10000;
+            case Plan::GetSunk:
+                return 40000;
+            case Plan::CompleteMission:
+                return 400;
         }
         return 0;
     }
@@ -417,8 +428,8 @@ std::string leakTrend(const std::vector<LiveMemory>& live) {
             return "live memory grew from battle " + std::to_string(k + 1) + " to battle " +
                    std::to_string(k + 1 + kLeakSpan) + ": " + std::to_string(before.blocks) + " to " +
                    std::to_string(after.blocks) + " blocks, " + std::to_string(before.bytes) + " to " +
-                   std::to_string(after.bytes) + " bytes (margins " + std::to_string(kBlockMargin) + " blocks, " +
-                   std::to_string(kByteMargin) + " bytes)";
+                   std::to_string(after.bytes) + " bytes (margins " + std::to_string(kBlockMargin) +
+                   " blocks, " + std::to_string(kByteMargin) + " bytes)";
         }
     }
     return "";
@@ -481,11 +492,12 @@ int main(int argc, char** argv) {
             low = {std::min(low.blocks, m.blocks), std::min(low.bytes, m.bytes)};
             high = {std::max(high.blocks, m.blocks), std::max(high.bytes, m.bytes)};
         }
-        std::printf("live allocations after each battle: %lld to %lld blocks, %lld to %lld bytes; first %lld, "
-                    "last %lld blocks\n",
-                    static_cast<long long>(low.blocks), static_cast<long long>(high.blocks),
-                    static_cast<long long>(low.bytes), static_cast<long long>(high.bytes),
-                    static_cast<long long>(s.live.front().blocks), static_cast<long long>(s.live.back().blocks));
+        std::printf(
+            "live allocations after each battle: %lld to %lld blocks, %lld to %lld bytes; first %lld, "
+            "last %lld blocks\n",
+            static_cast<long long>(low.blocks), static_cast<long long>(high.blocks),
+            static_cast<long long>(low.bytes), static_cast<long long>(high.bytes),
+            static_cast<long long>(s.live.front().blocks), static_cast<long long>(s.live.back().blocks));
     }
     if (s.live.size() <= kLeakSpan) {
         std::printf("too few battles (%zu) to judge leaks over %zu\n", s.live.size(), kLeakSpan);

@@ -38,8 +38,7 @@ bool parseOptions(const std::vector<std::string>& args, PageOptions& options) {
                 if (used != value.size() || !(options.clockSeconds >= 0)) return false;
             } else if (option == "--fps") {
                 options.fps = std::stoi(value, &used);
-                if (used != value.size() || options.fps < hosts::kMinFps ||
-                    options.fps > hosts::kMaxFps)
+                if (used != value.size() || options.fps < hosts::kMinFps || options.fps > hosts::kMaxFps)
                     return false;
             } else if (option == "--data") {
                 options.dataFolder = value;

@@ -13,7 +13,9 @@ namespace hosts {
 
 namespace {
 
-std::string describe(const std::filesystem::path& path, int code) { return path.string() + ": " + std::strerror(code); }
+std::string describe(const std::filesystem::path& path, int code) {
+    return path.string() + ": " + std::strerror(code);
+}
 
 // Moves `from` to `to` only if `to` does not exist: renameat2 where the file system has it, else
 // a hard link then the unlink of the old name (the browser build's C library has no renameat2).
@@ -62,7 +64,8 @@ bool PendingFile::open(const std::filesystem::path& target, std::string& error) 
     return false;
 }
 
-bool PendingFile::commit(Replace replace, std::string& error, const std::filesystem::path& target, bool* exists) {
+bool PendingFile::commit(Replace replace, std::string& error, const std::filesystem::path& target,
+                         bool* exists) {
     if (exists) *exists = false;
     const std::filesystem::path& destination = target.empty() ? target_ : target;
     if (file_ != nullptr && !closed_) {

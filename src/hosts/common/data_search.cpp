@@ -107,7 +107,8 @@ std::string errorReport(const platform::RuntimeError& error, const DataSearch& s
     if (search.folder || error.message() != "File not found") return error.report();
     std::ostringstream report;
     report << error.report() << "\nSearched for the data files in: ";
-    for (std::size_t i = 0; i < search.searched.size(); ++i) report << (i > 0 ? ", " : "") << search.searched[i];
+    for (std::size_t i = 0; i < search.searched.size(); ++i)
+        report << (i > 0 ? ", " : "") << search.searched[i];
     return report.str();
 }
 

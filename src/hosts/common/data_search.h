@@ -16,10 +16,10 @@ extern const char* const kDataFiles[4];
 
 // What the search needs of the process, so that a test can give its own.
 struct DataSearchPlace {
-    std::string currentFolder;                                     // absolute
-    std::optional<std::string> dataOption;                        // --data DIR
-    std::function<std::optional<std::string>(const char*)> env;   // nullopt when unset
-    std::string executable;                                       // absolute path of the program, or empty
+    std::string currentFolder;                                   // absolute
+    std::optional<std::string> dataOption;                       // --data DIR
+    std::function<std::optional<std::string>(const char*)> env;  // nullopt when unset
+    std::string executable;                                      // absolute path of the program, or empty
 };
 
 // The folders looked at, in order, without repeats; the current folder is the first.

@@ -38,43 +38,47 @@ constexpr std::array<std::uint8_t, 232> makeSet1Table() {
     t[55] = 52;  // . >
     t[56] = 53;  // / ?
     t[57] = 58;  // Caps Lock
-    for (int i = 0; i < 10; ++i) t[static_cast<std::size_t>(58 + i)] = static_cast<std::uint8_t>(59 + i);  // F1-F10
-    t[68] = 87;  // F11
-    t[69] = 88;  // F12
-    t[71] = 70;  // Scroll Lock
-    t[73] = 82;  // Insert
-    t[74] = 71;  // Home
-    t[75] = 73;  // Page Up
-    t[76] = 83;  // Delete
-    t[77] = 79;  // End
-    t[78] = 81;  // Page Down
-    t[79] = 77;  // Right
-    t[80] = 75;  // Left
-    t[81] = 80;  // Down
-    t[82] = 72;  // Up
-    t[83] = 69;  // Num Lock
-    t[84] = 53;  // keypad /
-    t[85] = 55;  // keypad *
-    t[86] = 74;  // keypad -
-    t[87] = 78;  // keypad +
-    t[88] = 28;  // keypad Enter
+    for (int i = 0; i < 10; ++i)
+        t[static_cast<std::size_t>(58 + i)] = static_cast<std::uint8_t>(59 + i);       // F1-F10
+    t[68] = 87;                                                                        // F11
+    t[69] = 88;                                                                        // F12
+    t[71] = 70;                                                                        // Scroll Lock
+    t[73] = 82;                                                                        // Insert
+    t[74] = 71;                                                                        // Home
+    t[75] = 73;                                                                        // Page Up
+    t[76] = 83;                                                                        // Delete
+    t[77] = 79;                                                                        // End
+    t[78] = 81;                                                                        // Page Down
+    t[79] = 77;                                                                        // Right
+    t[80] = 75;                                                                        // Left
+    t[81] = 80;                                                                        // Down
+    t[82] = 72;                                                                        // Up
+    t[83] = 69;                                                                        // Num Lock
+    t[84] = 53;                                                                        // keypad /
+    t[85] = 55;                                                                        // keypad *
+    t[86] = 74;                                                                        // keypad -
+    t[87] = 78;                                                                        // keypad +
+    t[88] = 28;                                                                        // keypad Enter
     constexpr std::uint8_t keypad[11] = {79, 80, 81, 75, 76, 77, 71, 72, 73, 82, 83};  // 1-9, 0, .
     for (int i = 0; i < 11; ++i) t[static_cast<std::size_t>(89 + i)] = keypad[i];
     t[100] = 86;  // the ISO key left of Z
     t[101] = 93;  // Menu
-    t[135] = 115; t[136] = 112; t[137] = 125; t[138] = 121; t[139] = 123;  // Japanese keys
-    t[224] = 29;  // left Ctrl
-    t[225] = 42;  // left Shift
-    t[226] = 56;  // left Alt
-    t[227] = 91;  // left Windows
-    t[228] = 29;  // right Ctrl
-    t[229] = 54;  // right Shift
-    t[230] = 56;  // right Alt
-    t[231] = 92;  // right Windows
+    t[135] = 115;
+    t[136] = 112;
+    t[137] = 125;
+    t[138] = 121;
+    t[139] = 123;  // Japanese keys
+    t[224] = 29;   // left Ctrl
+    t[225] = 42;   // left Shift
+    t[226] = 56;   // left Alt
+    t[227] = 91;   // left Windows
+    t[228] = 29;   // right Ctrl
+    t[229] = 54;   // right Shift
+    t[230] = 56;   // right Alt
+    t[231] = 92;   // right Windows
     return t;
 }
 constexpr auto kSet1 = makeSet1Table();
-
 
 // PC extended codes of F1-F12: plain, with Shift, with Ctrl, with Alt.
 int functionKeyCode(int index, const KeyModifiers& m) {  // index 0-11
@@ -94,17 +98,28 @@ int functionKeyCode(int index, const KeyModifiers& m) {  // index 0-11
 // Cursor and editing keys by usage; Ctrl changes some of them, as on a PC.
 std::optional<std::string> editingKeyText(int usage, const KeyModifiers& m) {
     switch (usage) {
-        case hid::kInsert: return platform::extendedKey(82);
-        case hid::kDelete: return platform::extendedKey(83);
-        case hid::kHome: return platform::extendedKey(m.ctrl ? 119 : 71);
-        case hid::kEnd: return platform::extendedKey(m.ctrl ? 117 : 79);
-        case hid::kPageUp: return platform::extendedKey(m.ctrl ? 132 : 73);
-        case hid::kPageDown: return platform::extendedKey(m.ctrl ? 118 : 81);
-        case hid::kLeft: return platform::extendedKey(m.ctrl ? 115 : 75);
-        case hid::kRight: return platform::extendedKey(m.ctrl ? 116 : 77);
-        case hid::kUp: return platform::extendedKey(72);
-        case hid::kDown: return platform::extendedKey(80);
-        default: return std::nullopt;
+        case hid::kInsert:
+            return platform::extendedKey(82);
+        case hid::kDelete:
+            return platform::extendedKey(83);
+        case hid::kHome:
+            return platform::extendedKey(m.ctrl ? 119 : 71);
+        case hid::kEnd:
+            return platform::extendedKey(m.ctrl ? 117 : 79);
+        case hid::kPageUp:
+            return platform::extendedKey(m.ctrl ? 132 : 73);
+        case hid::kPageDown:
+            return platform::extendedKey(m.ctrl ? 118 : 81);
+        case hid::kLeft:
+            return platform::extendedKey(m.ctrl ? 115 : 75);
+        case hid::kRight:
+            return platform::extendedKey(m.ctrl ? 116 : 77);
+        case hid::kUp:
+            return platform::extendedKey(72);
+        case hid::kDown:
+            return platform::extendedKey(80);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -116,10 +131,9 @@ struct NamedKey {
 const std::vector<NamedKey>& namedKeys() {
     static const std::vector<NamedKey> keys = [] {
         std::vector<NamedKey> all;
-        const char* names[] = {"ESC",  "ENTER", "SPACE", "TAB", "BACKSPACE", "UP",  "DOWN", "LEFT",
-                               "RIGHT", "HOME", "END",   "PGUP", "PGDN",     "INS", "DEL",  "F1",
-                               "F2",   "F3",    "F4",    "F5",  "F6",        "F7",  "F8",   "F9",
-                               "F10",  "F11",   "F12"};
+        const char* names[] = {"ESC",  "ENTER", "SPACE", "TAB",  "BACKSPACE", "UP",  "DOWN", "LEFT", "RIGHT",
+                               "HOME", "END",   "PGUP",  "PGDN", "INS",       "DEL", "F1",   "F2",   "F3",
+                               "F4",   "F5",    "F6",    "F7",   "F8",        "F9",  "F10",  "F11",  "F12"};
         for (const char* name : names) {
             if (auto def = lookUpKey(name)) all.push_back({name, *def});
         }
@@ -143,28 +157,36 @@ bool isModifierKey(int hidUsage) { return hidUsage >= hid::kLeftCtrl && hidUsage
 
 std::optional<std::string> keyPressText(int usage, int layoutKey, KeyModifiers m) {
     switch (usage) {
-        case hid::kEscape: return std::string(platform::kEscapeKey);
+        case hid::kEscape:
+            return std::string(platform::kEscapeKey);
         case hid::kReturn:
-        case hid::kKeypadEnter: return std::string("\r");
-        case hid::kBackspace: return std::string("\b");
-        case hid::kTab: return m.shift ? platform::extendedKey(15) : std::string("\t");
-        default: break;
+        case hid::kKeypadEnter:
+            return std::string("\r");
+        case hid::kBackspace:
+            return std::string("\b");
+        case hid::kTab:
+            return m.shift ? platform::extendedKey(15) : std::string("\t");
+        default:
+            break;
     }
-    if (usage >= hid::kF1 && usage <= hid::kF10) return platform::extendedKey(functionKeyCode(usage - hid::kF1, m));
-    if (usage == hid::kF11 || usage == hid::kF12) return platform::extendedKey(functionKeyCode(usage - hid::kF11 + 10, m));
+    if (usage >= hid::kF1 && usage <= hid::kF10)
+        return platform::extendedKey(functionKeyCode(usage - hid::kF1, m));
+    if (usage == hid::kF11 || usage == hid::kF12)
+        return platform::extendedKey(functionKeyCode(usage - hid::kF11 + 10, m));
     if (auto text = editingKeyText(usage, m)) return text;
     if (usage >= hid::kKeypad1 && usage <= hid::kKeypadPeriod && !m.numLock) {
         // Without Num Lock the keypad is the cursor block; its 5 types nothing.
-        constexpr int asEditing[11] = {hid::kEnd,  hid::kDown,  hid::kPageDown, hid::kLeft,
-                                       0,          hid::kRight, hid::kHome,     hid::kUp,
-                                       hid::kPageUp, hid::kInsert, hid::kDelete};
+        constexpr int asEditing[11] = {hid::kEnd,   hid::kDown, hid::kPageDown, hid::kLeft,   0,
+                                       hid::kRight, hid::kHome, hid::kUp,       hid::kPageUp, hid::kInsert,
+                                       hid::kDelete};
         const int as = asEditing[usage - hid::kKeypad1];
         if (as == 0) return std::string();
         return editingKeyText(as, m);
     }
     if (m.leftAlt && !isModifierKey(usage)) {
         // Alt chords type nothing; letters and the digit row give their PC extended codes.
-        if (layoutKey >= 'a' && layoutKey <= 'z') return platform::extendedKey(set1MakeCode(hid::kA + (layoutKey - 'a')));
+        if (layoutKey >= 'a' && layoutKey <= 'z')
+            return platform::extendedKey(set1MakeCode(hid::kA + (layoutKey - 'a')));
         if (usage >= hid::k1 && usage <= hid::k0) return platform::extendedKey(120 + (usage - hid::k1));
         if (usage == hid::kMinus) return platform::extendedKey(130);
         if (usage == hid::kEquals) return platform::extendedKey(131);

@@ -1,6 +1,6 @@
 #pragma once
-// The keyboard of the window and the page: physical keys (USB HID usages, which is what SDL's scancodes are) turned
-// into PC set-1 scan codes, and the readKey texts of keys that the host's text input does not give.
+// The keyboard of the window and the page: physical keys (USB HID usages, which is what SDL's scancodes are)
+// turned into PC set-1 scan codes, and the readKey texts of keys that the host's text input does not give.
 // Shared by the window and the browser host; no SDL or browser here, so it is tested headless.
 #include <optional>
 #include <string>

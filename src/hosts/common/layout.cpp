@@ -53,7 +53,8 @@ PixelRect fitWindowToDesktop(WindowSize requested, PixelRect usable) {
         h = std::max<long long>(h, kSmallest.h);
     }
     const int width = static_cast<int>(w), height = static_cast<int>(h);
-    return {usable.x + std::max(0, (usable.w - width) / 2), usable.y + std::max(0, (usable.h - height) / 2), width, height};
+    return {usable.x + std::max(0, (usable.w - width) / 2), usable.y + std::max(0, (usable.h - height) / 2),
+            width, height};
 }
 
 }  // namespace hosts

@@ -1,11 +1,10 @@
 #pragma once
-// How fast the window (and the page) let the game run. The game has no delays of its own (it ran as fast as its
-// machine allowed), so the window paces it: every frame shown goes out at a fixed rate (presented
-// as soon as it is finished, then the game sleeps until the next one is due, so that the keys the
-// next frame reads are as fresh as they can be), and loops
-// that only poll the keyboard get a few polls per 1/60 s, so title glints stream in over seconds
-// and no core spins.
-// No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
+// How fast the window (and the page) let the game run. The game has no delays of its own (it ran as fast as
+// its machine allowed), so the window paces it: every frame shown goes out at a fixed rate (presented as soon
+// as it is finished, then the game sleeps until the next one is due, so that the keys the next frame reads
+// are as fresh as they can be), and loops that only poll the keyboard get a few polls per 1/60 s, so title
+// glints stream in over seconds and no core spins. No SDL here: this is the window host's pure logic, kept in
+// the portable library so it is tested.
 #include <cstdint>
 
 namespace hosts {
@@ -19,12 +18,12 @@ constexpr int kPollsPerSlot = 4;  // 240 polls a second in loops that only poll
 
 struct Pacing {
     double framePeriod = 1.0 / 24.0;
-    double nextFrame = 0;        // when the next frame is due to start
+    double nextFrame = 0;  // when the next frame is due to start
     bool frameScheduled = false;
-    double slotStart = 0;        // the poll slot in progress
+    double slotStart = 0;  // the poll slot in progress
     int pollsInSlot = 0;
     bool slotStarted = false;
-    bool frameJustShown = false;  // the next poll belongs to that frame and does not sleep
+    bool frameJustShown = false;          // the next poll belongs to that frame and does not sleep
     double presentInterval = 1.0 / 60.0;  // one refresh of the display
     double lastPresent = 0;
     bool presented = false;

@@ -11,8 +11,8 @@ namespace {
 
 // One picture through libpng; `rows` gives each row's bytes. libpng reports failure by longjmp,
 // so nothing with a destructor lives in this frame.
-bool encode(std::FILE* file, int width, int height, int colourType, const std::function<const std::uint8_t*(int)>& rows,
-            std::string& error) {
+bool encode(std::FILE* file, int width, int height, int colourType,
+            const std::function<const std::uint8_t*(int)>& rows, std::string& error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr) {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/cp437.h"
 #include "hosts/common/key_names.h"
 #include "hosts/common/keys.h"
+#include "platform/cp437.h"
 
 namespace hosts {
 
@@ -59,7 +59,8 @@ void recordClock(SessionRecording& r, double seconds) {
     const std::string line = "clock " + secondsText(seconds);
     if (!r.polled) {
         // Read before the first poll, where no script line can reach it.
-        r.output += "# The clock was read before the first poll: replay with --clock " + secondsText(seconds) + "\n";
+        r.output +=
+            "# The clock was read before the first poll: replay with --clock " + secondsText(seconds) + "\n";
         r.output += line + "\n";
         return;
     }
@@ -84,12 +85,15 @@ namespace {
 // A readable form of a key text for comments: "NUL 30" for extended keys, else the characters.
 std::string describeText(std::string_view text) {
     if (text.empty()) return "nothing";
-    if (text.size() == 2 && text[0] == '\0') return "NUL " + std::to_string(static_cast<unsigned char>(text[1]));
+    if (text.size() == 2 && text[0] == '\0')
+        return "NUL " + std::to_string(static_cast<unsigned char>(text[1]));
     std::string out;
     for (char c : text) {
         const auto code = static_cast<unsigned char>(c);
-        if (code < 32 || code == 127) out += "code " + std::to_string(code);
-        else out += platform::cp437ToUtf8(std::string_view(&c, 1));
+        if (code < 32 || code == 127)
+            out += "code " + std::to_string(code);
+        else
+            out += platform::cp437ToUtf8(std::string_view(&c, 1));
     }
     return out;
 }
@@ -117,7 +121,8 @@ std::vector<std::string> scriptLinesForKey(const KeyEventRecord& e, int scanCode
             return {"# " + label + " repeated " + describeText(e.text) + ", replayed as the key at its place",
                     "down " + key.name};
         }
-        return {"# " + label + " repeated " + describeText(e.text) + " after another key event: not replayable"};
+        return {"# " + label + " repeated " + describeText(e.text) +
+                " after another key event: not replayable"};
     }
     if (key.name.empty()) return {"# " + label + " pressed (no script name)", kStandIn};
     if (key.sameText) return {"down " + key.name};
@@ -126,7 +131,8 @@ std::vector<std::string> scriptLinesForKey(const KeyEventRecord& e, int scanCode
     if (e.text.empty() || e.text[0] == '\0') {
         return {"# " + label + " pressed, typing " + describeText(e.text), "up " + key.name};
     }
-    return {"# " + label + " typed " + describeText(e.text) + ", replayed as the key at its place", "down " + key.name};
+    return {"# " + label + " typed " + describeText(e.text) + ", replayed as the key at its place",
+            "down " + key.name};
 }
 
 }  // namespace hosts

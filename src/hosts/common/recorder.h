@@ -39,12 +39,12 @@ std::string takeRecordedText(SessionRecording& recording);
 
 // One physical key event of the window, as the recorder sees it.
 struct KeyEventRecord {
-    bool press = true;         // false: a release
-    bool repeat = false;       // the host's auto-repeat of a held key: text only, no new scan code
-    int makeCode = 0;          // PC set-1; 0 for a key the game never sees
-    std::string text;          // what readKey got from this press (code page 437), maybe ""
+    bool press = true;    // false: a release
+    bool repeat = false;  // the host's auto-repeat of a held key: text only, no new scan code
+    int makeCode = 0;     // PC set-1; 0 for a key the game never sees
+    std::string text;     // what readKey got from this press (code page 437), maybe ""
     bool shifted = false;
-    std::string label;         // the host's name of the key, for comments
+    std::string label;  // the host's name of the key, for comments
 };
 
 // The script lines that replay one key event. `scanCodeBefore` is the scan code the game could

@@ -104,12 +104,14 @@ ColumnSpan nextDifference(const std::uint8_t* a, const std::uint8_t* b, int from
 // The output columns whose taps read any of the source columns of `span`.
 ColumnSpan outputColumns(const SharpScaler& s, ColumnSpan span) {
     if (span.first == span.last) return {};
-    return {s.firstReading[static_cast<std::size_t>(span.first)], s.firstPast[static_cast<std::size_t>(span.last)]};
+    return {s.firstReading[static_cast<std::size_t>(span.first)],
+            s.firstPast[static_cast<std::size_t>(span.last)]};
 }
 
 // Output columns [span) of one source row; `factor` > 0 when every output column is a plain copy
 // of source column x / factor.
-void scaleRowSpan(const SharpScaler& s, int factor, const std::uint8_t* source, std::uint32_t* out, ColumnSpan span) {
+void scaleRowSpan(const SharpScaler& s, int factor, const std::uint8_t* source, std::uint32_t* out,
+                  ColumnSpan span) {
     if (factor == 2 && span.first % 2 == 0 && span.last % 2 == 0) {
         // The usual window, 1280 wide: each source pixel is two equal output pixels, one store.
         for (int c = span.first / 2; c < span.last / 2; ++c) {
@@ -121,14 +123,16 @@ void scaleRowSpan(const SharpScaler& s, int factor, const std::uint8_t* source, 
     if (factor > 0) {
         for (int c = span.first / factor; c < (span.last + factor - 1) / factor; ++c) {
             const std::uint32_t colour = kOpaque[source[c] & 15];
-            for (int x = std::max(c * factor, span.first); x < std::min((c + 1) * factor, span.last); ++x) out[x] = colour;
+            for (int x = std::max(c * factor, span.first); x < std::min((c + 1) * factor, span.last); ++x)
+                out[x] = colour;
         }
         return;
     }
     for (int x = span.first; x < span.last; ++x) {
         const ScaleTap& t = s.columns[static_cast<std::size_t>(x)];
         const std::uint8_t a = source[t.first], b = source[t.second];
-        out[x] = t.weight == 0 || a == b ? kOpaque[a & 15] : blend(kOpaque[a & 15], kOpaque[b & 15], t.weight);
+        out[x] =
+            t.weight == 0 || a == b ? kOpaque[a & 15] : blend(kOpaque[a & 15], kOpaque[b & 15], t.weight);
     }
 }
 
@@ -186,7 +190,8 @@ std::vector<RowBand> scaleSharp(const SharpScaler& s, const platform::PagePixels
     int upperRow = -1, lowerRow = -1;
     auto scaled = [&](int row, std::vector<std::uint32_t>& buffer, int& held) {
         if (held != row) {
-            scaleRow(s, picture.data() + static_cast<std::size_t>(row) * platform::kScreenWidth, buffer.data());
+            scaleRow(s, picture.data() + static_cast<std::size_t>(row) * platform::kScreenWidth,
+                     buffer.data());
             held = row;
         }
         return buffer.data();
@@ -217,7 +222,8 @@ std::vector<RowBand> scaleSharp(const SharpScaler& s, const platform::PagePixels
 namespace hosts {
 
 std::vector<RowBand> scaleSharpChanges(SharpScaler& s, const platform::PagePixels& picture,
-                                       const platform::PagePixels* before, std::uint32_t* out, std::size_t pitch) {
+                                       const platform::PagePixels* before, std::uint32_t* out,
+                                       std::size_t pitch) {
     std::vector<RowBand> bands;
     if (s.width <= 0 || s.height <= 0) return bands;
     constexpr int kRows = platform::kScreenHeight;
@@ -238,13 +244,15 @@ std::vector<RowBand> scaleSharpChanges(SharpScaler& s, const platform::PagePixel
     auto sameRows = [&](int row) {
         std::int8_t& same = sameAsBelow[static_cast<std::size_t>(row)];
         if (same < 0) {
-            same = std::memcmp(sourceRow(picture, row), sourceRow(picture, row + 1), platform::kScreenWidth) == 0;
+            same = std::memcmp(sourceRow(picture, row), sourceRow(picture, row + 1),
+                               platform::kScreenWidth) == 0;
         }
         return same == 1;
     };
 
     int factor = s.width % platform::kScreenWidth == 0 ? s.width / platform::kScreenWidth : 0;
-    if (factor > 0 && std::any_of(s.columns.begin(), s.columns.end(), [](const ScaleTap& t) { return t.weight != 0; })) {
+    if (factor > 0 &&
+        std::any_of(s.columns.begin(), s.columns.end(), [](const ScaleTap& t) { return t.weight != 0; })) {
         factor = 0;
     }
     // A source row is scaled once, over every column an output row made from it may need: its
@@ -288,10 +296,12 @@ std::vector<RowBand> scaleSharpChanges(SharpScaler& s, const platform::PagePixel
             if (!mixed) return;
             const int from = s.columns[static_cast<std::size_t>(span.first)].first;
             const int to = s.columns[static_cast<std::size_t>(span.last - 1)].second + 1;
-            for (ColumnSpan differ = nextDifference(upperSource, lowerSource, from, to); differ.first < differ.last;
+            for (ColumnSpan differ = nextDifference(upperSource, lowerSource, from, to);
+                 differ.first < differ.last;
                  differ = nextDifference(upperSource, lowerSource, differ.last, to)) {
                 const ColumnSpan columns = outputColumns(s, differ);
-                for (int x = std::max(columns.first, span.first); x < std::min(columns.last, span.last); ++x) {
+                for (int x = std::max(columns.first, span.first); x < std::min(columns.last, span.last);
+                     ++x) {
                     const std::uint32_t au = a[x], bl = b[x];
                     line[x] = au == bl ? au : blend(au, bl, t.weight);
                 }

@@ -39,14 +39,16 @@ struct RowBand {
     int first = 0, last = 0;
     bool operator==(const RowBand&) const = default;
 };
-std::vector<RowBand> scaleSharp(const SharpScaler& scaler, const platform::PagePixels& picture, std::uint32_t* out,
-                                std::size_t pitch, const std::vector<bool>* changedRows = nullptr);
+std::vector<RowBand> scaleSharp(const SharpScaler& scaler, const platform::PagePixels& picture,
+                                std::uint32_t* out, std::size_t pitch,
+                                const std::vector<bool>* changedRows = nullptr);
 
 // The same picture as scaleSharp, made for the window at each present: with `before` (the picture
 // `out` holds now), only the blocks of 32 columns of rows that differ from it are written, each
 // source row is scaled across once (into the scaler's buffers) and its repeats below are copies.
 // Returns the output rows written.
 std::vector<RowBand> scaleSharpChanges(SharpScaler& scaler, const platform::PagePixels& picture,
-                                       const platform::PagePixels* before, std::uint32_t* out, std::size_t pitch);
+                                       const platform::PagePixels* before, std::uint32_t* out,
+                                       std::size_t pitch);
 
 }  // namespace hosts

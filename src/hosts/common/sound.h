@@ -9,8 +9,8 @@ namespace hosts {
 struct SquareWave {
     int sampleRate = 44100;
     std::int16_t amplitude = 6000;
-    double phase = 0;          // of the wave, in cycles [0, 1), carried so tones join cleanly
-    double sampleCarry = 0;    // the fraction of a sample left over by the last tone
+    double phase = 0;        // of the wave, in cycles [0, 1), carried so tones join cleanly
+    double sampleCarry = 0;  // the fraction of a sample left over by the last tone
 };
 
 // Appends `seconds` of a square wave of `frequency` Hz (mono, signed 16 bit). A frequency the

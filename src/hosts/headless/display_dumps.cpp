@@ -13,7 +13,9 @@ namespace hosts {
 void writeScreenshot(const std::string& pngPath) {
     auto pixels = std::make_unique<platform::PagePixels>();
     platform::renderDisplay(*pixels);
-    const auto rows = [&pixels](int y) { return pixels->data() + static_cast<std::size_t>(y) * platform::kScreenWidth; };
+    const auto rows = [&pixels](int y) {
+        return pixels->data() + static_cast<std::size_t>(y) * platform::kScreenWidth;
+    };
     std::string error;
     if (!writeIndexedPngFile(pngPath, platform::kScreenWidth, platform::kScreenHeight, rows, error)) {
         throw ScriptError{"cannot write " + printable(error)};
@@ -26,7 +28,8 @@ void writeTextDump(const std::string& txtPath) {
     for (int row = 0; row < platform::kTextRows; ++row) {
         std::string line;
         for (int column = 0; column < platform::kTextColumns; ++column) {
-            const std::uint8_t c = cells[static_cast<std::size_t>(row * platform::kTextColumns + column)].character;
+            const std::uint8_t c =
+                cells[static_cast<std::size_t>(row * platform::kTextColumns + column)].character;
             line += static_cast<char>(c == 0 ? ' ' : c);
         }
         dump += platform::cp437ToUtf8(line) + "\n";
@@ -35,7 +38,8 @@ void writeTextDump(const std::string& txtPath) {
     for (int layer = 0; layer < 2; ++layer)
         for (int row = 0; row < platform::kTextRows; ++row) {
             for (int column = 0; column < platform::kTextColumns; ++column) {
-                const platform::TextCell& cell = cells[static_cast<std::size_t>(row * platform::kTextColumns + column)];
+                const platform::TextCell& cell =
+                    cells[static_cast<std::size_t>(row * platform::kTextColumns + column)];
                 dump += kHex[(layer == 0 ? cell.foreground : cell.background) & 15];
             }
             dump += '\n';

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/errors.h"
 #include "hosts/common/key_names.h"
 #include "hosts/headless/display_dumps.h"
+#include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -17,9 +17,9 @@ constexpr double kFrameSeconds = 1.0 / 24.0;
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(std::vector<ScriptCommand> script, double clockSeconds)
-    : clock_(clockSeconds) {
-    script_ = [commands = std::move(script), next = std::size_t{0}]() mutable -> std::optional<ScriptCommand> {
+HeadlessHost::HeadlessHost(std::vector<ScriptCommand> script, double clockSeconds) : clock_(clockSeconds) {
+    script_ = [commands = std::move(script),
+               next = std::size_t{0}]() mutable -> std::optional<ScriptCommand> {
         if (next >= commands.size()) return std::nullopt;
         return commands[next++];
     };
@@ -66,8 +66,10 @@ void HeadlessHost::runCommands() {
             case ScriptCommand::Kind::Shot:
             case ScriptCommand::Kind::Text:
                 try {
-                    if (command.kind == ScriptCommand::Kind::Shot) writeScreenshot(command.argument);
-                    else writeTextDump(command.argument);
+                    if (command.kind == ScriptCommand::Kind::Shot)
+                        writeScreenshot(command.argument);
+                    else
+                        writeTextDump(command.argument);
                 } catch (const ScriptError& error) {
                     throw ScriptError{"line " + std::to_string(command.line) + ": " + error.message};
                 }

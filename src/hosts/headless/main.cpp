@@ -10,8 +10,8 @@
 
 #include "hosts/common/data_search.h"
 #include "hosts/common/version.h"
-#include "platform/errors.h"
 #include "hosts/headless/headless_host.h"
+#include "platform/errors.h"
 #include "platform/host.h"
 #include "shell/driver.h"
 
@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
                 std::size_t used = 0;
                 const std::string value = argv[++i];
                 clockSeconds = std::stod(value, &used);
-                if (used != value.size() || !(clockSeconds >= 0) || !std::isfinite(clockSeconds)) return usage();
+                if (used != value.size() || !(clockSeconds >= 0) || !std::isfinite(clockSeconds))
+                    return usage();
             } catch (const std::exception&) {
                 return usage();
             }
@@ -88,8 +89,8 @@ int main(int argc, char** argv) {
         std::string error;
         auto reader = hosts::ScriptReader::open(scriptPath, error);
         if (!reader) {
-            std::cerr << "marvolantica-headless: cannot read script " << hosts::printable(scriptPath) << ": " << error
-                      << "\n";
+            std::cerr << "marvolantica-headless: cannot read script " << hosts::printable(scriptPath) << ": "
+                      << error << "\n";
             return 2;
         }
         // Read as the game runs: a command's errors come when it is reached.
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
         std::cerr << hosts::errorReport(error, data) << "\n";
         return 1;
     } catch (const hosts::ScriptError& error) {
-        std::cerr << "marvolantica-headless: script " << hosts::printable(scriptPath) << ", " << error.message << "\n";
+        std::cerr << "marvolantica-headless: script " << hosts::printable(scriptPath) << ", " << error.message
+                  << "\n";
         return 2;
     } catch (const std::bad_alloc&) {
         std::cerr << "Out of memory\n";

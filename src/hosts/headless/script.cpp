@@ -64,8 +64,10 @@ std::size_t printableSequence(std::string_view text, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
     if (lead >= 0x20 && lead < 0x7F) return 1;
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
     if (length == 0 || i + length > text.size()) return 0;
     std::uint32_t code = lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {
@@ -108,15 +110,24 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::uint64_
     command.line = lineNumber;
     const std::string name(words[0]);
     using Kind = ScriptCommand::Kind;
-    if (name == "key") command.kind = Kind::Key;
-    else if (name == "down") command.kind = Kind::Down;
-    else if (name == "up") command.kind = Kind::Up;
-    else if (name == "wait") command.kind = Kind::Wait;
-    else if (name == "clock") command.kind = Kind::Clock;
-    else if (name == "shot") command.kind = Kind::Shot;
-    else if (name == "text") command.kind = Kind::Text;
-    else if (name == "quit") command.kind = Kind::Quit;
-    else scriptError(lineNumber, "unknown command " + printable(name));
+    if (name == "key")
+        command.kind = Kind::Key;
+    else if (name == "down")
+        command.kind = Kind::Down;
+    else if (name == "up")
+        command.kind = Kind::Up;
+    else if (name == "wait")
+        command.kind = Kind::Wait;
+    else if (name == "clock")
+        command.kind = Kind::Clock;
+    else if (name == "shot")
+        command.kind = Kind::Shot;
+    else if (name == "text")
+        command.kind = Kind::Text;
+    else if (name == "quit")
+        command.kind = Kind::Quit;
+    else
+        scriptError(lineNumber, "unknown command " + printable(name));
 
     const bool takesArgument = command.kind != Kind::Quit;
     if (takesArgument && words.size() < 2) scriptError(lineNumber, "missing argument to " + name);
@@ -132,8 +143,8 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::uint64_
             break;
         case Kind::Wait:
             if (!parseCount(argument, command.number)) {
-                scriptError(lineNumber, "wait needs a whole number from 0 to " + std::to_string(kMaxWait) + ", not " +
-                                            printable(argument));
+                scriptError(lineNumber, "wait needs a whole number from 0 to " + std::to_string(kMaxWait) +
+                                            ", not " + printable(argument));
             }
             break;
         case Kind::Clock:
@@ -201,7 +212,8 @@ bool ScriptReader::fill() {
     for (;;) {
         const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw ScriptError{"line " + std::to_string(lineNumber_ + 1) + ": " + std::strerror(errno)};
+        if (got < 0)
+            throw ScriptError{"line " + std::to_string(lineNumber_ + 1) + ": " + std::strerror(errno)};
         if (got == 0) {
             atEnd_ = true;
             return false;

@@ -15,10 +15,37 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-constexpr std::array<std::string_view, kGamepadControls> kControlNames = {
-    "a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder", "rightshoulder",
-    "dpup", "dpdown", "dpleft", "dpright", "misc1", "paddle1", "paddle2", "paddle3", "paddle4", "touchpad",
-    "leftx-", "leftx+", "lefty-", "lefty+", "rightx-", "rightx+", "righty-", "righty+", "lefttrigger", "righttrigger"};
+constexpr std::array<std::string_view, kGamepadControls> kControlNames = {"a",
+                                                                          "b",
+                                                                          "x",
+                                                                          "y",
+                                                                          "back",
+                                                                          "guide",
+                                                                          "start",
+                                                                          "leftstick",
+                                                                          "rightstick",
+                                                                          "leftshoulder",
+                                                                          "rightshoulder",
+                                                                          "dpup",
+                                                                          "dpdown",
+                                                                          "dpleft",
+                                                                          "dpright",
+                                                                          "misc1",
+                                                                          "paddle1",
+                                                                          "paddle2",
+                                                                          "paddle3",
+                                                                          "paddle4",
+                                                                          "touchpad",
+                                                                          "leftx-",
+                                                                          "leftx+",
+                                                                          "lefty-",
+                                                                          "lefty+",
+                                                                          "rightx-",
+                                                                          "rightx+",
+                                                                          "righty-",
+                                                                          "righty+",
+                                                                          "lefttrigger",
+                                                                          "righttrigger"};
 
 constexpr int kFirstTrigger = kGamepadButtons + 8;
 
@@ -31,8 +58,9 @@ int controlByName(std::string_view name) {
 }
 
 // One control goes down or up: the key it presses, counted by holders.
-void controlChanged(GamepadInput& input, const GamepadLayout& layout, std::array<bool, kGamepadControls>& down,
-                    int control, bool pressed, std::vector<GameKey>& out) {
+void controlChanged(GamepadInput& input, const GamepadLayout& layout,
+                    std::array<bool, kGamepadControls>& down, int control, bool pressed,
+                    std::vector<GameKey>& out) {
     bool& isDown = down[static_cast<std::size_t>(control)];
     if (isDown == pressed) return;
     isDown = pressed;
@@ -56,7 +84,8 @@ std::optional<GameKey> gameKeyPress(std::string_view scriptName) {
     GameKey key;
     key.text = definition->text;
     key.makeCode = definition->scanCode;
-    key.shifted = definition->text.size() == 1 && std::isupper(static_cast<unsigned char>(definition->text[0]));
+    key.shifted =
+        definition->text.size() == 1 && std::isupper(static_cast<unsigned char>(definition->text[0]));
     return key;
 }
 
@@ -71,9 +100,9 @@ GameKey releaseOf(const GameKey& press) {
 
 const std::vector<BattleAction>& battleActions() {
     static const std::vector<BattleAction> actions = {
-        {"turn-left", hid::kZ},           {"turn-right", 6 /* C */},  {"ship-left", 25 /* V */},
-        {"ship-right", 17 /* N */},       {"ship-centre", 5 /* B */}, {"sight-up", hid::kUp},
-        {"sight-down", hid::kDown},       {"sight-left", hid::kLeft}, {"sight-right", hid::kRight},
+        {"turn-left", hid::kZ},     {"turn-right", 6 /* C */},  {"ship-left", 25 /* V */},
+        {"ship-right", 17 /* N */}, {"ship-centre", 5 /* B */}, {"sight-up", hid::kUp},
+        {"sight-down", hid::kDown}, {"sight-left", hid::kLeft}, {"sight-right", hid::kRight},
         {"fire", hid::kSpace},
     };
     return actions;
@@ -85,14 +114,15 @@ KeyRemap identityRemap() {
     return remap;
 }
 
-KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, const KeyNameResolver& resolve, const std::string& fileName,
-                       std::vector<std::string>& warnings) {
+KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, const KeyNameResolver& resolve,
+                       const std::string& fileName, std::vector<std::string>& warnings) {
     KeyRemap remap = identityRemap();
     std::map<int, int> placeOf;             // bound physical key -> the action key's usage
     std::map<std::string_view, int> bound;  // action -> its line
     for (const Binding& binding : bindings) {
         const auto warn = [&](const std::string& what) {
-            warnings.push_back(fileName + ":" + std::to_string(binding.line) + ": " + what + "; the default is used");
+            warnings.push_back(fileName + ":" + std::to_string(binding.line) + ": " + what +
+                               "; the default is used");
         };
         const BattleAction* action = nullptr;
         for (const BattleAction& a : battleActions()) {
@@ -157,14 +187,30 @@ GamepadLayout defaultGamepadLayout() {
     GamepadLayout layout;
     for (int i = 0; i < kFirstTrigger + 2; ++i) layout.key[static_cast<std::size_t>(i)] = "ENTER";
     const std::pair<std::string_view, std::string_view> keys[] = {
-        {"dpup", "UP"},    {"dpdown", "DOWN"},   {"dpleft", "LEFT"}, {"dpright", "RIGHT"},
-        {"lefty-", "UP"},  {"lefty+", "DOWN"},   {"leftx-", "LEFT"}, {"leftx+", "RIGHT"},
-        {"leftshoulder", "z"}, {"rightshoulder", "c"},
-        {"a", "SPACE"},    {"x", "v"},           {"b", "n"},         {"y", "b"},
-        {"start", "p"},    {"back", "ESC"},      {"guide", "F1"},
-        {"rightx-", ""},   {"rightx+", ""},      {"righty-", ""},    {"righty+", ""},
+        {"dpup", "UP"},
+        {"dpdown", "DOWN"},
+        {"dpleft", "LEFT"},
+        {"dpright", "RIGHT"},
+        {"lefty-", "UP"},
+        {"lefty+", "DOWN"},
+        {"leftx-", "LEFT"},
+        {"leftx+", "RIGHT"},
+        {"leftshoulder", "z"},
+        {"rightshoulder", "c"},
+        {"a", "SPACE"},
+        {"x", "v"},
+        {"b", "n"},
+        {"y", "b"},
+        {"start", "p"},
+        {"back", "ESC"},
+        {"guide", "F1"},
+        {"rightx-", ""},
+        {"rightx+", ""},
+        {"righty-", ""},
+        {"righty+", ""},
     };
-    for (const auto& [control, key] : keys) layout.key[static_cast<std::size_t>(controlByName(control))] = key;
+    for (const auto& [control, key] : keys)
+        layout.key[static_cast<std::size_t>(controlByName(control))] = key;
     return layout;
 }
 
@@ -173,7 +219,8 @@ GamepadLayout buildGamepadLayout(const std::vector<Binding>& bindings, const std
     GamepadLayout layout = defaultGamepadLayout();
     for (const Binding& binding : bindings) {
         const auto warn = [&](const std::string& what) {
-            warnings.push_back(fileName + ":" + std::to_string(binding.line) + ": " + what + "; the default is used");
+            warnings.push_back(fileName + ":" + std::to_string(binding.line) + ": " + what +
+                               "; the default is used");
         };
         const int control = controlByName(binding.name);
         if (control < 0) {
@@ -193,15 +240,16 @@ GamepadLayout buildGamepadLayout(const std::vector<Binding>& bindings, const std
     return layout;
 }
 
-std::vector<GameKey> gamepadButton(GamepadInput& input, const GamepadLayout& layout, int controller, int button,
-                                   bool pressed) {
+std::vector<GameKey> gamepadButton(GamepadInput& input, const GamepadLayout& layout, int controller,
+                                   int button, bool pressed) {
     std::vector<GameKey> out;
     if (button < 0 || button >= kGamepadButtons) return out;
     controlChanged(input, layout, input.down[controller], button, pressed, out);
     return out;
 }
 
-std::vector<GameKey> gamepadAxis(GamepadInput& input, const GamepadLayout& layout, int controller, int axis, int value) {
+std::vector<GameKey> gamepadAxis(GamepadInput& input, const GamepadLayout& layout, int controller, int axis,
+                                 int value) {
     std::vector<GameKey> out;
     auto& down = input.down[controller];
     const auto update = [&](int control, int amount) {

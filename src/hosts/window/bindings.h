@@ -49,8 +49,8 @@ KeyRemap identityRemap();
 // Resolves a key name of the settings to its HID usage, 0 when there is no such key (the window
 // host asks SDL). Each binding that cannot be used is a warning with its line.
 using KeyNameResolver = std::function<int(const std::string&)>;
-KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, const KeyNameResolver& resolve, const std::string& fileName,
-                       std::vector<std::string>& warnings);
+KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, const KeyNameResolver& resolve,
+                       const std::string& fileName, std::vector<std::string>& warnings);
 
 // The usage a physical key acts as.
 int actingUsage(const KeyRemap& remap, int usage);
@@ -88,9 +88,10 @@ struct GamepadInput {
 constexpr int kAxisPress = 16384;
 constexpr int kAxisRelease = 8192;
 
-std::vector<GameKey> gamepadButton(GamepadInput& input, const GamepadLayout& layout, int controller, int button,
-                                   bool pressed);
-std::vector<GameKey> gamepadAxis(GamepadInput& input, const GamepadLayout& layout, int controller, int axis, int value);
+std::vector<GameKey> gamepadButton(GamepadInput& input, const GamepadLayout& layout, int controller,
+                                   int button, bool pressed);
+std::vector<GameKey> gamepadAxis(GamepadInput& input, const GamepadLayout& layout, int controller, int axis,
+                                 int value);
 // A controller unplugged: everything it held is released.
 std::vector<GameKey> gamepadRemoved(GamepadInput& input, const GamepadLayout& layout, int controller);
 

@@ -12,9 +12,9 @@ namespace hosts {
 
 struct LatencyLog {
     struct Waiting {
-        double pressed = 0;     // seconds, on the clock of the presents
+        double pressed = 0;  // seconds, on the clock of the presents
         bool framePoll = false;
-        int framesToGo = 0;     // frames still to be shown before a present shows the key
+        int framesToGo = 0;  // frames still to be shown before a present shows the key
     };
     struct Measured {
         double seconds = 0;

@@ -8,11 +8,11 @@
 
 #include "hosts/common/data_search.h"
 #include "hosts/common/version.h"
+#include "hosts/window/options.h"
+#include "hosts/window/sdl_host.h"
+#include "hosts/window/settings.h"
 #include "platform/errors.h"
 #include "platform/host.h"
-#include "hosts/window/sdl_host.h"
-#include "hosts/window/options.h"
-#include "hosts/window/settings.h"
 #include "shell/driver.h"
 
 namespace {

@@ -35,7 +35,8 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
             options.pauseOnFocusLoss = true;
             continue;
         }
-        if (arg != "--scale" && arg != "--fps" && arg != "--record" && arg != "--record-overwrite" && arg != "--data")
+        if (arg != "--scale" && arg != "--fps" && arg != "--record" && arg != "--record-overwrite" &&
+            arg != "--data")
             return std::nullopt;
         if (i + 1 >= args.size()) return std::nullopt;
         const std::string& value = args[++i];
@@ -66,8 +67,10 @@ std::optional<std::string> recordingRefusal(const WindowOptions& options) {
     const auto status = std::filesystem::symlink_status(options.recordPath, ec);
     if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
     if (ec) return options.recordPath + ": " + ec.message();
-    return options.recordPath + " exists already: the recording never replaces a file unless given as "
-           "--record-overwrite " + options.recordPath;
+    return options.recordPath +
+           " exists already: the recording never replaces a file unless given as "
+           "--record-overwrite " +
+           options.recordPath;
 }
 
 std::string windowUsage() {

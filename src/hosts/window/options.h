@@ -15,12 +15,12 @@ struct WindowOptions {
     int fps = 24;             // frames shown per second in the battle and the credits
     std::string recordPath;   // write the session as a headless script; empty = don't
     std::optional<std::string> dataFolder;  // --data: the folder searched after the current one
-    bool help = false;        // print the usage and the options, and start nothing
-    bool version = false;     // print the version, and start nothing
-    int width = 0, height = 0;  // a window size remembered in the settings; 0 = none
-    bool fpsGiven = false;    // --fps was given: it wins over the settings file
-    bool pauseOnFocusLoss = false;  // the battle pauses, as with P, when the window loses focus
-    bool recordOverwrite = false;  // --record-overwrite: the recording may replace an existing file
+    bool help = false;                      // print the usage and the options, and start nothing
+    bool version = false;                   // print the version, and start nothing
+    int width = 0, height = 0;              // a window size remembered in the settings; 0 = none
+    bool fpsGiven = false;                  // --fps was given: it wins over the settings file
+    bool pauseOnFocusLoss = false;          // the battle pauses, as with P, when the window loses focus
+    bool recordOverwrite = false;           // --record-overwrite: the recording may replace an existing file
 };
 
 constexpr int kMaxWindowScale = 8;

@@ -18,7 +18,8 @@ bool isFolder(const std::filesystem::path& path) {
 }
 
 // XDG_PICTURES_DIR="$HOME/Pictures" (or an absolute path) from a user-dirs.dirs file.
-std::optional<std::filesystem::path> picturesFromUserDirs(const std::filesystem::path& file, const char* home) {
+std::optional<std::filesystem::path> picturesFromUserDirs(const std::filesystem::path& file,
+                                                          const char* home) {
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
@@ -26,8 +27,10 @@ std::optional<std::filesystem::path> picturesFromUserDirs(const std::filesystem:
         std::size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
         std::string value = line.substr(start + key.size());
-        while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t')) value.pop_back();
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
+            value.pop_back();
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
         if (value.rfind("$HOME", 0) == 0) {
             if (home == nullptr) return std::nullopt;
             value = std::string(home) + value.substr(5);
@@ -45,8 +48,9 @@ std::filesystem::path screenshotFolder(const std::string& picturesSetting, const
     if (!picturesSetting.empty()) {
         std::filesystem::path chosen = picturesSetting;
         if (picturesSetting == "~" || picturesSetting.rfind("~/", 0) == 0) {
-            chosen = home != nullptr && *home == '/' ? std::filesystem::path(std::string(home) + picturesSetting.substr(1))
-                                                     : std::filesystem::path();
+            chosen = home != nullptr && *home == '/'
+                         ? std::filesystem::path(std::string(home) + picturesSetting.substr(1))
+                         : std::filesystem::path();
         }
         if (chosen.is_absolute() && isFolder(chosen)) return chosen;
         note = "the pictures folder of the settings, " + picturesSetting + ", is no folder";
@@ -82,8 +86,8 @@ std::vector<std::uint8_t> sharpScaledRgb(const platform::PagePixels& picture, in
     return rgb;
 }
 
-std::optional<std::filesystem::path> saveScreenshot(const platform::PagePixels& picture, const std::filesystem::path& folder,
-                                                    std::string& error) {
+std::optional<std::filesystem::path> saveScreenshot(const platform::PagePixels& picture,
+                                                    const std::filesystem::path& folder, std::string& error) {
     const auto rgb = sharpScaledRgb(picture, kScreenshotWidth, kScreenshotHeight);
     // Encoded once under a temporary name, then given the lowest free number; an existing
     // screenshot is never overwritten.

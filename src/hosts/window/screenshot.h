@@ -30,7 +30,7 @@ std::vector<std::uint8_t> sharpScaledRgb(const platform::PagePixels& picture, in
 
 // Saves `picture` as marvolantica-NNN.png in `folder` with the lowest free number (never
 // overwriting a file). The path written, or nullopt with `error` set.
-std::optional<std::filesystem::path> saveScreenshot(const platform::PagePixels& picture, const std::filesystem::path& folder,
-                                                    std::string& error);
+std::optional<std::filesystem::path> saveScreenshot(const platform::PagePixels& picture,
+                                                    const std::filesystem::path& folder, std::string& error);
 
 }  // namespace hosts

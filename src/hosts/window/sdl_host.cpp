@@ -15,25 +15,25 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
-#include <stdexcept>
 
-#include "platform/cp437.h"
-#include "platform/errors.h"
-#include "platform/keyboard.h"
-#include "platform/palette.h"
 #include "hosts/common/atomic_file.h"
-#include "hosts/window/bindings.h"
 #include "hosts/common/keys.h"
-#include "hosts/window/latency.h"
 #include "hosts/common/layout.h"
 #include "hosts/common/pacing.h"
 #include "hosts/common/recorder.h"
 #include "hosts/common/scaling.h"
-#include "hosts/window/screenshot.h"
 #include "hosts/common/sound.h"
+#include "hosts/window/bindings.h"
+#include "hosts/window/latency.h"
+#include "hosts/window/screenshot.h"
 #include "hosts/window/window_icon.h"
+#include "platform/cp437.h"
+#include "platform/errors.h"
+#include "platform/keyboard.h"
+#include "platform/palette.h"
 
 namespace hosts {
 
@@ -46,9 +46,10 @@ static_assert(SDL_SCANCODE_KP_ENTER == hid::kKeypadEnter && SDL_SCANCODE_KP_PERI
 static_assert(SDL_SCANCODE_LCTRL == hid::kLeftCtrl && SDL_SCANCODE_RGUI == hid::kRightGui);
 // The gamepad's controls are numbered as SDL numbers its buttons and axes.
 static_assert(SDL_CONTROLLER_BUTTON_A == 0 && SDL_CONTROLLER_BUTTON_DPAD_RIGHT == 14 &&
-              SDL_CONTROLLER_BUTTON_TOUCHPAD == kGamepadButtons - 1 && SDL_CONTROLLER_BUTTON_MAX == kGamepadButtons);
-static_assert(SDL_CONTROLLER_AXIS_LEFTX == 0 && SDL_CONTROLLER_AXIS_RIGHTY == 3 && SDL_CONTROLLER_AXIS_TRIGGERLEFT == 4 &&
-              SDL_CONTROLLER_AXIS_TRIGGERRIGHT == 5);
+              SDL_CONTROLLER_BUTTON_TOUCHPAD == kGamepadButtons - 1 &&
+              SDL_CONTROLLER_BUTTON_MAX == kGamepadButtons);
+static_assert(SDL_CONTROLLER_AXIS_LEFTX == 0 && SDL_CONTROLLER_AXIS_RIGHTY == 3 &&
+              SDL_CONTROLLER_AXIS_TRIGGERLEFT == 4 && SDL_CONTROLLER_AXIS_TRIGGERRIGHT == 5);
 
 namespace {
 
@@ -62,7 +63,8 @@ std::runtime_error sdlFailure(const std::string& what) {
 // throw half-way through opening the window included) leaks one or skips SDL_Quit.
 struct SdlQuit {
     SdlQuit() {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) throw sdlFailure("cannot start SDL video");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+            throw sdlFailure("cannot start SDL video");
     }
     ~SdlQuit() { SDL_Quit(); }
     SdlQuit(const SdlQuit&) = delete;
@@ -174,8 +176,8 @@ struct SdlHost::State {
     std::vector<std::uint32_t> scaled_;
     const void* surface_ = nullptr;  // the window surface written last, and its size
     WindowSize surfaceSize_;
-    bool surfaceValid_ = false;      // it holds the picture presented last, scaled
-    std::vector<SDL_Rect> rects_;    // the bands written at a present, kept to save allocating them
+    bool surfaceValid_ = false;    // it holds the picture presented last, scaled
+    std::vector<SDL_Rect> rects_;  // the bands written at a present, kept to save allocating them
 
     SquareWave wave_;
     std::vector<std::int16_t> samples_;
@@ -192,34 +194,35 @@ struct SdlHost::State {
     std::unique_ptr<platform::PagePixels> next_ = std::make_unique<platform::PagePixels>();
     std::vector<std::uint32_t> argb_;
 
-    int scanCode_ = 0;              // the latest scan code handed to the game
-    std::set<int> swallowed_;       // host keys held down: their releases stay with the host
-    bool dropText_ = false;         // the last key press gave its own text: drop its text input
+    int scanCode_ = 0;         // the latest scan code handed to the game
+    std::set<int> swallowed_;  // host keys held down: their releases stay with the host
+    bool dropText_ = false;    // the last key press gave its own text: drop its text input
     std::vector<PendingKey> pollKeys_;
     bool inPoll_ = false;
 
     // The settings: bindings, the pictures folder, and the file that remembers the window.
     KeyRemap remap_ = identityRemap();
-    std::map<int, int> heldAs_;   // keys held down: the usage each acts as
+    std::map<int, int> heldAs_;  // keys held down: the usage each acts as
     GamepadLayout gamepadLayout_;
     GamepadInput gamepad_;
     std::string picturesFolder_;
     std::filesystem::path settingsFile_;
-    WindowSize windowedSize_;     // the window's size out of fullscreen, as the settings know it
-    WindowSize pendingSize_;      // a resize not saved yet (the player may still be dragging)
+    WindowSize windowedSize_;  // the window's size out of fullscreen, as the settings know it
+    WindowSize pendingSize_;   // a resize not saved yet (the player may still be dragging)
     double pendingSince_ = 0;
     bool pauseOnFocusLoss_ = false;
     bool pauseWanted_ = false;    // the window lost focus: pause at the battle's next frame
     bool pauseKeyDown_ = false;   // the pause key was pressed for the player: released next poll
-    bool framePoll_ = false;        // the poll in progress belongs to a frame
-    std::deque<SDL_Event> held_;    // taken while sleeping; handled at the next poll, in order
-    double lastPump_ = -1;          // when events were last taken from the window system
+    bool framePoll_ = false;      // the poll in progress belongs to a frame
+    std::deque<SDL_Event> held_;  // taken while sleeping; handled at the next poll, in order
+    double lastPump_ = -1;        // when events were last taken from the window system
 
-    std::ofstream latencyFile_;     // MARVOLANTICA_LATENCY_LOG: key press to picture, one a line
+    std::ofstream latencyFile_;  // MARVOLANTICA_LATENCY_LOG: key press to picture, one a line
     LatencyLog latency_;
 };
 
-SdlHost::SdlHost(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile)
+SdlHost::SdlHost(const WindowOptions& options, const Settings& settings,
+                 const std::filesystem::path& settingsFile)
     : state_(std::make_unique<State>(options, settings, settingsFile)) {}
 SdlHost::~SdlHost() = default;
 void SdlHost::poll() { state_->poll(); }
@@ -238,13 +241,15 @@ namespace {
 bool openRecording(PendingFile& file, const std::string& path) {
     if (path.empty()) return false;
     std::string error;
-    if (!file.open(path, error)) throw std::runtime_error("cannot write the recording " + path + " (" + error + ")");
+    if (!file.open(path, error))
+        throw std::runtime_error("cannot write the recording " + path + " (" + error + ")");
     return true;
 }
 
 }  // namespace
 
-SdlHost::State::State(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile)
+SdlHost::State::State(const WindowOptions& options, const Settings& settings,
+                      const std::filesystem::path& settingsFile)
     : recordingOn_(openRecording(recordFile_, options.recordPath)) {
     if (recordingOn_) {
         recordPath_ = options.recordPath;
@@ -256,8 +261,9 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings, co
     if (const char* path = std::getenv("MARVOLANTICA_LATENCY_LOG"); path != nullptr && *path != '\0') {
         latencyFile_.open(path, std::ios::binary | std::ios::trunc);
         if (!latencyFile_) throw std::runtime_error(std::string("cannot write the latency log ") + path);
-        latencyFile_ << "# key press to the present that shows it, ms; " << options.fps
-                     << " frames a second; frame = read by a battle or credits frame, poll = by a loop that polls\n";
+        latencyFile_
+            << "# key press to the present that shows it, ms; " << options.fps
+            << " frames a second; frame = read by a battle or credits frame, poll = by a loop that polls\n";
     }
 
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -265,9 +271,11 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings, co
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
 
     SDL_Rect usable{0, 0, 0, 0};  // unknown: the window as asked
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
-    WindowSize requested = options.scale == 0 ? defaultWindowSize(usable.w > 0 ? usable.w : 1280, usable.h > 0 ? usable.h : 960)
-                                              : scaledWindowSize(options.scale);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0)
+        usable = {0, 0, 0, 0};
+    WindowSize requested =
+        options.scale == 0 ? defaultWindowSize(usable.w > 0 ? usable.w : 1280, usable.h > 0 ? usable.h : 960)
+                           : scaledWindowSize(options.scale);
     // The size the player left it at, while it still fits the desktop.
     const bool remembered = options.scale == 0 && options.width > 0 && options.height > 0 &&
                             (usable.w <= 0 || (options.width <= usable.w && options.height <= usable.h));
@@ -290,10 +298,13 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings, co
     windowedSize_ = size;
     // Now the borders are known: keep the whole window, title bar included, on the desktop.
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 && top + bottom + left + right > 0 &&
+    if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 &&
+        top + bottom + left + right > 0 &&
         SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_.get()), &usable) == 0) {
-        const PixelRect inside{usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom};
-        const WindowSize wanted = options.scale == 0 && !remembered ? defaultWindowSize(inside.w, inside.h) : requested;
+        const PixelRect inside{usable.x + left, usable.y + top, usable.w - left - right,
+                               usable.h - top - bottom};
+        const WindowSize wanted =
+            options.scale == 0 && !remembered ? defaultWindowSize(inside.w, inside.h) : requested;
         place = fitWindowToDesktop(wanted, inside);
         if (place.w != size.w || place.h != size.h) SDL_SetWindowSize(window_.get(), place.w, place.h);
         SDL_SetWindowPosition(window_.get(), place.x, place.y);
@@ -309,7 +320,8 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings, co
     std::vector<std::string> warnings;
     const std::string fileName = settingsFile.string();
     remap_ = buildKeyRemap(
-        settings.keys, [](const std::string& name) { return static_cast<int>(SDL_GetScancodeFromName(name.c_str())); },
+        settings.keys,
+        [](const std::string& name) { return static_cast<int>(SDL_GetScancodeFromName(name.c_str())); },
         fileName, warnings);
     gamepadLayout_ = buildGamepadLayout(settings.gamepad, fileName, warnings);
     for (const std::string& warning : warnings) std::cerr << "marvolantica: " << warning << "\n";
@@ -333,8 +345,8 @@ SdlHost::State::~State() {
         }
         const LatencySummary s = summarizeLatency(seconds);
         if (s.count == 0) return;
-        latencyFile_ << "# " << what << ": " << s.count << " presses, median " << s.median * 1000 << " ms, 95th percentile "
-                     << s.p95 * 1000 << " ms, max " << s.max * 1000 << " ms\n";
+        latencyFile_ << "# " << what << ": " << s.count << " presses, median " << s.median * 1000
+                     << " ms, 95th percentile " << s.p95 * 1000 << " ms, max " << s.max * 1000 << " ms\n";
     };
     line("frame", true);
     line("poll", false);
@@ -347,8 +359,8 @@ void SdlHost::State::openWindow(const PixelRect& place) {
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
     // The desktop icon's picture; SDL copies it, and a window without it still plays.
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(kWindowIconRgb),
-                                                              kWindowIconSize, kWindowIconSize, 24,
-                                                              kWindowIconSize * 3, SDL_PIXELFORMAT_RGB24)) {
+                                                               kWindowIconSize, kWindowIconSize, 24,
+                                                               kWindowIconSize * 3, SDL_PIXELFORMAT_RGB24)) {
         SDL_SetWindowIcon(window_.get(), icon);
         SDL_FreeSurface(icon);
     }
@@ -356,7 +368,8 @@ void SdlHost::State::openWindow(const PixelRect& place) {
 
 // An accelerated renderer that can draw into a texture, on real graphics hardware.
 bool SdlHost::State::chooseGpu() {
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+    renderer_.reset(
+        SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
     if (renderer_ == nullptr) return false;
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
@@ -416,9 +429,11 @@ double SdlHost::State::secondsSinceMidnight() {
     std::tm local{};
     localtime_r(&seconds, &local);
     const auto sinceEpoch = clock.time_since_epoch();
-    const double fraction =
-        std::chrono::duration<double>(sinceEpoch - std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch)).count();
-    const double value = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::max(0.0, fraction);
+    const double fraction = std::chrono::duration<double>(
+                                sinceEpoch - std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch))
+                                .count();
+    const double value =
+        local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::max(0.0, fraction);
     if (recordingOn_) {
         recordClock(recording_, value);
         writeRecording();
@@ -504,8 +519,8 @@ void SdlHost::State::finishRecording() {
     for (int n = 1; exists && n <= 999; ++n) {
         const std::string other = recordPath_ + "-" + std::to_string(n);
         if (recordFile_.commit(PendingFile::Replace::No, error, other, &exists)) {
-            std::cerr << "marvolantica: " << recordPath_ << " appeared during the session; the recording is " << other
-                      << "\n";
+            std::cerr << "marvolantica: " << recordPath_ << " appeared during the session; the recording is "
+                      << other << "\n";
             return;
         }
     }
@@ -519,8 +534,9 @@ void SdlHost::State::writeRecording() {
     if (text.empty()) return;
     std::FILE* file = recordFile_.stream();
     if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
-        std::cerr << "marvolantica: writing the recording " << recordPath_ << " failed (" << std::strerror(errno)
-                  << "); recording stops and " << recordPath_ << " is left as it was\n";
+        std::cerr << "marvolantica: writing the recording " << recordPath_ << " failed ("
+                  << std::strerror(errno) << "); recording stops and " << recordPath_
+                  << " is left as it was\n";
         recordingOn_ = false;
         recordFile_.discard();
     }
@@ -565,13 +581,22 @@ void SdlHost::State::pumpEvents() {
                         updateRefreshRate();
                         repaint_ = true;
                         break;
-                    case SDL_WINDOWEVENT_RESIZED: noteWindowSize(e.window.data1, e.window.data2); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: pauseWanted_ = pauseOnFocusLoss_; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: pauseWanted_ = false; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        noteWindowSize(e.window.data1, e.window.data2);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        pauseWanted_ = pauseOnFocusLoss_;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        pauseWanted_ = false;
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case SDL_RENDER_TARGETS_RESET: repaint_ = true; break;
+            case SDL_RENDER_TARGETS_RESET:
+                repaint_ = true;
+                break;
             case SDL_RENDER_DEVICE_RESET:
                 if (!makeTextures()) throw sdlFailure("cannot remake the window's textures");
                 forgetShownPicture();
@@ -580,25 +605,36 @@ void SdlHost::State::pumpEvents() {
                 onKeyDown(e.key.keysym.scancode, e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
                 noteKeyPress(e.key);
                 break;
-            case SDL_KEYUP: onKeyUp(e.key.keysym.scancode); break;
-            case SDL_TEXTINPUT: onTextInput(e.text.text); break;
-            case SDL_CONTROLLERDEVICEADDED: onControllerAdded(e.cdevice.which); break;
-            case SDL_CONTROLLERDEVICEREMOVED: onControllerRemoved(e.cdevice.which); break;
+            case SDL_KEYUP:
+                onKeyUp(e.key.keysym.scancode);
+                break;
+            case SDL_TEXTINPUT:
+                onTextInput(e.text.text);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                onControllerAdded(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                onControllerRemoved(e.cdevice.which);
+                break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
                 const std::string label = "gamepad " + std::string(gamepadControlName(e.cbutton.button));
-                for (const GameKey& key : gamepadButton(gamepad_, gamepadLayout_, e.cbutton.which, e.cbutton.button, down)) {
+                for (const GameKey& key :
+                     gamepadButton(gamepad_, gamepadLayout_, e.cbutton.which, e.cbutton.button, down)) {
                     deliverGameKey(key, false, label);
                 }
                 break;
             }
             case SDL_CONTROLLERAXISMOTION:
-                for (const GameKey& key : gamepadAxis(gamepad_, gamepadLayout_, e.caxis.which, e.caxis.axis, e.caxis.value)) {
+                for (const GameKey& key :
+                     gamepadAxis(gamepad_, gamepadLayout_, e.caxis.which, e.caxis.axis, e.caxis.value)) {
                     deliverGameKey(key, false, "gamepad axis " + std::to_string(e.caxis.axis));
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     pauseIfUnfocused();
@@ -639,7 +675,8 @@ void SdlHost::State::onControllerAdded(int deviceIndex) {
 }
 
 void SdlHost::State::onControllerRemoved(SDL_JoystickID id) {
-    for (const GameKey& key : gamepadRemoved(gamepad_, gamepadLayout_, id)) deliverGameKey(key, false, "gamepad removed");
+    for (const GameKey& key : gamepadRemoved(gamepad_, gamepadLayout_, id))
+        deliverGameKey(key, false, "gamepad removed");
     auto found = controllers_.open.find(id);
     if (found == controllers_.open.end()) return;
     SDL_GameControllerClose(found->second);
@@ -689,7 +726,8 @@ void SdlHost::State::saveSetting(const char* section, const char* key, const std
 }
 
 bool SdlHost::State::handleHostKey(int usage, std::uint16_t modifiers, bool repeat) {
-    const bool altEnter = (usage == hid::kReturn || usage == hid::kKeypadEnter) && (modifiers & KMOD_ALT) != 0;
+    const bool altEnter =
+        (usage == hid::kReturn || usage == hid::kKeypadEnter) && (modifiers & KMOD_ALT) != 0;
     if (!altEnter && usage != hid::kPrintScreen) return false;
     if (!repeat) {
         if (altEnter) {
@@ -709,7 +747,9 @@ void SdlHost::State::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers
     if (handleHostKey(usage, modifiers, repeat)) return;
     if (swallowed_.count(usage) != 0) return;  // a host key's own auto-repeat
     // A key bound by the settings acts, in the battle, as the action's own key.
-    const int acting = repeat ? heldAs_[usage] : platform::battleRunning() ? actingUsage(remap_, usage) : usage;
+    const int acting = repeat                      ? heldAs_[usage]
+                       : platform::battleRunning() ? actingUsage(remap_, usage)
+                                                   : usage;
     if (!repeat) heldAs_[usage] = acting;
     if (acting != usage && acting != 0) {
         deliverGameKey(pressAt(acting, (modifiers & KMOD_SHIFT) != 0), repeat,
@@ -755,7 +795,8 @@ void SdlHost::State::onKeyUp(int usage) {
     const int acting = held != heldAs_.end() ? held->second : usage;
     if (held != heldAs_.end()) heldAs_.erase(held);
     if (acting != usage && acting != 0) {
-        deliverGameKey(releaseOf(pressAt(acting, false)), false, SDL_GetScancodeName(static_cast<SDL_Scancode>(usage)));
+        deliverGameKey(releaseOf(pressAt(acting, false)), false,
+                       SDL_GetScancodeName(static_cast<SDL_Scancode>(usage)));
         return;
     }
     const int make = set1MakeCode(usage);
@@ -788,7 +829,8 @@ void SdlHost::State::onTextInput(const char* utf8) {
             waiting->event.text = text;
             waiting->awaitingText = false;
         } else {
-            recordLine(recording_, "# text input " + platform::cp437ToUtf8(text) + " without a key press: not replayable");
+            recordLine(recording_, "# text input " + platform::cp437ToUtf8(text) +
+                                       " without a key press: not replayable");
         }
     }
 }
@@ -796,7 +838,8 @@ void SdlHost::State::onTextInput(const char* utf8) {
 void SdlHost::State::recordKeys() {
     if (!recordingOn_) return;
     for (const PendingKey& key : pollKeys_) {
-        for (std::string& line : scriptLinesForKey(key.event, key.scanCodeBefore)) recordLine(recording_, std::move(line));
+        for (std::string& line : scriptLinesForKey(key.event, key.scanCodeBefore))
+            recordLine(recording_, std::move(line));
     }
     pollKeys_.clear();
 }
@@ -821,7 +864,8 @@ void SdlHost::State::writeLatency(std::size_t shown) {
 // ---- host keys --------------------------------------------------------------------------------
 
 void SdlHost::State::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool full =
+        (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::cerr << "marvolantica: cannot switch fullscreen: " << SDL_GetError() << "\n";
         return;
@@ -832,8 +876,9 @@ void SdlHost::State::toggleFullscreen() {
 
 void SdlHost::State::takeScreenshot() {
     std::string note;
-    const std::filesystem::path folder = screenshotFolder(picturesFolder_, std::getenv("XDG_PICTURES_DIR"),
-                                                          std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), note);
+    const std::filesystem::path folder =
+        screenshotFolder(picturesFolder_, std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"),
+                         std::getenv("HOME"), note);
     if (!note.empty()) std::cerr << "marvolantica: " << note << "\n";
     if (folder.empty()) {
         std::cerr << "marvolantica: screenshot not saved: no pictures folder and no HOME\n";
@@ -845,7 +890,9 @@ void SdlHost::State::takeScreenshot() {
     if (auto path = saveScreenshot(*picture, folder, error)) {
         std::cerr << "marvolantica: screenshot saved as " << path->string() << "\n";
         // The replay reaches this picture at this poll: a `shot` here turns it into a test.
-        if (recordingOn_) recordLine(recording_, "# PrintScreen saved " + path->filename().string() + " here (shot FILE.png)");
+        if (recordingOn_)
+            recordLine(recording_,
+                       "# PrintScreen saved " + path->filename().string() + " here (shot FILE.png)");
     } else {
         std::cerr << "marvolantica: screenshot not saved: " << error << "\n";
     }
@@ -901,12 +948,15 @@ void SdlHost::State::presentIfDue(bool frameFinished) {
 
 void SdlHost::State::present(bool pictureChanged) {
     if (pictureChanged) std::swap(shown_, next_);
-    if (gpu_) presentWithGpu(pictureChanged);
-    else presentOnSurface();
+    if (gpu_)
+        presentWithGpu(pictureChanged);
+    else
+        presentOnSurface();
     notePresent(pacing_, now());
     repaint_ = false;
     if (pictureChanged && latencyFile_.is_open()) {
-        if (const std::size_t shown = notePictureShown(latency_, SDL_GetTicks() / 1000.0)) writeLatency(shown);
+        if (const std::size_t shown = notePictureShown(latency_, SDL_GetTicks() / 1000.0))
+            writeLatency(shown);
     }
 }
 
@@ -914,7 +964,8 @@ void SdlHost::State::presentWithGpu(bool pictureChanged) {
     if (pictureChanged) {
         const platform::PagePixels& picture = *shown_;
         argb_.resize(picture.size());
-        for (std::size_t i = 0; i < picture.size(); ++i) argb_[i] = 0xFF000000u | platform::kPalette[picture[i] & 15];
+        for (std::size_t i = 0; i < picture.size(); ++i)
+            argb_[i] = 0xFF000000u | platform::kPalette[picture[i] & 15];
         SDL_UpdateTexture(frame_.get(), nullptr, argb_.data(), platform::kScreenWidth * 4);
     }
     int outW = 0, outH = 0;
@@ -928,7 +979,8 @@ void SdlHost::State::presentWithGpu(bool pictureChanged) {
     const SharpFactors factors = sharpFactors(target);
     if (sharp_ == nullptr || !(factors == sharpSize_)) {
         sharp_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   platform::kScreenWidth * factors.x, platform::kScreenHeight * factors.y));
+                                       platform::kScreenWidth * factors.x,
+                                       platform::kScreenHeight * factors.y));
         sharpSize_ = factors;
         if (sharp_ != nullptr) SDL_SetTextureScaleMode(sharp_.get(), SDL_ScaleModeLinear);
     }
@@ -963,10 +1015,11 @@ void SdlHost::State::presentOnSurface() {
     if (fresh) {
         // Black bars beside or above and below the picture (none when the window is 4:3).
         const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-        const SDL_Rect bars[4] = {{0, 0, surface->w, target.y},
-                                  {0, target.y + target.h, surface->w, surface->h - target.y - target.h},
-                                  {0, target.y, target.x, target.h},
-                                  {target.x + target.w, target.y, surface->w - target.x - target.w, target.h}};
+        const SDL_Rect bars[4] = {
+            {0, 0, surface->w, target.y},
+            {0, target.y + target.h, surface->w, surface->h - target.y - target.h},
+            {0, target.y, target.x, target.h},
+            {target.x + target.w, target.y, surface->w - target.x - target.w, target.h}};
         for (const SDL_Rect& bar : bars) {
             if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
         }
@@ -984,8 +1037,8 @@ void SdlHost::State::presentOnSurface() {
         // Some other pixel format: scale into a buffer and let SDL convert it.
         scaled_.resize(static_cast<std::size_t>(target.w) * static_cast<std::size_t>(target.h));
         scaleSharp(scaler_, *shown_, scaled_.data(), static_cast<std::size_t>(target.w));
-        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(scaled_.data(), target.w, target.h, 32, target.w * 4,
-                                                                  SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(scaled_.data(), target.w, target.h, 32,
+                                                                  target.w * 4, SDL_PIXELFORMAT_ARGB8888);
         if (picture != nullptr) {
             SDL_Rect dst{target.x, target.y, target.w, target.h};
             SDL_BlitSurface(picture, nullptr, surface, &dst);
@@ -998,8 +1051,10 @@ void SdlHost::State::presentOnSurface() {
         return;
     }
     rects_.clear();
-    for (const RowBand& band : bands) rects_.push_back({target.x, target.y + band.first, target.w, band.last - band.first});
-    if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
+    for (const RowBand& band : bands)
+        rects_.push_back({target.x, target.y + band.first, target.w, band.last - band.first});
+    if (!rects_.empty())
+        SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
 }
 
 // ---- the error report -------------------------------------------------------------------------
@@ -1014,7 +1069,8 @@ void SdlHost::State::showErrorReport(const std::string& report) {
         for (std::size_t from = 0; from <= report.size() && row <= 20;) {
             const std::size_t end = std::min(report.find('\n', from), report.size());
             const std::string text = platform::utf8ToCp437(report.substr(from, end - from));
-            for (std::size_t start = 0; start < text.size() && row <= 20; start += platform::kTextColumns, ++row) {
+            for (std::size_t start = 0; start < text.size() && row <= 20;
+                 start += platform::kTextColumns, ++row) {
                 platform::locate(row, 1);
                 platform::setColour(15, 0);
                 platform::printText(platform::cp437ToUtf8(text.substr(start, platform::kTextColumns)));

@@ -18,7 +18,8 @@ public:
     // those of the run (the command line merged with the settings); `settings` gives the bindings
     // and the pictures folder, and changes made in the window are saved to `settingsFile`
     // (never, when it is empty).
-    SdlHost(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile);
+    SdlHost(const WindowOptions& options, const Settings& settings,
+            const std::filesystem::path& settingsFile);
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;

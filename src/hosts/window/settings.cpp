@@ -52,9 +52,9 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 // A line as the reader and the writer both see it.
 struct IniLine {
     enum class Kind { Blank, Comment, Section, Setting, Bad } kind = Kind::Blank;
-    std::string section;     // Section: the name, lower case
-    std::string key;         // Setting: the name, lower case
-    std::string_view value;  // Setting: the value, trimmed, without a trailing comment
+    std::string section;                       // Section: the name, lower case
+    std::string key;                           // Setting: the name, lower case
+    std::string_view value;                    // Setting: the value, trimmed, without a trailing comment
     std::size_t valueStart = 0, valueEnd = 0;  // Setting: where the value sits in the line
 };
 
@@ -103,7 +103,8 @@ std::optional<int> wholeNumber(std::string_view text, int low, int high) {
     int value = 0;
     const char* end = text.data() + text.size();
     auto [rest, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || rest != end || value < low || value > high) return std::nullopt;
+    if (text.empty() || error != std::errc() || rest != end || value < low || value > high)
+        return std::nullopt;
     return value;
 }
 
@@ -232,21 +233,28 @@ std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* ho
     return folder.empty() ? folder : folder / kFileName;
 }
 
-Settings parseSettings(std::string_view text, const std::string& fileName, std::vector<std::string>& warnings) {
+Settings parseSettings(std::string_view text, const std::string& fileName,
+                       std::vector<std::string>& warnings) {
     Settings settings;
     std::string section = "window";  // lines above the first section count as [window]
     const auto lines = splitLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int number = static_cast<int>(i + 1);
         const auto warn = [&](const std::string& what) {
-            warnings.push_back(fileName + ":" + std::to_string(number) + ": " + what + "; the default is used");
+            warnings.push_back(fileName + ":" + std::to_string(number) + ": " + what +
+                               "; the default is used");
         };
         const IniLine line = readLine(lines[i]);
         switch (line.kind) {
             case IniLine::Kind::Blank:
-            case IniLine::Kind::Comment: break;
-            case IniLine::Kind::Section: section = line.section; break;
-            case IniLine::Kind::Bad: warn("not a setting (name = value) nor a [section]"); break;
+            case IniLine::Kind::Comment:
+                break;
+            case IniLine::Kind::Section:
+                section = line.section;
+                break;
+            case IniLine::Kind::Bad:
+                warn("not a setting (name = value) nor a [section]");
+                break;
             case IniLine::Kind::Setting:
                 if (section == "window") {
                     const std::string problem = readWindowSetting(line.key, line.value, settings);
@@ -274,7 +282,8 @@ Settings loadSettings(const std::filesystem::path& file, std::vector<std::string
     std::ostringstream text;
     text << in.rdbuf();
     if (!in || in.bad()) {
-        warnings.push_back(file.string() + ": cannot be read (" + std::strerror(errno) + "); the defaults are used");
+        warnings.push_back(file.string() + ": cannot be read (" + std::strerror(errno) +
+                           "); the defaults are used");
         return {};
     }
     return parseSettings(text.str(), file.string(), warnings);
@@ -293,7 +302,8 @@ WindowOptions mergeOptions(const WindowOptions& commandLine, const Settings& set
     return options;
 }
 
-std::string withSetting(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
+std::string withSetting(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value) {
     if (trim(text).empty()) text = kTemplate;
     const std::string eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     std::vector<std::string> lines;
@@ -343,7 +353,9 @@ std::string withSetting(std::string_view text, std::string_view section, std::st
     return out;
 }
 
-std::string sizeSettingValue(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+std::string sizeSettingValue(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
 
 bool saveSetting(const std::filesystem::path& file, std::string_view section, std::string_view key,
                  std::string_view value, std::string& error) {

@@ -22,11 +22,11 @@ struct Binding {
 };
 
 struct Settings {
-    int scale = 0;                  // size = N: 640N x 480N
-    int width = 0, height = 0;      // size = WxH; all three 0: fit the desktop
+    int scale = 0;              // size = N: 640N x 480N
+    int width = 0, height = 0;  // size = WxH; all three 0: fit the desktop
     bool fullscreen = false;
     int fps = 24;
-    std::string picturesFolder;     // "" = the desktop's pictures folder
+    std::string picturesFolder;  // "" = the desktop's pictures folder
     bool pauseOnFocusLoss = false;
     std::vector<Binding> keys;
     std::vector<Binding> gamepad;
@@ -39,7 +39,8 @@ std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* ho
 
 // Reads settings from the text of a file named `fileName` (for the warnings). Each line that
 // cannot be read adds a warning "FILE:LINE: what; the default is used" and keeps the default.
-Settings parseSettings(std::string_view text, const std::string& fileName, std::vector<std::string>& warnings);
+Settings parseSettings(std::string_view text, const std::string& fileName,
+                       std::vector<std::string>& warnings);
 
 // Reads the file: a missing file is the defaults, silently; one that cannot be read is the
 // defaults with a warning.
@@ -51,7 +52,8 @@ WindowOptions mergeOptions(const WindowOptions& commandLine, const Settings& set
 // The text of the file after setting `key` of `section` to `value`: the first such line is
 // edited in place (its comment after the value kept); else the line is added at the end of the
 // section, or a new section at the end. An empty `text` starts from a commented template.
-std::string withSetting(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
+std::string withSetting(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value);
 
 // The size line's value for a window of this size: "WxH".
 std::string sizeSettingValue(int width, int height);

@@ -14,15 +14,36 @@ TEST(WindowKeys, PhysicalKeysGiveTheirSet1MakeCodes) {
     };
     const Case cases[] = {
         // The battle's keys, by position, whatever the layout prints on them.
-        {hid::kZ, 44, "Z"}, {6, 46, "C"}, {25, 47, "V"}, {5, 48, "B"}, {17, 49, "N"},
-        {hid::kSpace, 57, "space"}, {hid::kUp, 72, "up"}, {hid::kLeft, 75, "left"},
-        {hid::kRight, 77, "right"}, {hid::kDown, 80, "down"},
-        {hid::kA, 30, "A"}, {20, 16, "Q"}, {hid::k1, 2, "1"}, {hid::k0, 11, "0"},
-        {hid::kEscape, 1, "Esc"}, {hid::kReturn, 28, "Enter"}, {hid::kF1, 59, "F1"}, {hid::kF10, 68, "F10"},
-        {hid::kF11, 87, "F11"}, {hid::kF12, 88, "F12"}, {51, 39, "; (ñ on Spanish)"}, {100, 86, "ISO <>"},
-        {hid::kKeypad1 + 7, 72, "keypad 8"}, {hid::kKeypadEnter, 28, "keypad Enter"},
-        {hid::kLeftShift, 42, "left Shift"}, {hid::kRightAlt, 56, "AltGr"},
-        {hid::kPrintScreen, 0, "PrintScreen (the host's)"}, {0, 0, "none"}, {-1, 0, "bad"}, {5000, 0, "bad"},
+        {hid::kZ, 44, "Z"},
+        {6, 46, "C"},
+        {25, 47, "V"},
+        {5, 48, "B"},
+        {17, 49, "N"},
+        {hid::kSpace, 57, "space"},
+        {hid::kUp, 72, "up"},
+        {hid::kLeft, 75, "left"},
+        {hid::kRight, 77, "right"},
+        {hid::kDown, 80, "down"},
+        {hid::kA, 30, "A"},
+        {20, 16, "Q"},
+        {hid::k1, 2, "1"},
+        {hid::k0, 11, "0"},
+        {hid::kEscape, 1, "Esc"},
+        {hid::kReturn, 28, "Enter"},
+        {hid::kF1, 59, "F1"},
+        {hid::kF10, 68, "F10"},
+        {hid::kF11, 87, "F11"},
+        {hid::kF12, 88, "F12"},
+        {51, 39, "; (ñ on Spanish)"},
+        {100, 86, "ISO <>"},
+        {hid::kKeypad1 + 7, 72, "keypad 8"},
+        {hid::kKeypadEnter, 28, "keypad Enter"},
+        {hid::kLeftShift, 42, "left Shift"},
+        {hid::kRightAlt, 56, "AltGr"},
+        {hid::kPrintScreen, 0, "PrintScreen (the host's)"},
+        {0, 0, "none"},
+        {-1, 0, "bad"},
+        {5000, 0, "bad"},
     };
     for (const Case& c : cases) EXPECT_EQ(set1MakeCode(c.usage), c.make) << c.key;
 }
@@ -99,7 +120,7 @@ TEST(WindowKeys, ScriptNamesPreferTheSameTextThenThePhysicalKey) {
         // Spanish: ñ sits where the US semicolon is.
         {39, "\xa4", false, ";", false},
         {30, std::string("\0\x1e", 2), false, "a", false},  // Alt+A
-        {42, "", false, "", false},                          // Shift has no script name
+        {42, "", false, "", false},                         // Shift has no script name
     };
     for (const Case& c : cases) {
         const ScriptKey key = scriptKeyForPress(c.make, c.text, c.shifted);

@@ -33,10 +33,10 @@ std::string readWhole(const fs::path& path) {
 // Runs a program of the build in the current folder with `env` before it (VAR=value ...).
 ProgramResult runProgram(const std::string& name, const std::string& arguments, const std::string& env = "") {
     const fs::path binary = testsupport::binaryPath(name);
-    const std::string command = "env XDG_DATA_HOME=/nonexistent/user-data XDG_DATA_DIRS=/nonexistent/system-data " +
-                                env + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                testsupport::shellQuoted(binary) + " " + arguments +
-                                " </dev/null >program-out.txt 2>program-err.txt";
+    const std::string command =
+        "env XDG_DATA_HOME=/nonexistent/user-data XDG_DATA_DIRS=/nonexistent/system-data " + env +
+        " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + testsupport::shellQuoted(binary) + " " + arguments +
+        " </dev/null >program-out.txt 2>program-err.txt";
     const int raw = std::system(command.c_str());
     ProgramResult run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -100,7 +100,8 @@ TEST(Programs, TheHeadlessGameFindsItsDataOutsideTheCurrentFolder) {
     };
     for (const auto& c : cases) {
         fs::remove("battle.png");
-        const ProgramResult run = runProgram("marvolantica-headless", "--script battle.txt " + c.arguments, c.env);
+        const ProgramResult run =
+            runProgram("marvolantica-headless", "--script battle.txt " + c.arguments, c.env);
         EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
         EXPECT_EQ(run.err, "") << c.what;
         EXPECT_TRUE(fs::exists("battle.png")) << c.what;
@@ -112,7 +113,8 @@ TEST(Programs, WithoutDataTheErrorNamesTheFoldersSearched) {
     testsupport::ScopedWorkingDirectory cwd(dir.path());
     dir.write("battle.txt", kBattle);
     const fs::path installed =
-        (fs::canonical(testsupport::binaryPath("marvolantica-headless")).parent_path() / "../share/marvolantica")
+        (fs::canonical(testsupport::binaryPath("marvolantica-headless")).parent_path() /
+         "../share/marvolantica")
             .lexically_normal();
     const std::string here = fs::canonical(dir.path()).string();
     ProgramResult run = runProgram("marvolantica-headless", "--script battle.txt");
@@ -122,7 +124,8 @@ TEST(Programs, WithoutDataTheErrorNamesTheFoldersSearched) {
                            installed.string() + "\n");
     run = runProgram("marvolantica-headless", "--script battle.txt --data /nonexistent/mine");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "File not found (modos.zel)\nSearched for the data files in: " + here + ", /nonexistent/mine\n");
+    EXPECT_EQ(run.err, "File not found (modos.zel)\nSearched for the data files in: " + here +
+                           ", /nonexistent/mine\n");
     EXPECT_FALSE(fs::exists("battle.png")) << "the battle never started";
 }
 

@@ -4,11 +4,11 @@
 
 #include <map>
 
+#include "hosts/common/recorder.h"
 #include "platform/errors.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
-#include "hosts/common/recorder.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -53,8 +53,14 @@ TEST_F(RecorderReplay, KeyEventsComeBackAtTheirPollsAndTheClockBeforeTheReseed) 
         const std::string key = readKey();
         const int scan = readScanCode();
         switch (n) {
-            case 1: EXPECT_EQ(key, "a"); EXPECT_EQ(scan, 30); break;
-            case 2: EXPECT_EQ(key, ""); EXPECT_EQ(scan, 158); break;
+            case 1:
+                EXPECT_EQ(key, "a");
+                EXPECT_EQ(scan, 30);
+                break;
+            case 2:
+                EXPECT_EQ(key, "");
+                EXPECT_EQ(scan, 158);
+                break;
             case 7:
                 EXPECT_EQ(key, " ");
                 EXPECT_EQ(scan, 1);  // the latest event of the poll wins
@@ -64,8 +70,11 @@ TEST_F(RecorderReplay, KeyEventsComeBackAtTheirPollsAndTheClockBeforeTheReseed) 
                 EXPECT_EQ(key, "\x1b");  // typed ahead at poll 7
                 EXPECT_EQ(host().secondsSinceMidnight(), 100.5);
                 break;
-            case 20: EXPECT_EQ(scan, 129); break;
-            default: EXPECT_EQ(key, "");
+            case 20:
+                EXPECT_EQ(scan, 129);
+                break;
+            default:
+                EXPECT_EQ(key, "");
         }
     }
     // The game ended on its own after poll 25: the replay must not quit before that.
@@ -89,7 +98,8 @@ TEST_F(RecorderReplay, ClockValuesSurviveTheTextExactly) {
 }
 
 TEST(Recorder, WritesWaitsOnlyBetweenPollsWithLines) {
-    const std::string script = record({{1, {{"down a"}, std::nullopt}}, {4, {{"up a"}, std::nullopt}}}, 4, true);
+    const std::string script =
+        record({{1, {{"down a"}, std::nullopt}}, {4, {{"up a"}, std::nullopt}}}, 4, true);
     EXPECT_EQ(script.substr(script.find("down")), "down a\nwait 3\nup a\nquit\n");
     // Nothing happened at all, and the window closed at poll 240.
     const std::string idle = record({}, 240, true);
@@ -126,8 +136,10 @@ TEST(Recorder, KeyEventsBecomeTheNearestReplayableLines) {
         std::vector<std::string> commands;
         bool commented = false;
         for (const std::string& line : scriptLinesForKey(c.event, c.scanBefore)) {
-            if (line.rfind("#", 0) == 0) commented = true;
-            else commands.push_back(line);
+            if (line.rfind("#", 0) == 0)
+                commented = true;
+            else
+                commands.push_back(line);
         }
         SCOPED_TRACE(c.event.label + " make " + std::to_string(c.event.makeCode));
         EXPECT_EQ(commands, c.commands);

@@ -36,8 +36,10 @@ TEST(ScriptParsing, ErrorsNameTheLine) {
         {"wait x", "line 1: wait needs a whole number from 0 to 4000000000, not x"},
         {"wait -1", "line 1: wait needs a whole number from 0 to 4000000000, not -1"},
         {"wait 4000000001", "line 1: wait needs a whole number from 0 to 4000000000, not 4000000001"},
-        {"wait 18446744073709551615", "line 1: wait needs a whole number from 0 to 4000000000, not 18446744073709551615"},
-        {"wait 18446744073709551616", "line 1: wait needs a whole number from 0 to 4000000000, not 18446744073709551616"},
+        {"wait 18446744073709551615",
+         "line 1: wait needs a whole number from 0 to 4000000000, not 18446744073709551615"},
+        {"wait 18446744073709551616",
+         "line 1: wait needs a whole number from 0 to 4000000000, not 18446744073709551616"},
         {"wait 1e3", "line 1: wait needs a whole number from 0 to 4000000000, not 1e3"},
         {"clock -5", "line 1: clock needs seconds, not -5"},
         {"clock inf", "line 1: clock needs seconds, not inf"},
@@ -74,7 +76,8 @@ TEST(ScriptParsing, TheLongestLineAndWaitAreAccepted) {
 
 TEST(ScriptParsing, CommandsWithTheirArguments) {
     const auto script = hosts::parseScript(
-        "# a session\r\n  key ;\r\ndown LEFT\nup LEFT\nwait 12\nclock 3600.5\nshot a.png\ntext a.txt\n\nquit\n");
+        "# a session\r\n  key ;\r\ndown LEFT\nup LEFT\nwait 12\nclock 3600.5\nshot a.png\ntext "
+        "a.txt\n\nquit\n");
     ASSERT_EQ(script.size(), 8u);
     using K = hosts::ScriptCommand::Kind;
     EXPECT_EQ(script[0].kind, K::Key);
@@ -267,11 +270,14 @@ TEST(HeadlessExecutable, OnlyAFileOrAPipeIsAScript) {
     EXPECT_NE(errors.find("cannot read script folder: is a folder"), std::string::npos) << errors;
     // A device is refused before a byte of it is read: /dev/zero would never end a line.
     EXPECT_EQ(runHeadless("--script /dev/zero", &errors), 2);
-    EXPECT_NE(errors.find("cannot read script /dev/zero: is not a file or a pipe"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("cannot read script /dev/zero: is not a file or a pipe"), std::string::npos)
+        << errors;
     // Endless bytes through a pipe: the first line is too long, found within the reader's buffer.
-    EXPECT_EQ(runHeadless("--script /dev/stdin < /dev/zero", &errors), 2);  // a device as stdin is refused too
+    EXPECT_EQ(runHeadless("--script /dev/stdin < /dev/zero", &errors),
+              2);  // a device as stdin is refused too
     EXPECT_EQ(std::system(("cat /dev/zero | " + testsupport::binaryPath("marvolantica-headless").string() +
-                           " --script /dev/stdin 2>headless-errors.txt; test $? = 2").c_str()),
+                           " --script /dev/stdin 2>headless-errors.txt; test $? = 2")
+                              .c_str()),
               0);
     std::ifstream in("headless-errors.txt");
     std::ostringstream text;
@@ -284,8 +290,10 @@ TEST(HeadlessExecutable, ALongScriptThroughAPipeRunsAsItIsRead) {
     testsupport::ScopedWorkingDirectory cwd(dir.path());
     // 300,000 lines (over 2 MB) before the shot, far more than the reader's buffer holds.
     const std::string headless = testsupport::binaryPath("marvolantica-headless").string();
-    const std::string made = "{ echo 'wait 2'; yes '# a remark on the session' | head -n 150000; yes 'wait 0' | head -n "
-                             "150000; echo 'shot end.png'; echo quit; } | " + headless + " --script /dev/stdin";
+    const std::string made =
+        "{ echo 'wait 2'; yes '# a remark on the session' | head -n 150000; yes 'wait 0' | head -n "
+        "150000; echo 'shot end.png'; echo quit; } | " +
+        headless + " --script /dev/stdin";
     EXPECT_EQ(std::system(made.c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists("end.png"));
     // An error far down a pipe still names its line.
@@ -319,7 +327,8 @@ TEST(ScriptReader, ReadsNoFurtherThanTheCommandsRunNeed) {
         reader->next();
         ADD_FAILURE() << "the bad key was accepted";
     } catch (const hosts::ScriptError& e) {
-        EXPECT_EQ(e.message, "line " + std::to_string(2 + (script.size() - 7 - 8) / 63) + ": unknown key name FOO");
+        EXPECT_EQ(e.message,
+                  "line " + std::to_string(2 + (script.size() - 7 - 8) / 63) + ": unknown key name FOO");
     }
     EXPECT_EQ(reader->bytesRead(), script.size());
 }
@@ -348,7 +357,8 @@ TEST(ScriptReader, ReadsAsTheWholeTextIsParsed) {
         std::string expected, got;
         try {
             for (const hosts::ScriptCommand& c : hosts::parseScript(text))
-                expected += std::to_string(c.line) + ":" + std::to_string(static_cast<int>(c.kind)) + c.argument + " ";
+                expected += std::to_string(c.line) + ":" + std::to_string(static_cast<int>(c.kind)) +
+                            c.argument + " ";
         } catch (const hosts::ScriptError& e) {
             expected = e.message;
         }
@@ -358,7 +368,8 @@ TEST(ScriptReader, ReadsAsTheWholeTextIsParsed) {
         ASSERT_TRUE(reader.has_value()) << error;
         try {
             while (const auto c = reader->next())
-                got += std::to_string(c->line) + ":" + std::to_string(static_cast<int>(c->kind)) + c->argument + " ";
+                got += std::to_string(c->line) + ":" + std::to_string(static_cast<int>(c->kind)) +
+                       c->argument + " ";
         } catch (const hosts::ScriptError& e) {
             got = e.message;  // after the commands before it, which ran
         }
@@ -373,10 +384,12 @@ TEST(HeadlessExecutable, ShotAndTextErrorsNameTheirLine) {
     dir.write("t.txt", "wait 1\n\ntext /nonexistent/a.txt\n");
     std::string errors;
     EXPECT_EQ(runHeadless("--script s.txt", &errors), 2);
-    EXPECT_NE(errors.find("line 2: cannot write /nonexistent/a.png: No such file or directory"), std::string::npos)
+    EXPECT_NE(errors.find("line 2: cannot write /nonexistent/a.png: No such file or directory"),
+              std::string::npos)
         << errors;
     EXPECT_EQ(runHeadless("--script t.txt", &errors), 2);
-    EXPECT_NE(errors.find("line 3: cannot write /nonexistent/a.txt: No such file or directory"), std::string::npos)
+    EXPECT_NE(errors.find("line 3: cannot write /nonexistent/a.txt: No such file or directory"),
+              std::string::npos)
         << errors;
 }
 
@@ -406,9 +419,11 @@ TEST(HeadlessExecutable, AFailedShotOrTextLeavesTheOldFile) {
     EXPECT_EQ(pngText.str(), "an old picture");
     EXPECT_EQ(txtText.str(), "an old dump");
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"headless-errors.txt", "old.png", "old.txt", "s.txt", "t.txt"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"headless-errors.txt", "old.png", "old.txt", "s.txt", "t.txt"}));
 }
 
 TEST(HeadlessExecutable, ARuntimeErrorIsReportedWithStatusOne) {

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "hosts/common/key_names.h"
-#include "hosts/window/bindings.h"
 #include "hosts/common/keys.h"
+#include "hosts/window/bindings.h"
 
 namespace {
 
@@ -13,8 +13,9 @@ using namespace hosts;
 
 // SDL's names of the keys these tests bind.
 int fakeResolve(const std::string& name) {
-    static const std::map<std::string, int> names = {{"A", 4}, {"C", 6}, {"W", 26}, {"Z", 29}, {"Space", 44},
-                                                     {"Up", 82}, {"Left Ctrl", 224}, {"Caps Lock", 57}};
+    static const std::map<std::string, int> names = {{"A", 4},           {"C", 6},         {"W", 26},
+                                                     {"Z", 29},          {"Space", 44},    {"Up", 82},
+                                                     {"Left Ctrl", 224}, {"Caps Lock", 57}};
     auto found = names.find(name);
     return found == names.end() ? 0 : found->second;
 }
@@ -43,14 +44,15 @@ TEST(KeyRemap, ABoundKeyActsAsTheActionsOwnKeyWhichKeepsWorking) {
         const KeyRemap remap = buildKeyRemap(c.bindings, fakeResolve, "m.ini", warnings);
         EXPECT_TRUE(warnings.empty());
         for (const auto& [physical, place] : c.actsAs) {
-            EXPECT_EQ(actingUsage(remap, physical), place) << physical << " with " << c.bindings.size() << " bindings";
+            EXPECT_EQ(actingUsage(remap, physical), place)
+                << physical << " with " << c.bindings.size() << " bindings";
         }
     }
 }
 
 TEST(KeyRemap, BindingsThatCannotBeUsedAreWarningsWithTheirLines) {
-    const std::vector<Binding> bindings = {{"turn-left", "A", 3},  {"turn-left", "W", 4}, {"fire", "A", 5},
-                                           {"jump", "W", 6},       {"fire", "Nope", 7},   {"sight-up", "", 8}};
+    const std::vector<Binding> bindings = {{"turn-left", "A", 3}, {"turn-left", "W", 4}, {"fire", "A", 5},
+                                           {"jump", "W", 6},      {"fire", "Nope", 7},   {"sight-up", "", 8}};
     std::vector<std::string> warnings;
     const KeyRemap remap = buildKeyRemap(bindings, fakeResolve, "m.ini", warnings);
     const std::vector<std::string> expected = {
@@ -88,16 +90,23 @@ TEST(Gamepad, EveryButtonOfTheDefaultLayoutIsTheKeyItStandsFor) {
         int button;
         const char* key;
     } cases[] = {
-        {kDpadUp, "UP"}, {kDpadLeft, "LEFT"}, {12, "DOWN"}, {14, "RIGHT"}, {kLeftShoulder, "z"},
-        {kRightShoulder, "c"}, {kButtonA, "SPACE"}, {kButtonX, "v"}, {kButtonB, "n"}, {kButtonY, "b"},
-        {kStart, "p"}, {kBack, "ESC"}, {kGuide, "F1"}, {kLeftStickButton, "ENTER"}, {8, "ENTER"}, {15, "ENTER"},
+        {kDpadUp, "UP"},      {kDpadLeft, "LEFT"},
+        {12, "DOWN"},         {14, "RIGHT"},
+        {kLeftShoulder, "z"}, {kRightShoulder, "c"},
+        {kButtonA, "SPACE"},  {kButtonX, "v"},
+        {kButtonB, "n"},      {kButtonY, "b"},
+        {kStart, "p"},        {kBack, "ESC"},
+        {kGuide, "F1"},       {kLeftStickButton, "ENTER"},
+        {8, "ENTER"},         {15, "ENTER"},
     };
     const GamepadLayout layout = defaultGamepadLayout();
     for (const auto& c : cases) {
         GamepadInput input;
-        EXPECT_EQ(gamepadButton(input, layout, 0, c.button, true), std::vector<GameKey>{press(c.key)}) << c.key;
+        EXPECT_EQ(gamepadButton(input, layout, 0, c.button, true), std::vector<GameKey>{press(c.key)})
+            << c.key;
         EXPECT_TRUE(gamepadButton(input, layout, 0, c.button, true).empty()) << "a press repeated";
-        EXPECT_EQ(gamepadButton(input, layout, 0, c.button, false), std::vector<GameKey>{releaseOf(press(c.key))});
+        EXPECT_EQ(gamepadButton(input, layout, 0, c.button, false),
+                  std::vector<GameKey>{releaseOf(press(c.key))});
         EXPECT_TRUE(gamepadButton(input, layout, 0, c.button, false).empty());
     }
     // Nothing outside the controls SDL has.
@@ -130,7 +139,8 @@ TEST(Gamepad, SticksAndTriggersPressPastHalfWayAndReleaseUnderAQuarter) {
         {kTriggerRight, 0, {releaseOf(press("ENTER"))}},
     };
     for (const Step& step : steps) {
-        EXPECT_EQ(gamepadAxis(input, layout, 0, step.axis, step.value), step.keys) << step.axis << " " << step.value;
+        EXPECT_EQ(gamepadAxis(input, layout, 0, step.axis, step.value), step.keys)
+            << step.axis << " " << step.value;
     }
 }
 
@@ -138,7 +148,7 @@ TEST(Gamepad, TwoControlsOnOneKeyPressItOnceAndAnUnpluggedPadLetsGo) {
     const GamepadLayout layout = defaultGamepadLayout();
     GamepadInput input;
     EXPECT_EQ(gamepadButton(input, layout, 0, kDpadUp, true), std::vector<GameKey>{press("UP")});
-    EXPECT_TRUE(gamepadAxis(input, layout, 0, kLeftY, -30000).empty());  // Up is down already
+    EXPECT_TRUE(gamepadAxis(input, layout, 0, kLeftY, -30000).empty());   // Up is down already
     EXPECT_TRUE(gamepadButton(input, layout, 7, kDpadUp, true).empty());  // on a second pad too
     EXPECT_TRUE(gamepadButton(input, layout, 0, kDpadUp, false).empty());
     EXPECT_TRUE(gamepadAxis(input, layout, 0, kLeftY, 0).empty());
@@ -149,8 +159,11 @@ TEST(Gamepad, TwoControlsOnOneKeyPressItOnceAndAnUnpluggedPadLetsGo) {
 }
 
 TEST(Gamepad, TheSettingsRebindAndWarnWithTheirLines) {
-    const std::vector<Binding> bindings = {{"A", "ENTER", 2},   {"rightx+", "c", 3}, {"start", "none", 4},
-                                           {"leftx-", "LEFTT", 5}, {"turbo", "z", 6}};
+    const std::vector<Binding> bindings = {{"A", "ENTER", 2},
+                                           {"rightx+", "c", 3},
+                                           {"start", "none", 4},
+                                           {"leftx-", "LEFTT", 5},
+                                           {"turbo", "z", 6}};
     std::vector<std::string> warnings;
     const GamepadLayout layout = buildGamepadLayout(bindings, "m.ini", warnings);
     const std::vector<std::string> expected = {

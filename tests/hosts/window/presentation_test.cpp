@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/palette.h"
-#include "hosts/window/latency.h"
 #include "hosts/common/layout.h"
-#include "hosts/window/options.h"
 #include "hosts/common/pacing.h"
 #include "hosts/common/scaling.h"
 #include "hosts/common/sound.h"
+#include "hosts/window/latency.h"
+#include "hosts/window/options.h"
+#include "platform/palette.h"
 
 namespace {
 
@@ -84,12 +84,10 @@ TEST(WindowLayout, LetterboxIsTheLargestCentred4To3Rectangle) {
         PixelRect expected;
     };
     const Case cases[] = {
-        {1280, 960, {0, 0, 1280, 960}},
-        {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
-        {1280, 1024, {0, 32, 1280, 960}},    // bars above and below
-        {641, 480, {0, 0, 640, 480}},        // one spare column: picture left-aligned
-        {1000, 1000, {0, 125, 1000, 750}},
-        {0, 480, {0, 0, 0, 0}},
+        {1280, 960, {0, 0, 1280, 960}},    {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
+        {1280, 1024, {0, 32, 1280, 960}},                                       // bars above and below
+        {641, 480, {0, 0, 640, 480}},  // one spare column: picture left-aligned
+        {1000, 1000, {0, 125, 1000, 750}}, {0, 480, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -119,16 +117,16 @@ TEST(WindowLayout, WindowsAreClampedToTheUsableDesktopAndCentred) {
         PixelRect usable, expected;
     };
     const Case cases[] = {
-        {{1280, 960}, {0, 0, 1600, 1200}, {160, 120, 1280, 960}},       // fits: centred
-        {{1920, 1440}, {0, 0, 1600, 1200}, {0, 0, 1600, 1200}},         // --scale 3: the whole desktop
-        {{1920, 1440}, {0, 0, 1600, 1170}, {20, 0, 1560, 1170}},        // a panel takes the bottom
-        {{2560, 1920}, {0, 0, 1920, 1080}, {240, 0, 1440, 1080}},       // wide desktop: height sets it
-        {{1920, 1440}, {1920, 30, 1280, 994}, {1920, 47, 1280, 960}},    // a second monitor, off the origin
-        {{1000, 500}, {0, 0, 800, 600}, {0, 100, 800, 400}},            // a remembered size keeps its aspect
-        {{640, 480}, {0, 0, 640, 480}, {0, 0, 640, 480}},               // exactly the desktop
-        {{5120, 3840}, {0, 0, 300, 200}, {0, 0, 320, 240}},             // tiny desktop: the smallest window
-        {{100, 50}, {0, 0, 1600, 1200}, {640, 480, 320, 240}},          // below the smallest: raised to it
-        {{1280, 960}, {0, 0, 0, 0}, {0, 0, 1280, 960}},                 // desktop unknown: as requested
+        {{1280, 960}, {0, 0, 1600, 1200}, {160, 120, 1280, 960}},      // fits: centred
+        {{1920, 1440}, {0, 0, 1600, 1200}, {0, 0, 1600, 1200}},        // --scale 3: the whole desktop
+        {{1920, 1440}, {0, 0, 1600, 1170}, {20, 0, 1560, 1170}},       // a panel takes the bottom
+        {{2560, 1920}, {0, 0, 1920, 1080}, {240, 0, 1440, 1080}},      // wide desktop: height sets it
+        {{1920, 1440}, {1920, 30, 1280, 994}, {1920, 47, 1280, 960}},  // a second monitor, off the origin
+        {{1000, 500}, {0, 0, 800, 600}, {0, 100, 800, 400}},           // a remembered size keeps its aspect
+        {{640, 480}, {0, 0, 640, 480}, {0, 0, 640, 480}},              // exactly the desktop
+        {{5120, 3840}, {0, 0, 300, 200}, {0, 0, 320, 240}},            // tiny desktop: the smallest window
+        {{100, 50}, {0, 0, 1600, 1200}, {640, 480, 320, 240}},         // below the smallest: raised to it
+        {{1280, 960}, {0, 0, 0, 0}, {0, 0, 1280, 960}},                // desktop unknown: as requested
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.requested.w) + "x" + std::to_string(c.requested.h) + " on " +
@@ -140,7 +138,8 @@ TEST(WindowLayout, WindowsAreClampedToTheUsableDesktopAndCentred) {
 // Every source row must cover the same height on screen: that is what "sharp" promises, where
 // plain nearest-neighbour scaling would give rows of 2 and 3 pixels.
 TEST(SharpScaling, EveryRowCoversTheSameHeight) {
-    for (const auto& [source, output] : std::map<int, int>{{350, 960}, {350, 1080}, {350, 726}, {640, 1440}}) {
+    for (const auto& [source, output] :
+         std::map<int, int>{{350, 960}, {350, 1080}, {350, 726}, {640, 1440}}) {
         const auto taps = sharpTaps(source, output);
         std::vector<double> coverage(static_cast<std::size_t>(source));
         for (const ScaleTap& t : taps) {
@@ -191,7 +190,8 @@ TEST(SharpScaling, EdgesMixOnlyTheTwoColoursThatMeet) {
             ++mixed;
             // A mix of blue and yellow lies between them in every channel.
             for (int shift : {16, 8, 0}) {
-                const auto c = (left >> shift) & 0xFF, a = (colour(1) >> shift) & 0xFF, b = (colour(14) >> shift) & 0xFF;
+                const auto c = (left >> shift) & 0xFF, a = (colour(1) >> shift) & 0xFF,
+                           b = (colour(14) >> shift) & 0xFF;
                 EXPECT_GE(c, std::min(a, b));
                 EXPECT_LE(c, std::max(a, b));
             }
@@ -239,7 +239,8 @@ TEST(SharpScaling, ThePresentPathMatchesThePlainScalerAtEverySize) {
     std::uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u; };
     // Runs of one colour with edges, like the game's pictures, so that both copies and blends occur.
-    for (std::size_t i = 0; i < before->size(); ++i) (*before)[i] = static_cast<std::uint8_t>((i / 9 + i / 6400) % 16);
+    for (std::size_t i = 0; i < before->size(); ++i)
+        (*before)[i] = static_cast<std::uint8_t>((i / 9 + i / 6400) % 16);
     *after = *before;
     for (int n = 0; n < 40; ++n) {
         const int row = static_cast<int>(next() % kScreenHeight), x = static_cast<int>(next() % kScreenWidth);
@@ -247,14 +248,20 @@ TEST(SharpScaling, ThePresentPathMatchesThePlainScalerAtEverySize) {
         std::fill_n(after->begin() + row * kScreenWidth + x, length, static_cast<std::uint8_t>(next() % 16));
     }
     for (int row : {0, 1, 175, 348, 349}) std::fill_n(after->begin() + row * kScreenWidth, kScreenWidth, 4);
-    (*after)[200 * kScreenWidth] = 15;                     // one pixel at each end of a row
+    (*after)[200 * kScreenWidth] = 15;  // one pixel at each end of a row
     (*after)[201 * kScreenWidth + kScreenWidth - 1] = 15;
     (*after)[300 * kScreenWidth + 5] = 14;  // two changes far apart in one row, and at a block's edges
     (*after)[300 * kScreenWidth + 600] = 14;
     (*after)[301 * kScreenWidth + 31] = 13;
     (*after)[301 * kScreenWidth + 32] = 13;
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{
-             {640, 480}, {727, 545}, {1000, 750}, {1280, 960}, {1440, 1080}, {1600, 1200}, {1920, 1440}, {2560, 1920}}) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{640, 480},
+                                                               {727, 545},
+                                                               {1000, 750},
+                                                               {1280, 960},
+                                                               {1440, 1080},
+                                                               {1600, 1200},
+                                                               {1920, 1440},
+                                                               {2560, 1920}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         SharpScaler scaler;
         prepareSharpScaler(scaler, w, h);
@@ -278,10 +285,10 @@ TEST(Pacing, FramesKeepAFixedRateAndRestartWhenFarBehind) {
     Pacing p;
     p.framePeriod = 0.25;
     // Each call is a frame presented at that time; the answer is when the next one starts.
-    EXPECT_DOUBLE_EQ(paceFrame(p, 10.0), 10.25);   // the first frame starts the schedule
-    EXPECT_DOUBLE_EQ(paceFrame(p, 10.26), 10.5);   // a late wake-up does not shift the schedule
-    EXPECT_DOUBLE_EQ(paceFrame(p, 10.7), 10.75);   // a frame that took a while sleeps the less
-    EXPECT_DOUBLE_EQ(paceFrame(p, 13.0), 13.25);   // far behind: a new schedule, no burst of frames
+    EXPECT_DOUBLE_EQ(paceFrame(p, 10.0), 10.25);  // the first frame starts the schedule
+    EXPECT_DOUBLE_EQ(paceFrame(p, 10.26), 10.5);  // a late wake-up does not shift the schedule
+    EXPECT_DOUBLE_EQ(paceFrame(p, 10.7), 10.75);  // a frame that took a while sleeps the less
+    EXPECT_DOUBLE_EQ(paceFrame(p, 13.0), 13.25);  // far behind: a new schedule, no burst of frames
     EXPECT_DOUBLE_EQ(paceFrame(p, 13.25), 13.5);
 }
 
@@ -328,7 +335,8 @@ TEST(SquareWave, UnrepresentableFrequenciesAreSilenceOfTheSameLength) {
         std::vector<std::int16_t> samples;
         appendTone(wave, frequency, 2 / 18.2, samples);
         EXPECT_EQ(samples.size(), static_cast<std::size_t>(std::floor(2 / 18.2 * 44100))) << frequency;
-        EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; })) << frequency;
+        EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](std::int16_t s) { return s == 0; }))
+            << frequency;
     }
 }
 
@@ -351,16 +359,16 @@ TEST(SquareWave, HalfPeriodsAlternateAndTonesJoinWithoutLosingSamples) {
 // next one shows the key. A polling loop draws its answer after the poll: the next present shows it.
 TEST(Latency, AKeyIsMeasuredAtThePresentOfTheFirstPictureDrawnAfterItWasRead) {
     LatencyLog log;
-    noteKeyRead(log, 1.000, false);                 // the menu read it
+    noteKeyRead(log, 1.000, false);  // the menu read it
     EXPECT_EQ(notePictureShown(log, 1.020), 1u);
-    noteKeyRead(log, 2.000, true);                  // a battle frame read it
+    noteKeyRead(log, 2.000, true);  // a battle frame read it
     noteFrameShown(log);
-    EXPECT_EQ(notePictureShown(log, 2.010), 0u);    // that frame was drawn before the read
-    noteKeyRead(log, 2.030, true);                  // the next frame reads another
+    EXPECT_EQ(notePictureShown(log, 2.010), 0u);  // that frame was drawn before the read
+    noteKeyRead(log, 2.030, true);                // the next frame reads another
     noteFrameShown(log);
-    EXPECT_EQ(notePictureShown(log, 2.052), 1u);    // the first key's frame
+    EXPECT_EQ(notePictureShown(log, 2.052), 1u);  // the first key's frame
     noteFrameShown(log);
-    noteFrameShown(log);                            // a present skipped: the next one shows it
+    noteFrameShown(log);  // a present skipped: the next one shows it
     EXPECT_EQ(notePictureShown(log, 2.140), 1u);
     ASSERT_EQ(log.measured.size(), 3u);
     EXPECT_NEAR(log.measured[0].seconds, 0.020, 1e-9);

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/palette.h"
 #include "hosts/window/screenshot.h"
+#include "platform/palette.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -23,10 +23,12 @@ TEST(ScreenshotFolder, SettingThenXdgPicturesThenUserDirsThenTheSettingsFolderNe
     fs::create_directories(home.path() / "elsewhere");
     fs::create_directories(home.path() / "Shots");
     const std::string h = home.path().string();
-    const std::string userDirs = "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                                 "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    const std::string userDirs =
+        "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+        "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     home.write(".config/user-dirs.dirs", userDirs);
-    const auto folder = [&](const std::string& setting, const char* pictures, const char* config, const char* homeDir) {
+    const auto folder = [&](const std::string& setting, const char* pictures, const char* config,
+                            const char* homeDir) {
         std::string note;
         return screenshotFolder(setting, pictures, config, homeDir, note);
     };
@@ -80,7 +82,8 @@ PngImage readRgbPng(const fs::path& path) {
     image.height = png_get_image_height(png, info);
     if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8) {
         image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-        for (png_uint_32 y = 0; y < image.height; ++y) png_read_row(png, image.rgb.data() + y * image.width * 3, nullptr);
+        for (png_uint_32 y = 0; y < image.height; ++y)
+            png_read_row(png, image.rgb.data() + y * image.width * 3, nullptr);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
@@ -112,7 +115,8 @@ TEST(Screenshot, SavedAt4To3UnderTheNextFreeNumberNeverOverwriting) {
     ASSERT_FALSE(image.rgb.empty());
     auto at = [&](int x, int y) {
         const std::size_t i = (static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 3;
-        return (std::uint32_t{image.rgb[i]} << 16) | (std::uint32_t{image.rgb[i + 1]} << 8) | image.rgb[i + 2];
+        return (std::uint32_t{image.rgb[i]} << 16) | (std::uint32_t{image.rgb[i + 1]} << 8) |
+               image.rgb[i + 2];
     };
     EXPECT_EQ(at(0, 0), kPalette[1]);
     EXPECT_EQ(at(1279, 959), kPalette[14]);

@@ -116,8 +116,8 @@ TEST_F(SdlInput, AVirtualControllerIsTheKeysItStandsForAndIsRecordedAsThem) {
 
     host_->finishRecording();
     const std::string script = testsupport::readFile(options.recordPath);
-    for (const char* line : {"down SPACE\n", "up SPACE\n", "down z\n", "down p\n", "down ESC\n", "down LEFT\n",
-                             "up LEFT\n", "down v\n", "up v\n"}) {
+    for (const char* line : {"down SPACE\n", "up SPACE\n", "down z\n", "down p\n", "down ESC\n",
+                             "down LEFT\n", "up LEFT\n", "down v\n", "up v\n"}) {
         EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
     }
     EXPECT_EQ(script.find("not replayable"), std::string::npos) << script;
@@ -189,12 +189,14 @@ TEST_F(SdlInput, FullscreenAndAResizeAreSavedKeepingThePlayersLines) {
     options.scale = 1;
     open(options, settings, file);
     poll();
-    EXPECT_EQ(testsupport::readFile(file), "# mine\n[window]\nfps = 30 # slow\n[mine]\nx = 1\n") << "nothing changed, nothing written";
+    EXPECT_EQ(testsupport::readFile(file), "# mine\n[window]\nfps = 30 # slow\n[mine]\nx = 1\n")
+        << "nothing changed, nothing written";
     pushKey(SDL_SCANCODE_RETURN, true, KMOD_LALT);
     EXPECT_EQ(poll(), Read("", 0));  // Alt+Enter never reaches the game
     pushKey(SDL_SCANCODE_RETURN, false, KMOD_LALT);
     poll();
-    EXPECT_EQ(testsupport::readFile(file), "# mine\n[window]\nfps = 30 # slow\nfullscreen = yes\n[mine]\nx = 1\n");
+    EXPECT_EQ(testsupport::readFile(file),
+              "# mine\n[window]\nfps = 30 # slow\nfullscreen = yes\n[mine]\nx = 1\n");
     pushKey(SDL_SCANCODE_RETURN, true, KMOD_LALT);
     poll();
     pushKey(SDL_SCANCODE_RETURN, false, KMOD_LALT);
@@ -205,7 +207,8 @@ TEST_F(SdlInput, FullscreenAndAResizeAreSavedKeepingThePlayersLines) {
     poll();
     platform::installHost(nullptr);
     host_.reset();
-    EXPECT_EQ(testsupport::readFile(file), "# mine\n[window]\nfps = 30 # slow\nfullscreen = no\nsize = 1000x750\n[mine]\nx = 1\n");
+    EXPECT_EQ(testsupport::readFile(file),
+              "# mine\n[window]\nfps = 30 # slow\nfullscreen = no\nsize = 1000x750\n[mine]\nx = 1\n");
 }
 
 }  // namespace

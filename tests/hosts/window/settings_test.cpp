@@ -17,28 +17,31 @@ namespace fs = std::filesystem;
 
 TEST(SettingsFile, FollowsXdgConfigHomeElseHome) {
     EXPECT_EQ(settingsFilePath("/cfg", "/home/ana"), fs::path("/cfg/marvolantica/marvolantica.ini"));
-    EXPECT_EQ(settingsFilePath(nullptr, "/home/ana"), fs::path("/home/ana/.config/marvolantica/marvolantica.ini"));
+    EXPECT_EQ(settingsFilePath(nullptr, "/home/ana"),
+              fs::path("/home/ana/.config/marvolantica/marvolantica.ini"));
     // A relative XDG_CONFIG_HOME is to be ignored.
-    EXPECT_EQ(settingsFilePath("cfg", "/home/ana"), fs::path("/home/ana/.config/marvolantica/marvolantica.ini"));
+    EXPECT_EQ(settingsFilePath("cfg", "/home/ana"),
+              fs::path("/home/ana/.config/marvolantica/marvolantica.ini"));
     EXPECT_EQ(settingsFilePath(nullptr, nullptr), fs::path());
 }
 
 TEST(SettingsFile, ReadsEverySettingItKnows) {
     std::vector<std::string> warnings;
-    const Settings s = parseSettings("# mine\r\n"
-                                     "[Window]\r\n"
-                                     "size = 1024x768   # a comment after a blank\r\n"
-                                     "FullScreen = yes\r\n"
-                                     "fps = 30\r\n"
-                                     "pictures = ~/My Shots #1 a comment too\r\n"
-                                     "pause-on-focus-loss = on\r\n"
-                                     "[keys]\r\n"
-                                     "fire = Left Ctrl\r\n"
-                                     "[gamepad]\r\n"
-                                     "a = ENTER\r\n"
-                                     "[my own]\r\n"
-                                     "anything = at all\r\n",
-                                     "m.ini", warnings);
+    const Settings s = parseSettings(
+        "# mine\r\n"
+        "[Window]\r\n"
+        "size = 1024x768   # a comment after a blank\r\n"
+        "FullScreen = yes\r\n"
+        "fps = 30\r\n"
+        "pictures = ~/My Shots #1 a comment too\r\n"
+        "pause-on-focus-loss = on\r\n"
+        "[keys]\r\n"
+        "fire = Left Ctrl\r\n"
+        "[gamepad]\r\n"
+        "a = ENTER\r\n"
+        "[my own]\r\n"
+        "anything = at all\r\n",
+        "m.ini", warnings);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     EXPECT_EQ(s.width, 1024);
     EXPECT_EQ(s.height, 768);
@@ -102,7 +105,8 @@ TEST(SettingsFile, AFileThatCannotBeReadIsTheDefaultsWithAWarning) {
     fs::create_directories(dir.path() / "folder.ini");
     EXPECT_EQ(loadSettings(dir.path() / "folder.ini", warnings).fps, 24);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("folder.ini: not a file; the defaults are used"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("folder.ini: not a file; the defaults are used"), std::string::npos)
+        << warnings[0];
     dir.write("m.ini", "fps = 60\n");
     EXPECT_EQ(loadSettings(dir.path() / "m.ini", warnings).fps, 60);
 }
@@ -151,7 +155,8 @@ TEST(SettingsFile, AChangeEditsItsOwnLineAndKeepsEveryOther) {
         // Settings above every section are the window's.
         {"fps = 30\n[keys]\nfire = A\n", "window", "size", "2", "fps = 30\nsize = 2\n[keys]\nfire = A\n"},
         // No such section: a new one at the end. CR LF stays CR LF; a last line gets its end.
-        {"[mine]\r\nx = 1", "window", "fullscreen", "yes", "[mine]\r\nx = 1\r\n\r\n[window]\r\nfullscreen = yes\r\n"},
+        {"[mine]\r\nx = 1", "window", "fullscreen", "yes",
+         "[mine]\r\nx = 1\r\n\r\n[window]\r\nfullscreen = yes\r\n"},
         // Another section's line of the same name is not ours.
         {"[mine]\nsize = 5\n", "window", "size", "2", "[mine]\nsize = 5\n\n[window]\nsize = 2\n"},
         // A line we could not read stays as it was.
@@ -174,7 +179,8 @@ TEST(SettingsFile, AChangeEditsItsOwnLineAndKeepsEveryOther) {
     std::string uncommented;
     std::istringstream lines(fresh);
     for (std::string line; std::getline(lines, line);) {
-        const bool example = line.rfind("# ", 0) == 0 && line.find(" = ") != std::string::npos && line.find(' ', 2) != 2;
+        const bool example =
+            line.rfind("# ", 0) == 0 && line.find(" = ") != std::string::npos && line.find(' ', 2) != 2;
         uncommented += (example ? line.substr(2) : line) + "\n";
     }
     const Settings defaults = parseSettings(uncommented, "m.ini", warnings);
@@ -206,7 +212,8 @@ TEST(SettingsFile, SavingWritesAtomicallyAndKeepsLinksAndPermissions) {
     fs::create_symlink(dir.path() / "dotfiles.ini", file);
     ASSERT_TRUE(saveSetting(file, "window", "fullscreen", "yes", error)) << error;
     EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_EQ(testsupport::readFile(dir.path() / "dotfiles.ini"), "# my dotfiles\n[window]\nfps = 30\nfullscreen = yes\n");
+    EXPECT_EQ(testsupport::readFile(dir.path() / "dotfiles.ini"),
+              "# my dotfiles\n[window]\nfps = 30\nfullscreen = yes\n");
     struct stat info {};
     ASSERT_EQ(stat((dir.path() / "dotfiles.ini").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);

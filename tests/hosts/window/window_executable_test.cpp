@@ -16,9 +16,9 @@ namespace {
 
 // Runs the window program with no display to open a window on.
 int runWindow(const std::string& arguments, std::string& errors) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
-                                testsupport::binaryPath("marvolantica").string() + " " + arguments +
-                                " 2>window-errors.txt";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
+        testsupport::binaryPath("marvolantica").string() + " " + arguments + " 2>window-errors.txt";
     const int status = std::system(command.c_str());
     std::ifstream in("window-errors.txt");
     std::ostringstream text;
@@ -41,7 +41,8 @@ TEST(WindowExecutable, EndsWithAStatusAndAMessageBeforeAnyWindow) {
     EXPECT_EQ(runWindow("--fps 30", errors), 1);
     EXPECT_NE(errors.find("marvolantica: cannot start SDL video"), std::string::npos) << errors;
     EXPECT_EQ(runWindow("--record /nonexistent/folder/session.txt", errors), 1);
-    EXPECT_NE(errors.find("cannot write the recording /nonexistent/folder/session.txt"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("cannot write the recording /nonexistent/folder/session.txt"), std::string::npos)
+        << errors;
 }
 
 TEST(WindowExecutable, ARecordingNeverReplacesAFileUnlessTold) {
@@ -65,7 +66,8 @@ TEST(WindowExecutable, ARecordingNeverReplacesAFileUnlessTold) {
     kept << in.rdbuf();
     EXPECT_EQ(kept.str(), "the player's data\r\n");
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"vehic.zel", "window-errors.txt"}));
 }
