@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
 # The installed tree and the package are checked with Debian's validators.
-test_packages=(libgtest-dev libbenchmark-dev desktop-file-utils appstream file man-db)
+test_packages=(libgtest-dev libbenchmark-dev clang-format desktop-file-utils appstream file man-db)
 fuzz_packages=(clang libclang-rt-14-dev)
 # The browser edition and its test: the compiler, Debian's acorn for its optimiser, a browser and
 # Node.js with npm for the test's driver (installed from tests/browser/package-lock.json); a

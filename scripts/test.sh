@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh all
 jobs=$(nproc)
 
+echo "== format (clang-format)"
+scripts/check-format.sh
+
 echo "== build and test (warnings are errors)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVOLANTICA_WERROR=ON \
   -DMARVOLANTICA_TESTS=ON -DMARVOLANTICA_BENCH=ON >/dev/null
