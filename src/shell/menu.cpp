@@ -157,6 +157,15 @@ void buildMenuScreen(MenuState& menu) {
     drawMenuOptions(menu);
 }
 
+std::array<std::string, 6> missionTypes() {
+    std::array<std::string, 7> table;
+    std::size_t next = 0;
+    fillTable(table, next);
+    std::array<std::string, 6> names;
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = table[i + 1];
+    return names;
+}
+
 void drawMenuOptions(const MenuState& menu) {
     drawOption(10, "", "M", "odo: ", menu.missionNames[menu.missionIndex]);
     drawOption(11, "", "E", "scenario: ", menu.scenarioNames[menu.scenarioIndex]);
