@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         data = hosts::useDataFolder(dataFolder);
         platform::installHost(&host);
         try {
-            shell::runProgram();
+            shell::runProgram(platform::Language::Spanish);
         } catch (...) {
             platform::installHost(nullptr);
             throw;
