@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         data = hosts::useDataFolder(options->dataFolder);
         platform::installHost(&host);
         try {
-            shell::runProgram();
+            shell::runProgram(platform::Language::Spanish);
         } catch (...) {
             platform::installHost(nullptr);
             throw;

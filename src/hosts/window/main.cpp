@@ -20,7 +20,7 @@ namespace {
 // Runs the game in the open window; every way it can end becomes an exit status.
 int runGame(hosts::SdlHost& host, const hosts::DataSearch& data) {
     try {
-        shell::runProgram();
+        shell::runProgram(platform::Language::Spanish);
         host.finishRecording();
         return 0;
     } catch (const platform::ProgramExit& exit) {
