@@ -130,15 +130,6 @@ void buildMenuScreen(MenuState& menu) {
     drawMenuOptions(menu);
 }
 
-std::array<std::string, 6> missionTypes() {
-    std::array<std::string, 7> table;
-    std::size_t next = 0;
-    fillTable(table, next);
-    std::array<std::string, 6> names;
-    for (std::size_t i = 0; i < names.size(); ++i) names[i] = table[i + 1];
-    return names;
-}
-
 void drawMenuOptions(const MenuState& menu) {
     const platform::GameTexts& texts = platform::gameTexts(menu.language);
     drawOption(10, texts.missionLabel, menu.missionNames[menu.missionIndex]);

@@ -55,8 +55,6 @@ using BattleRunner = void (*)(const world::BattleSettings&, platform::Language);
 // Draws the whole menu screen in text mode, resets the selection to its defaults and fills the
 // option tables, then draws the options.
 void buildMenuScreen(MenuState& menu);
-// The mission types the menu offers, in its order (the names modos.zel is searched for).
-std::array<std::string, 6> missionTypes();
 // Draws the five option rows, the three buttons and the hint line; leaves the colours 9 on 0.
 void drawMenuOptions(const MenuState& menu);
 // The settings handed to the battle for the current selection.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/browser/browser_host.h"
@@ -17,9 +18,9 @@
 #include "hosts/common/pacing.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/game_texts.h"
 #include "platform/host.h"
 #include "shell/driver.h"
-#include "shell/menu.h"
 #include "world/battle_settings.h"
 #include "world/battle_state.h"
 #include "world/mission_data.h"
@@ -137,12 +138,13 @@ EMSCRIPTEN_KEEPALIVE const char* marv_check_data() {
     report.clear();
     platform::setDataFolder("/custom");
     try {
-        for (const std::string& mission : shell::missionTypes()) {
+        // The data files know a mission by its Spanish name, whatever the menu shows.
+        for (const std::string_view mission : platform::gameTexts(platform::Language::Spanish).missionNames) {
             world::BattleSettings settings;
-            settings.missionName = mission;
+            settings.missionName = std::string(mission);
             auto state = std::make_unique<world::BattleState>();
             state->settings = &settings;
-            world::loadMission(*state, mission);
+            world::loadMission(*state, settings.missionName);
         }
     } catch (const platform::RuntimeError& error) {
         report = error.report();
