@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     if (std::string(argv[1]) == "--web") {
         // The tab's icon, and the sizes an installed web app is shown in.
         for (const int size : {32, 192, 512}) {
-            if (!writePng(fs::path(argv[2]) / ("icon-" + std::to_string(size) + ".png"), size, resample(page, size)))
+            if (!writePng(fs::path(argv[2]) / ("icon-" + std::to_string(size) + ".png"), size,
+                          resample(page, size)))
                 return 1;
         }
         return 0;
