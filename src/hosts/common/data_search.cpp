@@ -12,6 +12,7 @@ namespace fs = std::filesystem;
 namespace hosts {
 
 const char* const kDataFiles[4] = {"modos.zel", "opciones.zel", "escenari.zel", "vehic.zel"};
+const char* const kInstalledDataFromProgram = MARVOLANTICA_DATA_FROM_BINARY;
 
 namespace {
 
@@ -63,7 +64,7 @@ std::vector<std::string> dataSearchFolders(const DataSearchPlace& place) {
         start = end + 1;
     }
     if (!place.executable.empty()) {
-        const fs::path share = fs::path(place.executable).parent_path() / MARVOLANTICA_DATA_FROM_BINARY;
+        const fs::path share = fs::path(place.executable).parent_path() / kInstalledDataFromProgram;
         addFolder(folders, share.lexically_normal().string());
     }
     return folders;

@@ -40,7 +40,9 @@ TEST(DataSearch, FoldersInOrderAndTheFirstThatHoldsTheFiles) {
         std::vector<std::string> searched;
         std::optional<std::string> used;  // "" = the current folder
     };
-    const std::string install = "@/prefix/share/marvolantica";
+    // Where the build installs the data beside prefix/bin/marvolantica (below).
+    const std::string install =
+        (fs::path("@/prefix/bin") / hosts::kInstalledDataFromProgram).lexically_normal().string();
     const std::map<std::string, std::string> xdg = {{"XDG_DATA_HOME", "@/home"},
                                                     {"XDG_DATA_DIRS", "@/sys1:@/sys2"}};
     const std::vector<std::string> all = {"@/cwd", "@/home/marvolantica", "@/sys1/marvolantica",
