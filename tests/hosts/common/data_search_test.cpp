@@ -43,6 +43,8 @@ TEST(DataSearch, FoldersInOrderAndTheFirstThatHoldsTheFiles) {
     // Where the build installs the data beside prefix/bin/marvolantica (below).
     const std::string install =
         (fs::path("@/prefix/bin") / hosts::kInstalledDataFromProgram).lexically_normal().string();
+    // Its parent as an XDG data folder names the same folder a second time.
+    const std::string installParent = fs::path(install).parent_path().string();
     const std::map<std::string, std::string> xdg = {{"XDG_DATA_HOME", "@/home"},
                                                     {"XDG_DATA_DIRS", "@/sys1:@/sys2"}};
     const std::vector<std::string> all = {"@/cwd", "@/home/marvolantica", "@/sys1/marvolantica",
@@ -116,7 +118,7 @@ TEST(DataSearch, FoldersInOrderAndTheFirstThatHoldsTheFiles) {
          {"@/cwd", "/usr/local/share/marvolantica", "/usr/share/marvolantica", install},
          std::nullopt},
         {"a folder named twice is searched once",
-         {{"XDG_DATA_HOME", "@/prefix/share"}, {"XDG_DATA_DIRS", "@/prefix/share:@/prefix/share/"}},
+         {{"XDG_DATA_HOME", installParent}, {"XDG_DATA_DIRS", installParent + ":" + installParent + "/"}},
          {},
          {},
          {},
