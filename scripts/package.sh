@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh package
 out=$PWD/build-package
 version=$(dpkg-parsechangelog -S Version)
+project=$(grep -Eo 'project\(marvolantica VERSION [0-9.]+' CMakeLists.txt | grep -Eo '[0-9.]+$')
+[ "$version" = "$project" ] ||
+  { echo "package: debian/changelog is at $version, CMakeLists.txt at $project" >&2; exit 1; }
 tree=$out/src/marvolantica-$version
 rm -rf "$out"
 mkdir -p "$tree"
