@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/option_table.h"
 #include "platform/errors.h"
 
 namespace hosts {
@@ -17,6 +18,16 @@ extern const char* const kDataFiles[4];
 // The installed data folder relative to the installed programs' folder, as the build was told to
 // install them ("../share/marvolantica", or "../share/games/marvolantica" in Debian's layout).
 extern const char* const kInstalledDataFromProgram;
+
+// --data DIR, the same in every host.
+inline constexpr OptionDoc kDataOption{
+    "--data", "DIR",
+    "read the data files from {DIR} when the current folder lacks them, instead of the usual "
+    "data folders",
+    ""};
+
+// The search in a few sentences, for --help.
+std::string dataSearchSummary();
 
 // What the search needs of the process, so that a test can give its own.
 struct DataSearchPlace {
