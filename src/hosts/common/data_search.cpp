@@ -49,7 +49,8 @@ std::string dataSearchSummary() {
     return "The data files (" + names +
            ") are read from the first of these folders that holds all of them: the current folder, DIR of "
            "--data, or else $XDG_DATA_HOME/marvolantica, each folder of $XDG_DATA_DIRS + /marvolantica, and "
-           "the installed share/marvolantica.";
+           "the installed " +
+           std::string(kInstalledDataFromProgram) + " beside the program.";
 }
 
 std::vector<std::string> dataSearchFolders(const DataSearchPlace& place) {
