@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/atomic_file.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/host.h"
 #include "workbench.h"
@@ -26,6 +27,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    hosts::ignoreFileSizeSignal();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return usage();
     const std::string command = args[0];

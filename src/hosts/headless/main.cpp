@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "hosts/common/atomic_file.h"
 #include "hosts/common/data_search.h"
 #include "hosts/common/version.h"
 #include "hosts/headless/headless_host.h"
@@ -49,6 +50,7 @@ int help() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    hosts::ignoreFileSizeSignal();
     std::string scriptPath;
     double clockSeconds = 0;
     std::optional<std::string> dataFolder;
