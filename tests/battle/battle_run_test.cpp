@@ -144,7 +144,7 @@ TEST_F(BattleRun, ScriptedBattleFromStartToTheCapturedEnding) {
         "\n"
         "up SPACE\nkey ESC\nwait 3\nkey ESC\nwait 5\nkey ESC\nwait 5\n";
     useScript(script);
-    battle::runBattle(settings);
+    battle::runBattle(settings, platform::Language::Spanish);
     EXPECT_EQ(platform::display().mode, platform::ScreenMode::Graphics);
 }
 
@@ -165,7 +165,7 @@ TEST_F(BattleRun, TheFrameLoopSaysWhileItRunsAndNotInItsEnding) {
     WatchingHost watching(host());
     platform::installHost(&watching);
     EXPECT_FALSE(platform::battleRunning());
-    battle::runBattle(settings);
+    battle::runBattle(settings, platform::Language::Spanish);
     platform::installHost(&host());
     EXPECT_FALSE(platform::battleRunning());
     ASSERT_GT(watching.running.size(), 12u);
@@ -202,7 +202,7 @@ TEST_F(DataBattle, EveryMissionAndScenarioPlaysThroughToItsEnding) {
             settings.missionName = mission;
             settings.scenarioIndex = scenario;
             settings.sunBearing = static_cast<float>(45 * scenario);
-            battle::runBattle(settings);
+            battle::runBattle(settings, platform::Language::Spanish);
             EXPECT_EQ(platform::display().mode, platform::ScreenMode::Graphics);
         }
     }

@@ -44,9 +44,11 @@ bool parseCount(std::string_view text, double& value) {
     return true;
 }
 
+}  // namespace
+
 // strtod read as from_chars reads (the browser build's library has no floating-point
 // from_chars): no blank or '+' in front, no hex form, out of range or infinite is no number.
-bool parseSeconds(std::string_view view, double& value) {
+bool parseClockSeconds(std::string_view view, double& value) {
     const std::string text(view);
     if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return false;
     const std::size_t at = text[0] == '-' ? 1 : 0;
@@ -58,8 +60,6 @@ bool parseSeconds(std::string_view view, double& value) {
     if (errno == ERANGE && (std::isinf(value) || value == 0)) return false;
     return value >= 0 && std::isfinite(value);
 }
-
-}  // namespace
 
 std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::uint64_t lineNumber) {
     // A CR before the line end is part of the line end, as in a file with DOS line ends.
@@ -110,7 +110,7 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::uint64_
             }
             break;
         case Kind::Clock:
-            if (!parseSeconds(argument, command.number)) {
+            if (!parseClockSeconds(argument, command.number)) {
                 scriptError(lineNumber, "clock needs seconds, not " + printable(argument));
             }
             break;
