@@ -39,7 +39,8 @@ std::vector<std::pair<platform::TextOrigin, std::uint64_t>> lineWork(const Compo
         platform::setPenColour(15);
         for (std::size_t k = 0; k < shape.segments.size() || (k == 0 && shape.segments.empty()); ++k) {
             const std::size_t begin = shape.segments.empty() ? 0 : shape.segments[k].begin;
-            const std::size_t end = k + 1 < shape.segments.size() ? shape.segments[k + 1].begin : shape.text.size();
+            const std::size_t end =
+                k + 1 < shape.segments.size() ? shape.segments[k + 1].begin : shape.text.size();
             const platform::ShapeSegment piece{
                 0, shape.segments.empty() ? platform::TextOrigin{} : shape.segments[k].origin};
             const std::uint64_t before = platform::drawingWork();
