@@ -320,12 +320,14 @@ std::string withSetting(std::string_view text, std::string_view section, std::st
     std::vector<Line> lines;
     for (const TextLine& line : splitLines(text))
         lines.push_back({std::string(line.body), std::string(line.end)});
-    // A line added takes the line end of the line before it, so a file keeps its own mix.
-    const auto lineEndBefore = [&lines](std::size_t at) -> std::string {
+    // A line added takes the line end of the line before it, so a file keeps its own mix. (A CR
+    // at the very end, with no LF after it, ends no line.)
+    const auto endsALine = [](const std::string& end) { return !end.empty() && end.back() == '\n'; };
+    const auto lineEndBefore = [&](std::size_t at) -> std::string {
         for (std::size_t i = std::min(at, lines.size()); i-- > 0;)
-            if (!lines[i].end.empty()) return lines[i].end;
+            if (endsALine(lines[i].end)) return lines[i].end;
         for (const Line& line : lines)
-            if (!line.end.empty()) return line.end;
+            if (endsALine(line.end)) return line.end;
         return "\n";
     };
     const std::string wantedSection = lower(section);
@@ -369,7 +371,8 @@ std::string withSetting(std::string_view text, std::string_view section, std::st
         const std::size_t at = sectionSeen ? insertAt : lines.size();
         const std::string end = lineEndBefore(at);
         // The line before gets a line end, if it was the last and had none.
-        if (at > 0 && lines[at - 1].end.empty()) lines[at - 1].end = end;
+        if (at > 0 && !endsALine(lines[at - 1].end))
+            lines[at - 1].end = lines[at - 1].end == "\r" ? "\r\n" : end;
         std::vector<Line> added;
         if (!sectionSeen) {
             if (!lines.empty() && !trim(lines.back().body).empty()) added.push_back({"", end});

@@ -178,6 +178,8 @@ TEST(SettingsFile, AChangeEditsItsOwnLineAndKeepsEveryOther) {
          "[mine]\r\nx = 1\r\n\r\n[window]\r\nfullscreen = yes\r\n"},
         // Another section's line of the same name is not ours.
         {"[mine]\nsize = 5\n", "window", "size", "2", "[mine]\nsize = 5\n\n[window]\nsize = 2\n"},
+        // A CR at the very end ends no line: a line added after it gets its LF.
+        {"[window]\nfps = 30\r", "window", "size", "2", "[window]\nfps = 30\r\nsize = 2\n"},
         // A line we could not read stays as it was.
         {"[window]\nthis is mine\nfps = 30\n", "window", "fps", "60", "[window]\nthis is mine\nfps = 60\n"},
     };
