@@ -42,7 +42,11 @@ TEST(DataSearch, FoldersInOrderAndTheFirstThatHoldsTheFiles) {
         // whether one holds the game depends on the machine (it may have the game installed)
         std::optional<std::string> used;
     };
-    const std::string install = "@/prefix/share/marvolantica";
+    // Where the build installs the data beside prefix/bin/marvolantica (below).
+    const std::string install =
+        (fs::path("@/prefix/bin") / hosts::kInstalledDataFromProgram).lexically_normal().string();
+    // Its parent as an XDG data folder names the same folder a second time.
+    const std::string installParent = fs::path(install).parent_path().string();
     const std::map<std::string, std::string> xdg = {{"XDG_DATA_HOME", "@/home"},
                                                     {"XDG_DATA_DIRS", "@/sys1:@/sys2"}};
     const std::vector<std::string> all = {"@/cwd", "@/home/marvolantica", "@/sys1/marvolantica",
@@ -116,7 +120,7 @@ TEST(DataSearch, FoldersInOrderAndTheFirstThatHoldsTheFiles) {
          {"@/cwd", "/usr/local/share/marvolantica", "/usr/share/marvolantica", install},
          "?"},
         {"a folder named twice is searched once",
-         {{"XDG_DATA_HOME", "@/prefix/share"}, {"XDG_DATA_DIRS", "@/prefix/share:@/prefix/share/"}},
+         {{"XDG_DATA_HOME", installParent}, {"XDG_DATA_DIRS", installParent + ":" + installParent + "/"}},
          {},
          {},
          {},
@@ -175,7 +179,7 @@ TEST(DataSearch, AFolderWhoseFileIsNoFileIsPassedOver) {
     EXPECT_EQ(hosts::searchData(place).folder, (temp.path() / "mine").string());
 }
 
-TEST(DataSearch, TheErrorNamesTheFoldersOnlyWhenNoneHeldTheFiles) {
+TEST(DataSearch, TheErrorSaysWhere) {
     const platform::RuntimeError notFound("File not found", {"modos.zel", 0});
     const platform::RuntimeError broken("Malformed number", {"modos.zel", 3});
     hosts::DataSearch none;
@@ -185,7 +189,16 @@ TEST(DataSearch, TheErrorNamesTheFoldersOnlyWhenNoneHeldTheFiles) {
     EXPECT_EQ(hosts::errorReport(notFound, none),
               "File not found (modos.zel)\nSearched for the data files in: /juego, /usr/share/marvolantica");
     EXPECT_EQ(hosts::errorReport(broken, none), "Malformed number (modos.zel, line 3)");
-    EXPECT_EQ(hosts::errorReport(notFound, found), "File not found (modos.zel)");
+    // Found elsewhere than the current folder, a data file is named with its folder (and bytes
+    // that are not printable in it are escaped).
+    EXPECT_EQ(hosts::errorReport(notFound, found), "File not found (/usr/share/marvolantica/modos.zel)");
+    EXPECT_EQ(hosts::errorReport(broken, found),
+              "Malformed number (/usr/share/marvolantica/modos.zel, line 3)");
+    found.folder = "/home/\x1b[31m/marvolantica";
+    EXPECT_EQ(hosts::errorReport(broken, found),
+              "Malformed number (/home/\\x1b[31m/marvolantica/modos.zel, line 3)");
+    found.folder = "";
+    EXPECT_EQ(hosts::errorReport(broken, found), "Malformed number (modos.zel, line 3)");
 }
 
 }  // namespace
