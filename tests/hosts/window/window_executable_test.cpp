@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "hosts/window/no_display.h"
 #include "hosts/window/options.h"
 #include "support/headless_fixture.h"
 
@@ -40,6 +41,31 @@ TEST(WindowExecutable, EndsWithAStatusAndAMessageBeforeAnyWindow) {
     EXPECT_EQ(runWindow("--record /nonexistent/folder/session.txt", errors), 1);
     EXPECT_NE(errors.find("cannot write the recording /nonexistent/folder/session.txt"), std::string::npos)
         << errors;
+}
+
+// SDL's drivers that show nothing are refused unless asked for by name, as the tests ask for
+// the dummy one.
+TEST(WindowExecutable, ADriverThatShowsNothingIsRefusedUnlessAskedFor) {
+    struct Case {
+        const char* driver;
+        const char* requested;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"x11", nullptr, false},        {"wayland", "", false},           {"offscreen", nullptr, true},
+        {"offscreen", "", true},        {"dummy", nullptr, true},         {"offscreen", "x11", true},
+        {"dummy", "dummy", false},      {"offscreen", "OFFSCREEN", false}, {"offscreen", "x11,offscreen", false},
+        {"dummy", "x11,wayland", true},
+    };
+    for (const Case& c : cases) {
+        const auto refusal = hosts::noDisplayRefusal(c.driver, c.requested);
+        EXPECT_EQ(refusal.has_value(), c.refused) << c.driver << " " << (c.requested ? c.requested : "(unset)");
+        if (refusal) {
+            EXPECT_NE(refusal->find("no display"), std::string::npos) << *refusal;
+            EXPECT_NE(refusal->find("DISPLAY"), std::string::npos) << *refusal;
+            EXPECT_NE(refusal->find("marvolantica-headless"), std::string::npos) << *refusal;
+        }
+    }
 }
 
 TEST(WindowExecutable, ARecordingNeverReplacesAFileUnlessTold) {
