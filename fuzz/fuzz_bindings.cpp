@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (op % 4) {
             case 0:
             case 1:
-                held.take(hosts::gamepadButton(input, layout, pad, static_cast<int>(in.next() % 24) - 1, op % 4 == 0));
+                held.take(hosts::gamepadButton(input, layout, pad, static_cast<int>(in.next() % 24) - 1,
+                                               op % 4 == 0));
                 break;
             case 2: {
                 const int axis = static_cast<int>(in.next() % 7);

@@ -52,14 +52,21 @@ TEST(WindowExecutable, ADriverThatShowsNothingIsRefusedUnlessAskedFor) {
         bool refused;
     };
     const Case cases[] = {
-        {"x11", nullptr, false},        {"wayland", "", false},           {"offscreen", nullptr, true},
-        {"offscreen", "", true},        {"dummy", nullptr, true},         {"offscreen", "x11", true},
-        {"dummy", "dummy", false},      {"offscreen", "OFFSCREEN", false}, {"offscreen", "x11,offscreen", false},
+        {"x11", nullptr, false},
+        {"wayland", "", false},
+        {"offscreen", nullptr, true},
+        {"offscreen", "", true},
+        {"dummy", nullptr, true},
+        {"offscreen", "x11", true},
+        {"dummy", "dummy", false},
+        {"offscreen", "OFFSCREEN", false},
+        {"offscreen", "x11,offscreen", false},
         {"dummy", "x11,wayland", true},
     };
     for (const Case& c : cases) {
         const auto refusal = hosts::noDisplayRefusal(c.driver, c.requested);
-        EXPECT_EQ(refusal.has_value(), c.refused) << c.driver << " " << (c.requested ? c.requested : "(unset)");
+        EXPECT_EQ(refusal.has_value(), c.refused)
+            << c.driver << " " << (c.requested ? c.requested : "(unset)");
         if (refusal) {
             EXPECT_NE(refusal->find("no display"), std::string::npos) << *refusal;
             EXPECT_NE(refusal->find("DISPLAY"), std::string::npos) << *refusal;
