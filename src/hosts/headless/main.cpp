@@ -13,6 +13,7 @@
 #include "hosts/headless/headless_host.h"
 #include "platform/errors.h"
 #include "platform/host.h"
+#include "platform/keyboard.h"
 #include "shell/driver.h"
 
 namespace {
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
         // Read as the game runs: a command's errors come when it is reached.
         hosts::HeadlessHost host(*reader, clockSeconds);
         platform::resetPlatform();
+        // A script says the player left the game only where the window paused for it.
+        platform::setPauseOnFocusLoss(true);
         data = hosts::useDataFolder(dataFolder);
         platform::installHost(&host);
         try {
