@@ -38,11 +38,11 @@ FrameOutcome handleMenuKeys(world::BattleState& state) {
         return FrameOutcome::Continue;
     }
     if (key == "p" || key == "P") {
-        showPause();
+        showPause(state.language);
         return FrameOutcome::Continue;
     }
     if (key == platform::extendedKey(kF1)) {
-        showHelp();
+        showHelp(state.language);
     }
     return FrameOutcome::Continue;
 }

@@ -7,12 +7,13 @@
 
 namespace battle {
 
-void showPause() {
+void showPause(platform::Language language) {
     // Draw on the page the player sees: it still shows the last finished frame.
     platform::setGraphicsMode(0, 0);
-    platform::drawBox(290, 160, 350, 135, 12);
-    platform::locate(11, 38);
-    platform::printText("Pausa", true);  // in whatever colour the frame left current
+    platform::drawBox(kPauseBox.x1, kPauseBox.y1, kPauseBox.x2, kPauseBox.y2, 12);
+    platform::locate(kPauseRow, kPauseColumn);
+    platform::printText(platform::gameTexts(language).pause,
+                        true);  // in whatever colour the frame left current
     while (platform::readKey().empty()) {
     }
     platform::setGraphicsMode(1, 0);

@@ -99,9 +99,10 @@ BattleEnd runFrame(world::BattleState& state) {
     return BattleEnd::None;
 }
 
-void runBattle(const world::BattleSettings& settings) {
+void runBattle(const world::BattleSettings& settings, platform::Language language) {
     world::BattleState state;
     setUpBattle(state, settings);
+    state.language = language;
     BattleEnd end = BattleEnd::None;
     while (end == BattleEnd::None) end = runFrame(state);
 

@@ -10,8 +10,9 @@ enum class BattleEnd { None, Sunk, Captured, MissionComplete };
 // The fixed initial values of a battle (targets' bearings, ranges, depths, health, speeds).
 void setInitialValues(world::BattleState& state, const world::BattleSettings& settings);
 
-// Plays one battle; returns after its ending with the graphics screen still set.
-void runBattle(const world::BattleSettings& settings);
+// Plays one battle, its words in `language`; returns after its ending with the graphics screen
+// still set.
+void runBattle(const world::BattleSettings& settings, platform::Language language);
 
 // The set-up before the first frame: colour, initial values, mission data, random seed,
 // graphics pages (draw on 1, show 0), locked health.

@@ -15,45 +15,25 @@ namespace {
 // Our own degrees-to-radians factor for the turn, a touch short of pi / 180.
 constexpr float kSpinDegToRad = 0.01745384f;
 
-void drawCeremonyFrame(int family, int grade) {
+void drawCeremonyFrame(int family, int grade, platform::Language language) {
     // Two yellow double lines across the whole width; the box sides fall just off the screen.
     platform::drawBox(-1, 80, 640, 260, 14);
     platform::drawBox(-1, 85, 640, 255, 14);
-    platform::locate(1, 5);
+    platform::locate(1, kAwardNameColumn);
     if (family == 2) {
         // Original behaviour: the naval cross names stand a row lower, from the left edge.
         platform::printText("", true);
     }
-    platform::printText(awardName(family, grade), true);
+    platform::printText(awardName(family, grade, language), true);
 }
 
 }  // namespace
 
-std::string awardName(int family, int grade) {
-    switch (family) {
-        case 1:
-            if (grade == 1) return "Alas de Plata de la Aviación Naval";
-            if (grade == 2) return "Alas de Plata de la Aviación Naval, con una banda";
-            break;
-        case 2:
-            if (grade == 1) return "Cruz Naval de Guerra";
-            if (grade == 2) return "Cruz Naval de Guerra, con dos bandas";
-            break;
-        case 3:
-            if (grade == 1) return "Cruz de la Infantería de Marina";
-            if (grade == 2) return "Cruz de la Infantería de Marina, con una banda";
-            break;
-        case 4:
-            return "Orden al Mérito de San Jorge";
-        case 5:
-            if (grade == 3) return "Capitán";
-            if (grade == 2) return "Teniente Primero";
-            if (grade == 1) return "Teniente Segundo";
-            break;
-        default:
-            break;
-    }
-    return "";
+std::string awardName(int family, int grade, platform::Language language) {
+    const platform::GameTexts& texts = platform::gameTexts(language);
+    if (family == 4) return std::string(texts.orderName);
+    if (family < 1 || family > 5 || grade < 1 || grade > 3) return "";
+    return std::string(texts.awardNames[static_cast<std::size_t>(family)][static_cast<std::size_t>(grade)]);
 }
 
 void advanceMedal(CeremonyState& c) {
@@ -74,8 +54,8 @@ void advanceMedal(CeremonyState& c) {
     c.spinFactor = std::cos(c.spinAngle * kSpinDegToRad);
 }
 
-void awardCeremony(int family, int grade) {
-    drawCeremonyFrame(family, grade);
+void awardCeremony(int family, int grade, platform::Language language) {
+    drawCeremonyFrame(family, grade, language);
     CeremonyState ceremony;
     for (;;) {
         // Erase the last figure; as the medal travels this blackens the band across the screen.

@@ -3,6 +3,8 @@
 // vertical axis while it slides across the screen, until ESC.
 #include <string>
 
+#include "platform/game_texts.h"
+
 namespace ending {
 
 struct CeremonyState {
@@ -13,12 +15,15 @@ struct CeremonyState {
 };
 
 // The name printed at the top; empty for a combination no table row lists.
-std::string awardName(int family, int grade);
+std::string awardName(int family, int grade, platform::Language language);
 
 // One step of the motion: slide (holding a while at 320, wrapping from 680 to 0) and turn.
 void advanceMedal(CeremonyState& ceremony);
 
+// Where the name is printed: row 1 from column 5, a naval cross's from row 2, column 1.
+constexpr int kAwardNameColumn = 5;
+
 // Runs on page 1 with page 0 on display, copying after every step; returns when ESC is read.
-void awardCeremony(int family, int grade);
+void awardCeremony(int family, int grade, platform::Language language);
 
 }  // namespace ending

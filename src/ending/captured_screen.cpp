@@ -4,6 +4,7 @@
 #include "ending/message_box.h"
 #include "ending/sea_glints.h"
 #include "platform/drawing.h"
+#include "platform/game_texts.h"
 #include "platform/screen.h"
 #include "platform/shape_strings.h"
 
@@ -45,7 +46,7 @@ void drawCapturedScene() {
 
 void showCaptured(world::BattleState& state) {
     platform::setGraphicsMode(0, 0);
-    drawMessageBox(kCapturedBox);
+    drawMessageBox(kCapturedBox, platform::gameTexts(state.language).capturedLines);
     // Entered through ESC during play, that ESC is already spent: a second one is needed here.
     waitForEscape();
 

@@ -6,6 +6,7 @@
 #include "ending/message_box.h"
 #include "ending/sea_glints.h"
 #include "platform/drawing.h"
+#include "platform/game_texts.h"
 #include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/tone.h"
@@ -80,7 +81,7 @@ void drawSunkScene() {
 
 void showSunk(world::BattleState& state) {
     platform::setGraphicsMode(0, 0);
-    drawMessageBox(kSunkBox);
+    drawMessageBox(kSunkBox, platform::gameTexts(state.language).sunkLines);
     waitForEscape();
 
     // Explosions and scene go straight onto the page on display.

@@ -18,7 +18,7 @@ constexpr int kCentreX = 320;
 constexpr int kHoldFrames = 75;  // held while the count is at most this: 76 frames in all
 constexpr int kLeaveX = 680;
 
-void printAt(int row, int column, int colour, const char* text) {
+void printAt(int row, int column, int colour, std::string_view text) {
     platform::setColour(colour);
     platform::locate(row, column);
     platform::printText(text);
@@ -86,13 +86,12 @@ void drawCreditsShip(float x, float y, const std::array<float, 8>& c) {
     drawBox(x + 80 * c100, y - 10, x + 80 * c80, y, 7);
 }
 
-void runCreditsScreen() {
+void runCreditsScreen(platform::Language language) {
     platform::setGraphicsMode(1, 0);
     // The texts stand below the strip the frames clear, so they are written once.
-    printAt(13, 34, 12, "Marvolantica");
-    printAt(15, 30, 11, "Diseño y Programación");
-    printAt(16, 30, 15, "Equipo Marvolantica");
-    printAt(18, 30, 9, "Astillero Marvolantica, 2026");
+    const platform::GameTexts& texts = platform::gameTexts(language);
+    for (const CreditsLine& line : kCreditsLines)
+        printAt(line.row, line.column, line.colour, texts.*line.text);
 
     const float y = kCreditsWaterline;
     CreditsShip ship;

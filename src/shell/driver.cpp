@@ -4,10 +4,10 @@
 
 namespace shell {
 
-void runProgram(BattleRunner runBattle) {
+void runProgram(platform::Language language, BattleRunner runBattle) {
     // The title is shown once per run; battles return to the menu, not to the title.
     runTitleScreen();
-    runMenu(runBattle);
+    runMenu(runBattle, language);
 }
 
 }  // namespace shell

@@ -5,8 +5,8 @@
 
 namespace shell {
 
-// Runs the order of screens; ends only through endProgram (platform::ProgramExit).
-// Battles are played through runBattle.
-void runProgram(BattleRunner runBattle = battle::runBattle);
+// Runs the order of screens, every word in `language`; ends only through endProgram
+// (platform::ProgramExit). Battles are played through runBattle.
+void runProgram(platform::Language language, BattleRunner runBattle = battle::runBattle);
 
 }  // namespace shell

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/errors.h"
+#include "platform/game_texts.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -14,24 +16,10 @@ namespace shell {
 
 namespace {
 
-// The option texts in the order the tables take them: 6 missions, 4 scenarios, 8 sun
-// positions, 4 hulls, 4 ammunition loads.
-constexpr std::array<std::string_view, 26> kOptionTexts = {
-    "Defensa",    "Escolta", "Reconocimiento", "Ataque", "Desembarco", "Patrullaje", "Mar Abierto", "Ciudad",
-    "Acantilado", "Islas",   "Noroeste",       "Norte",  "Noreste",    "Este",       "Sureste",     "Sur",
-    "Suroeste",   "Oeste",   "Madera",         "Bronce", "Acero",      "Titanio",    "10000",       "800",
-    "2000",       "5000",
-};
-
-// Who made this copy of the game; exactly 24 characters, so it ends in the last column.
-constexpr std::string_view kBanner = "Equipo Marvolantica 2026";
-static_assert(kBanner.size() == 24);
-
-constexpr int kBlankColumn = 25;
-
-template <std::size_t N>
-void fillTable(std::array<std::string, N>& table, std::size_t& next) {
-    for (std::size_t i = 1; i < N; ++i) table[i] = std::string(kOptionTexts[next++]);
+template <std::size_t N, std::size_t M>
+void fillTable(std::array<std::string, N>& table, const std::array<std::string_view, M>& texts) {
+    static_assert(N == M + 1);
+    for (std::size_t i = 1; i < N; ++i) table[i] = std::string(texts[i - 1]);
 }
 
 void printAt(int row, int column, std::string_view text) {
@@ -54,31 +42,30 @@ void drawFrame(int top, int bottom, int column, int inner) {
 }
 
 // An option row: hot key in 12, the rest of the label in 15, the value in 14.
-void drawOption(int row, std::string_view plainBefore, std::string_view hotKey, std::string_view label,
-                std::string_view value) {
-    platform::locate(row, 15);
-    if (!plainBefore.empty()) {
+void drawOption(int row, const platform::MenuLabel& label, std::string_view value) {
+    platform::locate(row, kOptionColumn);
+    if (!label.before.empty()) {
         platform::setColour(15, 0);
-        platform::printText(plainBefore);
+        platform::printText(label.before);
     }
     platform::setColour(12, 0);
-    platform::printText(hotKey);
+    platform::printText(label.key);
     platform::setColour(15, 0);
-    platform::printText(label);
+    platform::printText(label.after);
     platform::setColour(14, 0);
     platform::printText(value);
 }
 
 // A button on background 3: a blank, the hot key in 1, the rest in 15.
-void drawButton(int column, std::string_view plainBefore, std::string_view hotKey, std::string_view rest) {
-    platform::locate(17, column);
+void drawButton(int column, const platform::MenuLabel& label) {
+    platform::locate(kButtonRow, column);
     platform::setColour(15, 3);
     platform::printText(" ");
-    platform::printText(plainBefore);
+    platform::printText(label.before);
     platform::setColour(1, 3);
-    platform::printText(hotKey);
+    platform::printText(label.key);
     platform::setColour(15, 3);
-    platform::printText(rest);
+    platform::printText(label.after);
 }
 
 void blankValue(int row, int width) {
@@ -87,22 +74,6 @@ void blankValue(int row, int width) {
 }
 
 int nextIndex(int index, int count) { return index == count ? 1 : index + 1; }
-
-// The five options a letter steps through: its row, how wide its old value is blanked (the
-// sun's value starts further right, and the label tail is printed again), its index and the
-// size of its table.
-struct SteppedOption {
-    char key;
-    int row;
-    int blankWidth;
-    int MenuState::*index;
-    int count;
-};
-constexpr SteppedOption kSteppedOptions[] = {
-    {'m', 10, 14, &MenuState::missionIndex, 6}, {'e', 11, 14, &MenuState::scenarioIndex, 4},
-    {'p', 12, 18, &MenuState::sunIndex, 8},     {'c', 13, 14, &MenuState::hullIndex, 4},
-    {'u', 14, 14, &MenuState::ammoIndex, 4},
-};
 
 const SteppedOption* steppedOption(const std::string& key) {
     if (key.size() != 1) return nullptr;
@@ -125,6 +96,7 @@ std::string foldToLowerCase(std::string text) {
 }  // namespace
 
 void buildMenuScreen(MenuState& menu) {
+    const platform::GameTexts& texts = platform::gameTexts(menu.language);
     platform::setTextMode();
     platform::setColour(9, 0);
     platform::clearScreen();
@@ -133,12 +105,14 @@ void buildMenuScreen(MenuState& menu) {
     platform::locate(1, 1);
     const std::string shade = repeated("░", platform::kTextColumns);
     for (int row = 1; row <= 23; ++row) platform::printText(shade, true);
-    printAt(23, 57, kBanner);
+    // The banner ends in the last column, whatever its length.
+    const int bannerLength = static_cast<int>(platform::utf8ToCp437(texts.banner).size());
+    printAt(23, platform::kTextColumns + 1 - bannerLength, texts.banner);
 
     platform::setColour(15, 0);
     drawFrame(3, 5, 15, 30);
     platform::setColour(7, 0);
-    printAt(4, 20, "Marvolantica");
+    printAt(4, 20, texts.menuTitle);
     platform::setColour(11, 0);
     drawFrame(8, 19, 10, 60);
 
@@ -147,35 +121,35 @@ void buildMenuScreen(MenuState& menu) {
     menu.sunIndex = 1;
     menu.hullIndex = 2;
     menu.ammoIndex = 2;
-    std::size_t next = 0;
-    fillTable(menu.missionNames, next);
-    fillTable(menu.scenarioNames, next);
-    fillTable(menu.sunNames, next);
-    fillTable(menu.hullNames, next);
-    fillTable(menu.ammoNames, next);
+    fillTable(menu.missionNames, texts.missionNames);
+    fillTable(menu.scenarioNames, texts.scenarioNames);
+    fillTable(menu.sunNames, texts.sunNames);
+    fillTable(menu.hullNames, texts.hullNames);
+    fillTable(menu.ammoNames, texts.ammoNames);
 
     drawMenuOptions(menu);
 }
 
 void drawMenuOptions(const MenuState& menu) {
-    drawOption(10, "", "M", "odo: ", menu.missionNames[menu.missionIndex]);
-    drawOption(11, "", "E", "scenario: ", menu.scenarioNames[menu.scenarioIndex]);
-    drawOption(12, "", "P", "osición del Sol: ", menu.sunNames[menu.sunIndex]);
-    drawOption(13, "", "C", "asco: ", menu.hullNames[menu.hullIndex]);
-    // "M" already steps the mission, so ammunition takes its second letter.
-    drawOption(14, "M", "u", "nición: ", menu.ammoNames[menu.ammoIndex]);
-    drawButton(18, "", "A", "ceptar ");
-    drawButton(35, "", "S", "alir ");
-    // "A" already accepts, so the random button takes its second letter.
-    drawButton(50, "A", "l", "eatorio ");
+    const platform::GameTexts& texts = platform::gameTexts(menu.language);
+    drawOption(10, texts.missionLabel, menu.missionNames[menu.missionIndex]);
+    drawOption(11, texts.scenarioLabel, menu.scenarioNames[menu.scenarioIndex]);
+    drawOption(12, texts.sunLabel, menu.sunNames[menu.sunIndex]);
+    drawOption(13, texts.hullLabel, menu.hullNames[menu.hullIndex]);
+    drawOption(14, texts.ammoLabel, menu.ammoNames[menu.ammoIndex]);
+    drawButton(kAcceptColumn, texts.acceptButton);
+    drawButton(kLeaveColumn, texts.leaveButton);
+    drawButton(kRandomColumn, texts.randomButton);
     platform::setColour(7, 0);
-    printAt(15, 20, "Presione F1 durante el juego para Ayuda");
+    printAt(kHintRow, kHintColumn, texts.hint);
     platform::setColour(9, 0);
 }
 
 world::BattleSettings makeBattleSettings(const MenuState& menu) {
     world::BattleSettings settings;
-    settings.missionName = menu.missionNames[menu.missionIndex];
+    // The data files and the awards know a mission by its Spanish name, whatever the menu shows.
+    settings.missionName =
+        platform::gameTexts(platform::Language::Spanish).missionNames[menu.missionIndex - 1];
     settings.scenarioIndex = menu.scenarioIndex;
     // "Oeste", the eighth position, gives 360 rather than 0.
     settings.sunBearing = 45.0f * static_cast<float>(menu.sunIndex);
@@ -187,8 +161,9 @@ world::BattleSettings makeBattleSettings(const MenuState& menu) {
     return settings;
 }
 
-void runMenu(BattleRunner runBattle) {
+void runMenu(BattleRunner runBattle, platform::Language language) {
     MenuState menu;
+    menu.language = language;
     buildMenuScreen(menu);
     for (;;) {
         // Only whole one-letter results count: extended keys (NUL and a code) fall through.
@@ -199,17 +174,17 @@ void runMenu(BattleRunner runBattle) {
             index = nextIndex(index, option->count);
             drawMenuOptions(menu);
         } else if (key == "a") {
-            runBattle(makeBattleSettings(menu));
+            runBattle(makeBattleSettings(menu), menu.language);
             // Every battle comes back to a fresh menu with the default choices.
             buildMenuScreen(menu);
         } else if (key == "s") {
-            runCreditsScreen();
+            runCreditsScreen(menu.language);
             platform::setTextMode();
             platform::clearScreen();
             platform::endProgram();
         } else if (key == "l") {
             // Not seeded here: before the first battle this follows the generator's start-up sequence.
-            for (int row = 10; row <= 15; ++row) blankValue(row, 23);
+            for (int row = 10; row <= 15; ++row) blankValue(row, kRandomBlankWidth);
             menu.scenarioIndex = randomIndex(4);
             menu.missionIndex = randomIndex(6);
             menu.sunIndex = randomIndex(8);

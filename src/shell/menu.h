@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/game_texts.h"
 #include "world/battle_settings.h"
 
 namespace shell {
@@ -14,15 +15,42 @@ struct MenuState {
     std::array<std::string, 9> sunNames;
     std::array<std::string, 5> hullNames;
     std::array<std::string, 5> ammoNames;
-    int missionIndex = 1;   // 1-6
-    int scenarioIndex = 2;  // 1-4
-    int sunIndex = 1;       // 1-8
-    int hullIndex = 2;      // 1-4
-    int ammoIndex = 2;      // 1-4
+    int missionIndex = 1;                                       // 1-6
+    int scenarioIndex = 2;                                      // 1-4
+    int sunIndex = 1;                                           // 1-8
+    int hullIndex = 2;                                          // 1-4
+    int ammoIndex = 2;                                          // 1-4
+    platform::Language language = platform::Language::Spanish;  // of every word shown
 };
 
+// Where the menu prints: labels from kOptionColumn, the buttons on kButtonRow, the hint line.
+constexpr int kOptionColumn = 15;
+constexpr int kButtonRow = 17;
+constexpr int kAcceptColumn = 18, kLeaveColumn = 35, kRandomColumn = 50;
+constexpr int kHintRow = 15, kHintColumn = 20;
+// A key blanks the old value from this column, whatever column the value starts in.
+constexpr int kBlankColumn = 25;
+
+// The five options a letter steps through: its row, how wide its old value is blanked (the
+// sun's value starts further right, and the label tail is printed again), its index and the
+// size of its table.
+struct SteppedOption {
+    char key;
+    int row;
+    int blankWidth;
+    int MenuState::*index;
+    int count;
+};
+constexpr SteppedOption kSteppedOptions[] = {
+    {'m', 10, 14, &MenuState::missionIndex, 6}, {'e', 11, 14, &MenuState::scenarioIndex, 4},
+    {'p', 12, 18, &MenuState::sunIndex, 8},     {'c', 13, 14, &MenuState::hullIndex, 4},
+    {'u', 14, 14, &MenuState::ammoIndex, 4},
+};
+// The random pick blanks this much of each row from 10 to 15.
+constexpr int kRandomBlankWidth = 23;
+
 // Plays a battle with the settings chosen; returns when the battle is over.
-using BattleRunner = void (*)(const world::BattleSettings&);
+using BattleRunner = void (*)(const world::BattleSettings&, platform::Language);
 
 // Draws the whole menu screen in text mode, resets the selection to its defaults and fills the
 // option tables, then draws the options.
@@ -31,8 +59,8 @@ void buildMenuScreen(MenuState& menu);
 void drawMenuOptions(const MenuState& menu);
 // The settings handed to the battle for the current selection.
 world::BattleSettings makeBattleSettings(const MenuState& menu);
-// The menu and its key loop. "a" plays a battle through runBattle and rebuilds the menu;
-// "s" shows the credits and ends the program (never returns normally).
-void runMenu(BattleRunner runBattle);
+// The menu and its key loop, in `language`. "a" plays a battle through runBattle and rebuilds
+// the menu; "s" shows the credits and ends the program (never returns normally).
+void runMenu(BattleRunner runBattle, platform::Language language);
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/game_texts.h"
 #include "world/battle_settings.h"
 
 namespace world {
@@ -27,7 +28,8 @@ struct FixedObject {
 };
 
 struct BattleState {
-    const BattleSettings* settings = nullptr;  // read only, for the length of the battle
+    const BattleSettings* settings = nullptr;                   // read only, for the length of the battle
+    platform::Language language = platform::Language::Spanish;  // of the battle's words
 
     // Own ship and view.
     float sightX = 320, sightY = 130;

@@ -143,7 +143,7 @@ TEST_F(BattleRun, ScriptedBattleFromStartToTheCapturedEnding) {
         "\n"
         "up SPACE\nkey ESC\nwait 3\nkey ESC\nwait 5\nkey ESC\nwait 5\n";
     useScript(script);
-    battle::runBattle(settings);
+    battle::runBattle(settings, platform::Language::Spanish);
     EXPECT_EQ(platform::display().mode, platform::ScreenMode::Graphics);
 }
 
@@ -215,7 +215,7 @@ TEST_F(DataBattle, EveryMissionAndScenarioPlaysThroughToItsEnding) {
             settings.missionName = mission;
             settings.scenarioIndex = scenario;
             settings.sunBearing = static_cast<float>(45 * scenario);
-            battle::runBattle(settings);
+            battle::runBattle(settings, platform::Language::Spanish);
             EXPECT_EQ(platform::display().mode, platform::ScreenMode::Graphics);
         }
     }

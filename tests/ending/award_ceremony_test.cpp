@@ -112,7 +112,8 @@ TEST(CeremonyNameTest, EveryFamilyAndGrade) {
         {6, 1, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ending::awardName(c.family, c.grade), c.name) << c.family << "/" << c.grade;
+        EXPECT_EQ(ending::awardName(c.family, c.grade, platform::Language::Spanish), c.name)
+            << c.family << "/" << c.grade;
     }
 }
 
@@ -131,9 +132,9 @@ TEST_F(CeremonyScreenTest, SetUpNameRowAndBandLines) {
         paintBattlePicture(2);
         platform::setColour(7);
         useScript("");
-        expectStillWaiting([&] { ending::awardCeremony(c.family, c.grade); });
+        expectStillWaiting([&] { ending::awardCeremony(c.family, c.grade, platform::Language::Spanish); });
 
-        const std::string name = ending::awardName(c.family, c.grade);
+        const std::string name = ending::awardName(c.family, c.grade, platform::Language::Spanish);
         const std::string row = testsupport::textRow(c.row);
         std::size_t byte = 0;
         for (int col = 1; col < c.column; ++col) {
@@ -238,7 +239,7 @@ TEST_F(CeremonyScreenTest, FiguresStayInsideTheEraseBox) {
 TEST_F(CeremonyScreenTest, UnknownFamilyShowsOnlyTheTravellingBox) {
     paintBattlePicture(2);
     useScript("key a\nkey b\nkey ESC\nwait 100\n");
-    ending::awardCeremony(7, 1);
+    ending::awardCeremony(7, 1, platform::Language::Spanish);
     EXPECT_EQ(testsupport::textRow(1), std::string(80, ' '));
     // Three steps: erase boxes round 0, 5 and 10; the figure nothing.
     EXPECT_EQ(pixel(0, 45, 150), 0);

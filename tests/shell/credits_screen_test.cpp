@@ -56,7 +56,7 @@ protected:
         if (frames > 1) script += "wait " + std::to_string(frames - 1) + "\n";
         script += "key x\nwait 1\n";
         useScript(script);
-        shell::runCreditsScreen();
+        shell::runCreditsScreen(platform::Language::Spanish);
         ASSERT_EQ(host().polls(), static_cast<std::uint64_t>(frames));
     }
 };

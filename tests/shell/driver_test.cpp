@@ -11,7 +11,9 @@
 namespace {
 
 std::vector<world::BattleSettings> battlesPlayed;
-void recordBattle(const world::BattleSettings& settings) { battlesPlayed.push_back(settings); }
+void recordBattle(const world::BattleSettings& settings, platform::Language) {
+    battlesPlayed.push_back(settings);
+}
 
 using DriverTest = testsupport::HeadlessTest;
 
@@ -19,7 +21,7 @@ using DriverTest = testsupport::HeadlessTest;
 TEST_F(DriverTest, TitleKeyIsConsumedAndTheMenuFollows) {
     battlesPlayed.clear();
     useScript("wait 10\nkey m\nwait 1\nkey a\nwait 1\n");
-    EXPECT_THROW(shell::runProgram(recordBattle), platform::ProgramExit);
+    EXPECT_THROW(shell::runProgram(platform::Language::Spanish, recordBattle), platform::ProgramExit);
     ASSERT_EQ(battlesPlayed.size(), 1u);
     EXPECT_EQ(battlesPlayed[0].missionName, "Defensa");
     // Back on the menu after the battle, not on the title.

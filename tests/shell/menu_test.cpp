@@ -18,7 +18,7 @@ using world::BattleSettings;
 
 // What each battle was handed.
 std::vector<BattleSettings> battlesPlayed;
-void recordBattle(const BattleSettings& settings) {
+void recordBattle(const BattleSettings& settings, platform::Language) {
     battlesPlayed.push_back(settings);
     // A battle leaves the graphics screen set; the menu must rebuild itself from that.
     platform::setGraphicsMode(1, 0);
@@ -37,7 +37,7 @@ protected:
         std::string script;
         for (const std::string& k : keys) script += "key " + k + "\nwait 1\n";
         useScript(script);
-        EXPECT_THROW(shell::runMenu(recordBattle), platform::ProgramExit);
+        EXPECT_THROW(shell::runMenu(recordBattle, platform::Language::Spanish), platform::ProgramExit);
     }
 };
 
@@ -334,7 +334,7 @@ TEST_F(MenuTest, RandomKeyDrawsFiveNumbersInOrder) {
 
 TEST_F(MenuTest, LeaveShowsCreditsThenEndsOnABlankTextScreen) {
     useScript("key s\nwait 1\nwait 3\nkey x\nwait 1\n");
-    EXPECT_THROW(shell::runMenu(recordBattle), platform::ProgramExit);
+    EXPECT_THROW(shell::runMenu(recordBattle, platform::Language::Spanish), platform::ProgramExit);
     EXPECT_TRUE(battlesPlayed.empty());
     EXPECT_EQ(platform::display().mode, platform::ScreenMode::Text);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(textRow(row), std::string(80, ' ')) << row;

@@ -462,7 +462,7 @@ int main(int argc, char** argv) {
     platform::resetPlatform();
     int status = 0;
     try {
-        shell::runProgram();
+        shell::runProgram(platform::Language::Spanish);
     } catch (const platform::ProgramExit& exit) {
         status = exit.status;
     } catch (const platform::RuntimeError& error) {

@@ -53,8 +53,8 @@ bool parseOptions(const std::vector<std::string>& args, PageOptions& options) {
 }
 
 int runScript(const PageOptions& options) {
-    const hosts::ScriptRunResult result =
-        hosts::runScriptInPage(options.scriptPath, options.clockSeconds, [] { shell::runProgram(); });
+    const hosts::ScriptRunResult result = hosts::runScriptInPage(
+        options.scriptPath, options.clockSeconds, [] { shell::runProgram(platform::Language::Spanish); });
     std::string message = std::to_string(result.status) + "\n" + result.message;
     for (const std::string& output : result.outputs) message += "\n" + output;
     hosts::showPageState("script-done", message);
@@ -64,7 +64,7 @@ int runScript(const PageOptions& options) {
 // One run of the game, from the title to the end or an error; the report, or "" for a clean end.
 std::string playOnce(hosts::BrowserHost& host) {
     try {
-        shell::runProgram();
+        shell::runProgram(platform::Language::Spanish);
         host.finishRecording();
         return "";
     } catch (const platform::ProgramExit&) {

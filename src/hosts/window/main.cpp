@@ -22,7 +22,7 @@ namespace {
 // Runs the game in the open window; every way it can end becomes an exit status.
 int runGame(hosts::SdlHost& host, const hosts::DataSearch& data) {
     try {
-        shell::runProgram();
+        shell::runProgram(platform::Language::Spanish);
         host.finishRecording();
         return 0;
     } catch (const platform::ProgramExit& exit) {
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->help || options->version) {
-        std::cout << (options->help ? hosts::windowHelp() : hosts::versionLine()) << "\n";
+        std::cout << (options->help ? hosts::windowHelp() : hosts::versionLine() + "\n");
         return 0;
     }
     if (const auto refusal = hosts::recordingRefusal(*options)) {
