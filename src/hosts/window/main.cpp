@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/gunnery.h"
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/data_search.h"
 #include "hosts/common/printable.h"
@@ -15,6 +16,7 @@
 #include "hosts/window/settings.h"
 #include "platform/errors.h"
 #include "platform/host.h"
+#include "platform/keyboard.h"
 #include "shell/driver.h"
 
 namespace {
@@ -83,8 +85,9 @@ int main(int argc, char** argv) {
     const hosts::WindowOptions run = hosts::mergeOptions(*options, settings);
     try {
         platform::resetPlatform();
+        platform::setPauseOnFocusLoss(run.pauseOnFocusLoss);
         const hosts::DataSearch data = hosts::useDataFolder(run.dataFolder);
-        hosts::SdlHost host(run, settings, settingsFile);
+        hosts::SdlHost host(run, settings, settingsFile, hosts::battleActionsOf(bridge::kControlKeys));
         platform::installHost(&host);
         const int status = runGame(host, data);
         platform::installHost(nullptr);

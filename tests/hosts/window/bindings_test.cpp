@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "bridge/gunnery.h"
 #include "hosts/common/key_names.h"
 #include "hosts/common/keys.h"
 #include "hosts/window/bindings.h"
@@ -41,7 +42,8 @@ TEST(KeyRemap, ABoundKeyActsAsTheActionsOwnKeyWhichKeepsWorking) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> warnings;
-        const KeyRemap remap = buildKeyRemap(c.bindings, fakeResolve, "m.ini", warnings);
+        const KeyRemap remap =
+            buildKeyRemap(c.bindings, battleActionsOf(bridge::kControlKeys), fakeResolve, "m.ini", warnings);
         EXPECT_TRUE(warnings.empty());
         for (const auto& [physical, place] : c.actsAs) {
             EXPECT_EQ(actingUsage(remap, physical), place)
@@ -54,7 +56,8 @@ TEST(KeyRemap, BindingsThatCannotBeUsedAreWarningsWithTheirLines) {
     const std::vector<Binding> bindings = {{"turn-left", "A", 3}, {"turn-left", "W", 4}, {"fire", "A", 5},
                                            {"jump", "W", 6},      {"fire", "Nope", 7},   {"sight-up", "", 8}};
     std::vector<std::string> warnings;
-    const KeyRemap remap = buildKeyRemap(bindings, fakeResolve, "m.ini", warnings);
+    const KeyRemap remap =
+        buildKeyRemap(bindings, battleActionsOf(bridge::kControlKeys), fakeResolve, "m.ini", warnings);
     const std::vector<std::string> expected = {
         "m.ini:4: turn-left is bound on line 3 already; the default is used",
         "m.ini:5: \"A\" does another battle key already; the default is used",
