@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "platform/data_files.h"
 #include "platform/files.h"
+#include "platform/letters.h"
 
 namespace world {
 
@@ -18,14 +20,6 @@ constexpr float kMostShapes = 10000;
 // fixed object.
 constexpr float kFewestScenery = 4;
 constexpr float kFewestVehicles = 8;
-
-// Only A-Z change: the name line must match every other character exactly.
-std::string lowerLetters(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 platform::TextOrigin here() { return {platform::openFileName(), platform::currentLineNumber()}; }
 
@@ -67,12 +61,13 @@ void readShapeTable(const std::string& file, std::size_t lines, std::vector<std:
 
 void loadMission(BattleState& state, const std::string& missionName) {
     try {
-        platform::openTextFile("modos.zel");
+        platform::openTextFile(platform::kMissionFile);
         // Original behaviour: no end-of-file test; a missing record ends in the read failure.
-        const std::string sought = lowerLetters(missionName);
+        // Only A-Z change: the name line must match every other character exactly.
+        const std::string sought = platform::lowerLetters(missionName);
         do {
             state.lineBuffer = platform::readLine();
-        } while (lowerLetters(state.lineBuffer) != sought);
+        } while (platform::lowerLetters(state.lineBuffer) != sought);
 
         std::array<NumberRead, 13> record;
         for (NumberRead& field : record) field = readNumberWithOrigin();
@@ -90,7 +85,7 @@ void loadMission(BattleState& state, const std::string& missionName) {
         // Each sinking is worth 200 / killsRequired: zero or less would never complete.
         if (!(state.killsRequired > 0)) platform::raiseError("Bad kill count", record[12].origin);
 
-        platform::openTextFile("opciones.zel");
+        platform::openTextFile(platform::kSizesFile);
         const NumberRead sceneryCount = readNumberWithOrigin();
         const NumberRead vehicleCount = readNumberWithOrigin();
         checkCount(sceneryCount, kFewestScenery, "Too few scenery shapes");
@@ -105,10 +100,10 @@ void loadMission(BattleState& state, const std::string& missionName) {
                 platform::raiseError("Shape index out of range", record[field].origin);
         }
 
-        readShapeTable("escenari.zel", static_cast<std::size_t>(2 * state.sceneryCount), state.sceneryShapes,
-                       state.sceneryOrigins, state.lineBuffer);
-        readShapeTable("vehic.zel", static_cast<std::size_t>(state.vehicleCount), state.vehicleShapes,
-                       state.vehicleOrigins, state.lineBuffer);
+        readShapeTable(platform::kSceneryFile, static_cast<std::size_t>(2 * state.sceneryCount),
+                       state.sceneryShapes, state.sceneryOrigins, state.lineBuffer);
+        readShapeTable(platform::kVehicleFile, static_cast<std::size_t>(state.vehicleCount),
+                       state.vehicleShapes, state.vehicleOrigins, state.lineBuffer);
     } catch (...) {
         // Leave no file open behind an error, for whoever reports it.
         platform::closeAllFiles();

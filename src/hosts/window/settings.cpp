@@ -5,27 +5,20 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "hosts/common/atomic_file.h"
+#include "platform/letters.h"
 
 namespace hosts {
 
 namespace {
 
 constexpr std::string_view kFileName = "marvolantica.ini";
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string_view trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t");
@@ -72,7 +65,7 @@ IniLine readLine(std::string_view line) {
             return result;
         }
         result.kind = IniLine::Kind::Section;
-        result.section = lower(trim(body.substr(1, body.size() - 2)));
+        result.section = platform::lowerLetters(trim(body.substr(1, body.size() - 2)));
         return result;
     }
     const std::size_t equals = line.find('=');
@@ -81,7 +74,7 @@ IniLine readLine(std::string_view line) {
         return result;
     }
     result.kind = IniLine::Kind::Setting;
-    result.key = lower(trim(line.substr(0, equals)));
+    result.key = platform::lowerLetters(trim(line.substr(0, equals)));
     // A comment may follow the value after a blank: "fps = 30   # smoother".
     std::size_t end = line.size();
     for (std::size_t i = equals + 1; i + 1 < line.size(); ++i) {
@@ -99,17 +92,8 @@ IniLine readLine(std::string_view line) {
     return result;
 }
 
-std::optional<int> wholeNumber(std::string_view text, int low, int high) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || rest != end || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
 std::optional<bool> yesNo(std::string_view text) {
-    const std::string v = lower(text);
+    const std::string v = platform::lowerLetters(text);
     if (v == "yes" || v == "true" || v == "on" || v == "1") return true;
     if (v == "no" || v == "false" || v == "off" || v == "0") return false;
     return std::nullopt;
@@ -120,19 +104,19 @@ constexpr int kMaxWindowSide = 16384;
 
 // "auto", a scale "N", or "WxH".
 bool readSize(std::string_view value, Settings& settings) {
-    if (lower(value) == "auto") {
+    if (platform::lowerLetters(value) == "auto") {
         settings.scale = settings.width = settings.height = 0;
         return true;
     }
-    if (auto scale = wholeNumber(value, 1, kMaxWindowScale)) {
+    if (auto scale = parseWholeNumber(value, 1, kMaxWindowScale)) {
         settings.scale = *scale;
         settings.width = settings.height = 0;
         return true;
     }
-    const std::size_t x = lower(value).find('x');
+    const std::size_t x = platform::lowerLetters(value).find('x');
     if (x == std::string_view::npos) return false;
-    auto w = wholeNumber(value.substr(0, x), kMinWindowSide, kMaxWindowSide);
-    auto h = wholeNumber(value.substr(x + 1), kMinWindowSide / 4 * 3, kMaxWindowSide);
+    auto w = parseWholeNumber(value.substr(0, x), kMinWindowSide, kMaxWindowSide);
+    auto h = parseWholeNumber(value.substr(x + 1), kMinWindowSide / 4 * 3, kMaxWindowSide);
     if (!w || !h) return false;
     settings.scale = 0;
     settings.width = *w;
@@ -152,7 +136,7 @@ std::string readWindowSetting(const std::string& key, std::string_view value, Se
         return "";
     }
     if (key == "fps") {
-        auto fps = wholeNumber(value, kMinFps, kMaxFps);
+        auto fps = parseWholeNumber(value, kMinFps, kMaxFps);
         if (!fps) return "fps must be a whole number 1-240";
         settings.fps = *fps;
         return "";
@@ -308,8 +292,8 @@ std::string withSetting(std::string_view text, std::string_view section, std::st
     const std::string eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     std::vector<std::string> lines;
     for (std::string_view line : splitLines(text)) lines.emplace_back(line);
-    const std::string wantedSection = lower(section);
-    const std::string wantedKey = lower(key);
+    const std::string wantedSection = platform::lowerLetters(section);
+    const std::string wantedKey = platform::lowerLetters(key);
     const std::string newLine = std::string(key) + " = " + std::string(value);
 
     // Lines above the first section are the window's when there are settings there; else a
