@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/common/printable.h"  // the script's messages quote its text
+
 namespace hosts {
 
 // One command of a script (see parseScript for the language).
@@ -67,9 +69,5 @@ private:
 struct ScriptError {
     std::string message;  // "line 3: unknown key name FOO"
 };
-
-// `text` as it can be shown in a message: bytes that are not printable (control codes, bytes
-// that are no UTF-8) written as \xNN.
-std::string printable(std::string_view text);
 
 }  // namespace hosts
