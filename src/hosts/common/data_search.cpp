@@ -128,7 +128,7 @@ std::string errorReport(const platform::RuntimeError& error, const DataSearch& s
     // A data file is named with its folder, so that a broken copy in one of several folders is
     // found; in the current folder its name alone says where, as the game always said it.
     bool isDataFile = false;
-    for (const char* name : kDataFiles) isDataFile = isDataFile || origin.file == name;
+    for (const char* name : platform::kDataFiles) isDataFile = isDataFile || origin.file == name;
     std::string report = printable(error.report());
     if (isDataFile && search.folder && !search.folder->empty()) {
         const platform::TextOrigin where{(fs::path(*search.folder) / origin.file).string(), origin.line};
