@@ -66,9 +66,11 @@ void controlChanged(GamepadInput& input, const GamepadLayout& layout,
     isDown = pressed;
     const std::string& name = layout.key[static_cast<std::size_t>(control)];
     if (name.empty()) return;
-    int& holders = input.holders[name];
     const auto key = gameKeyPress(name);
     if (!key) return;
+    // By the key itself, not by how the settings spell it: "UP" on the stick and "up" on the
+    // d-pad are one key, pressed once and let go when the last of them lets go.
+    int& holders = input.holders[key->makeCode];
     if (pressed) {
         if (holders++ == 0) out.push_back(*key);
     } else if (holders > 0 && --holders == 0) {

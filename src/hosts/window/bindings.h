@@ -63,7 +63,7 @@ GamepadLayout buildGamepadLayout(const std::vector<Binding>& bindings, const std
 // press it once and release it when the last lets go.
 struct GamepadInput {
     std::map<int, std::array<bool, kGamepadControls>> down;  // by controller
-    std::map<std::string, int> holders;                      // by key name
+    std::map<int, int> holders;                              // by the key's make code
 };
 
 // A stick is a key pressed past half way and released back under a quarter, so that a stick

@@ -10,6 +10,7 @@
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/data_search.h"
 #include "hosts/common/guarded_run.h"
+#include "hosts/common/printable.h"
 #include "hosts/common/version.h"
 #include "hosts/window/options.h"
 #include "hosts/window/sdl_host.h"
@@ -46,8 +47,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (const auto refusal = hosts::recordingRefusal(*options)) {
-        std::cerr << "marvolantica: " << *refusal << "\n";
+        std::cerr << "marvolantica: " << hosts::printable(*refusal) << "\n";
         return 2;
+    }
+    // Where the recording goes is tried before anything starts: a folder, a device or a place we
+    // may not write is refused now, not found when the session ends.
+    if (!options->recordPath.empty()) {
+        hosts::PendingFile probe;
+        std::string error;
+        if (!probe.open(options->recordPath, error)) {
+            std::cerr << "marvolantica: cannot write the recording " << hosts::printable(error) << "\n";
+            return 2;
+        }
     }
     // The settings file never stops the game: what it cannot give is a warning and the default.
     const auto settingsFile = hosts::settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));

@@ -161,6 +161,24 @@ TEST(Gamepad, TwoControlsOnOneKeyPressItOnceAndAnUnpluggedPadLetsGo) {
     EXPECT_EQ(gamepadRemoved(input, layout, 0), std::vector<GameKey>{releaseOf(press("SPACE"))});
 }
 
+// Holders are counted by the key, whatever its spelling in the settings: the d-pad on "up" and
+// the stick on "UP" press it once and let it go when the last of them does, in either order.
+TEST(Gamepad, OneKeySpelledTwoWaysIsHeldUntilTheLastLetsGo) {
+    std::vector<std::string> warnings;
+    const GamepadLayout layout =
+        buildGamepadLayout({{"dpup", "up", 1}, {"lefty-", "UP", 2}}, "m.ini", warnings);
+    ASSERT_TRUE(warnings.empty());
+    for (const bool dpadFirst : {true, false}) {
+        GamepadInput input;
+        EXPECT_EQ(gamepadButton(input, layout, 0, kDpadUp, true), std::vector<GameKey>{press("UP")});
+        EXPECT_TRUE(gamepadAxis(input, layout, 0, kLeftY, -30000).empty());
+        const auto dpad = [&] { return gamepadButton(input, layout, 0, kDpadUp, false); };
+        const auto stick = [&] { return gamepadAxis(input, layout, 0, kLeftY, 0); };
+        EXPECT_TRUE((dpadFirst ? dpad() : stick()).empty()) << "the other still holds it";
+        EXPECT_EQ(dpadFirst ? stick() : dpad(), std::vector<GameKey>{releaseOf(press("UP"))});
+    }
+}
+
 TEST(Gamepad, TheSettingsRebindAndWarnWithTheirLines) {
     const std::vector<Binding> bindings = {{"A", "ENTER", 2},
                                            {"rightx+", "c", 3},
