@@ -27,7 +27,8 @@ TEST_F(ErrorScreen, EachLineOfTheReportInRowsOfTheScreensWidth) {
         {"File not found (modos.zel)\nSearched for the data files in: /a, /b",
          {"File not found (modos.zel)", "Searched for the data files in: /a, /b", "",
           "Pulse una tecla para terminar."}},
-        {longLine + "\nNext", {std::string(80, 'x'), std::string(20, 'x'), "Next", "", "Pulse una tecla para terminar."}},
+        {longLine + "\nNext",
+         {std::string(80, 'x'), std::string(20, 'x'), "Next", "", "Pulse una tecla para terminar."}},
         {"Ñandú", {"Ñandú", "", "Pulse una tecla para terminar."}},
     };
     for (const Case& c : cases) {

@@ -24,10 +24,13 @@ TEST(GuardedRun, EachWayTheGameEndsBecomesAStatusAndItsWords) {
         {"ends the program", [] { platform::endProgram(); }, {0, "", ""}},
         {"ends with a status", [] { throw platform::ProgramExit{3}; }, {3, "", ""}},
         {"a run-time error",
-         [] { platform::raiseError("Input past end of file", {"vehic.zel", 3}); },
+         [] {
+             platform::raiseError("Input past end of file", {"vehic.zel", 3});
+         },
          {1, "Input past end of file (vehic.zel, line 3)", "Input past end of file (vehic.zel, line 3)"}},
         {"out of memory", [] { throw std::bad_alloc(); }, {1, "Out of memory", "prog: Out of memory"}},
-        {"anything else", [] { throw std::logic_error("oops"); },
+        {"anything else",
+         [] { throw std::logic_error("oops"); },
          {1, "Internal error: oops", "prog: Internal error: oops"}},
     };
     const DataSearch inCurrentFolder{{}, ""};
@@ -42,11 +45,15 @@ TEST(GuardedRun, EachWayTheGameEndsBecomesAStatusAndItsWords) {
 
 TEST(GuardedRun, MissingDataNamesTheFoldersSearched) {
     const DataSearch none{{"/here", "/usr/share/games/marvolantica"}, std::nullopt};
-    const RunEnd end =
-        runGuarded([] { platform::raiseError("File not found", {"modos.zel", 0}); }, none, "prog");
+    const RunEnd end = runGuarded(
+        [] {
+            platform::raiseError("File not found", {"modos.zel", 0});
+        },
+        none, "prog");
     EXPECT_EQ(end.status, 1);
-    EXPECT_EQ(end.report,
-              "File not found (modos.zel)\nSearched for the data files in: /here, /usr/share/games/marvolantica");
+    EXPECT_EQ(
+        end.report,
+        "File not found (modos.zel)\nSearched for the data files in: /here, /usr/share/games/marvolantica");
     EXPECT_EQ(end.message, end.report);
 }
 
