@@ -112,6 +112,12 @@ usr/share/doc/$package/copyright" "$package"
     if grep -E '^[EW]: ' "$work/lintian" >&2; then fail "$deb: lintian has errors or warnings"; fi
     grep -E '^[A-Z]: ' "$work/lintian" | sed "s|^|check-install: lintian, $package: |" || true
   done
+  # The whole build, the debug symbol packages with it, when the .changes is there.
+  local changes="$where/marvolantica_${version}_${arch}.changes"
+  if [ -f "$changes" ]; then
+    lintian --pedantic --display-experimental "$changes" >"$work/lintian" 2>&1 || true
+    if grep -E '^[EW]: ' "$work/lintian" >&2; then fail "$changes: lintian has errors or warnings"; fi
+  fi
 }
 
 # The packages installed by apt-get into this machine's /usr; removed again on the way out.
