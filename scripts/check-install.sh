@@ -127,9 +127,7 @@ install_debs() {
     ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
       fail "$package is installed already; this check would remove it"
   done
-  for tool in xvfb-run xdotool import; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (xvfb, xdotool, imagemagick)"
-  done
+  scripts/deps.sh installed
   trap 'apt-get remove -y -qq --purge marvolantica marvolantica-data marvolantica-tools >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
   local version
   version=$(dpkg-parsechangelog -S Version)
