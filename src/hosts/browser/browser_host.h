@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/key_input.h"
 #include "hosts/common/pacing.h"
+#include "hosts/common/present_policy.h"
 #include "hosts/common/recorder.h"
 #include "hosts/common/sound.h"
 #include "platform/host.h"
@@ -41,11 +43,6 @@ public:
     std::string waitForRestart(const std::string& currentFolder);
 
 private:
-    struct PendingKey {
-        hosts::KeyEventRecord event;
-        bool awaitingText = false;
-        int scanCodeBefore = 0;
-    };
     struct PageEvent;
 
     void sleepWatching(double until);
@@ -53,24 +50,19 @@ private:
     void pumpEvents(bool inGame);
     void onKeyDown(const PageEvent& e);
     void onKeyUp(const PageEvent& e);
-    void recordKeys();
     void downloadRecording();
     void keepRecordedText();
     void presentIfDue();
     void present(bool pictureChanged);
 
     hosts::Pacing pacing_;
-    std::uint64_t seenGeneration_ = ~std::uint64_t{0};
-    bool repaint_ = true;
-    std::unique_ptr<platform::PagePixels> shown_ = std::make_unique<platform::PagePixels>();
-    std::unique_ptr<platform::PagePixels> next_ = std::make_unique<platform::PagePixels>();
+    hosts::PresentState presenting_;
     std::vector<std::uint8_t> rgba_;
 
     hosts::SquareWave wave_;
     std::vector<std::int16_t> samples_;
 
-    int scanCode_ = 0;
-    std::vector<PendingKey> pollKeys_;
+    hosts::KeyInput keys_;
     bool inPoll_ = false;
 
     hosts::SessionRecording recording_;

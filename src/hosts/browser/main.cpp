@@ -13,9 +13,11 @@
 
 #include "hosts/browser/browser_host.h"
 #include "hosts/browser/script_run.h"
+#include "hosts/common/guarded_run.h"
 #include "hosts/common/key_names.h"
 #include "hosts/common/keys.h"
 #include "hosts/common/pacing.h"
+#include "platform/data_files.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/game_texts.h"
@@ -73,23 +75,12 @@ int runScript(const PageOptions& options) {
 
 // One run of the game, from the title to the end or an error; the report, or "" for a clean end.
 std::string playOnce(hosts::BrowserHost& host) {
-    try {
-        shell::runProgram(platform::Language::Spanish);
-        host.finishRecording();
-        return "";
-    } catch (const platform::ProgramExit&) {
-        host.finishRecording();
-        return "";
-    } catch (const platform::RuntimeError& error) {
-        host.finishRecording();
-        return error.report();
-    } catch (const std::bad_alloc&) {
-        host.finishRecording();
-        return "Out of memory";
-    } catch (const std::exception& error) {
-        host.finishRecording();
-        return std::string("Internal error: ") + error.what();
-    }
+    // The page's data are in its current folder: no other was searched.
+    const hosts::DataSearch data{{}, ""};
+    const hosts::RunEnd end =
+        hosts::runGuarded([] { shell::runProgram(platform::Language::Spanish); }, data, "marvolantica");
+    host.finishRecording();
+    return end.report;
 }
 
 // The game again and again: after its end or an error the page offers a fresh start, and the
@@ -129,6 +120,14 @@ EMSCRIPTEN_KEEPALIVE const char* marv_key_name(int usage) {
     static std::string name;
     name = hosts::keyNameForScanCode(hosts::set1MakeCode(usage));
     return name.c_str();
+}
+
+// The data files' names, separated by blanks, for the page's "your own data".
+EMSCRIPTEN_KEEPALIVE const char* marv_data_files() {
+    static std::string names;
+    names.clear();
+    for (const char* name : platform::kDataFiles) names += (names.empty() ? "" : " ") + std::string(name);
+    return names.c_str();
 }
 
 // Reads the data files the page put in /custom as the battle does, for every mission type: the

@@ -49,10 +49,31 @@ void HeadlessHost::runCommands() {
                 platform::queueKeyText(key.text);
                 platform::deliverScanCode(key.scanCode);
                 if (command.kind == ScriptCommand::Kind::Key) pendingBreaks_.push_back(key.scanCode + 128);
+                lastQueuedText_ = !key.text.empty();
                 break;
             }
             case ScriptCommand::Kind::Up:
                 platform::deliverScanCode(lookUpKey(command.argument)->scanCode + 128);
+                lastQueuedText_ = false;
+                break;
+            case ScriptCommand::Kind::BoundDown: {
+                const KeyDefinition key = *lookUpKey(command.argument);
+                // The press before typed a text of its own: as bound, it types this key's.
+                if (lastQueuedText_)
+                    platform::rebindLastKey(key.text);
+                else
+                    platform::queueKeyText("", key.text);
+                platform::deliverBoundScanCode(key.scanCode);
+                lastQueuedText_ = false;
+                break;
+            }
+            case ScriptCommand::Kind::BoundUp:
+                platform::deliverBoundScanCode(lookUpKey(command.argument)->scanCode + 128);
+                lastQueuedText_ = false;
+                break;
+            case ScriptCommand::Kind::FocusLost:
+            case ScriptCommand::Kind::FocusBack:
+                platform::reportFocus(command.kind == ScriptCommand::Kind::FocusBack);
                 break;
             case ScriptCommand::Kind::Wait:
                 if (command.number >= 1) {

@@ -33,6 +33,7 @@ private:
     double clock_ = 0;
     double now_ = 0;
     std::vector<int> pendingBreaks_;  // break codes of `key` presses, delivered at the next poll
+    bool lastQueuedText_ = false;     // the key command before queued a text (for `bound down`)
 };
 
 }  // namespace hosts

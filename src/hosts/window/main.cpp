@@ -6,44 +6,30 @@
 #include <string>
 #include <vector>
 
+#include "bridge/gunnery.h"
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/data_search.h"
+#include "hosts/common/guarded_run.h"
+#include "hosts/common/printable.h"
 #include "hosts/common/version.h"
 #include "hosts/window/options.h"
 #include "hosts/window/sdl_host.h"
 #include "hosts/window/settings.h"
 #include "platform/errors.h"
 #include "platform/host.h"
+#include "platform/keyboard.h"
 #include "shell/driver.h"
 
 namespace {
 
-// Runs the game in the open window; every way it can end becomes an exit status.
+// Runs the game in the open window; an error stays on screen until the player has seen it.
 int runGame(hosts::SdlHost& host, const hosts::DataSearch& data) {
-    try {
-        shell::runProgram(platform::Language::Spanish);
-        host.finishRecording();
-        return 0;
-    } catch (const platform::ProgramExit& exit) {
-        host.finishRecording();
-        return exit.status;
-    } catch (const platform::RuntimeError& error) {
-        const std::string report = hosts::errorReport(error, data);
-        std::cerr << report << "\n";
-        host.finishRecording();
-        host.showErrorReport(report);
-        return 1;
-    } catch (const std::bad_alloc&) {
-        std::cerr << "marvolantica: out of memory\n";
-        host.finishRecording();
-        host.showErrorReport("Out of memory");
-        return 1;
-    } catch (const std::exception& error) {
-        std::cerr << "marvolantica: internal error: " << error.what() << "\n";
-        host.finishRecording();
-        host.showErrorReport(std::string("Internal error: ") + error.what());
-        return 1;
-    }
+    const hosts::RunEnd end =
+        hosts::runGuarded([] { shell::runProgram(platform::Language::Spanish); }, data, "marvolantica");
+    host.finishRecording();
+    if (!end.message.empty()) std::cerr << end.message << "\n";
+    if (!end.report.empty()) host.showErrorReport(end.report);
+    return end.status;
 }
 
 }  // namespace
@@ -61,8 +47,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (const auto refusal = hosts::recordingRefusal(*options)) {
-        std::cerr << "marvolantica: " << *refusal << "\n";
+        std::cerr << "marvolantica: " << hosts::printable(*refusal) << "\n";
         return 2;
+    }
+    // Where the recording goes is tried before anything starts: a folder, a device or a place we
+    // may not write is refused now, not found when the session ends.
+    if (!options->recordPath.empty()) {
+        hosts::PendingFile probe;
+        std::string error;
+        if (!probe.open(options->recordPath, error)) {
+            std::cerr << "marvolantica: cannot write the recording " << hosts::printable(error) << "\n";
+            return 2;
+        }
     }
     // The settings file never stops the game: what it cannot give is a warning and the default.
     const auto settingsFile = hosts::settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
@@ -72,8 +68,9 @@ int main(int argc, char** argv) {
     const hosts::WindowOptions run = hosts::mergeOptions(*options, settings);
     try {
         platform::resetPlatform();
+        platform::setPauseOnFocusLoss(run.pauseOnFocusLoss);
         const hosts::DataSearch data = hosts::useDataFolder(run.dataFolder);
-        hosts::SdlHost host(run, settings, settingsFile);
+        hosts::SdlHost host(run, settings, settingsFile, hosts::battleActionsOf(bridge::kControlKeys));
         platform::installHost(&host);
         const int status = runGame(host, data);
         platform::installHost(nullptr);

@@ -14,15 +14,16 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "hosts/common/atomic_file.h"
+#include "hosts/common/key_input.h"
 #include "hosts/common/keys.h"
 #include "hosts/common/layout.h"
 #include "hosts/common/pacing.h"
+#include "hosts/common/present_policy.h"
 #include "hosts/common/recorder.h"
 #include "hosts/common/scaling.h"
 #include "hosts/common/sound.h"
@@ -100,7 +101,8 @@ struct AudioDevice {
 }  // namespace
 
 struct SdlHost::State {
-    State(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile);
+    State(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile,
+          std::span<const BattleAction> battleKeys);
     ~State();
 
     void poll();
@@ -113,34 +115,25 @@ struct SdlHost::State {
     void finishRecording();
     void showErrorReport(const std::string& report);
 
-    // A key event of the poll in progress, held until its text input has come too.
-    struct PendingKey {
-        KeyEventRecord event;
-        bool awaitingText = false;
-        int scanCodeBefore = 0;
-    };
-
     [[noreturn]] void quit();
     void sleepWatching(double until);
     bool nextEvent(SDL_Event& e, bool pump);
     void pumpEvents();
     void onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat);
-    void onKeyUp(int usage);
-    void onTextInput(const char* utf8);
-    void deliverGameKey(const GameKey& key, bool repeat, const std::string& label);
+    void deliverGameKey(const GameKey& key, const std::string& label);
+    SessionRecording* recording() { return recordingOn_ ? &recording_ : nullptr; }
     void onControllerAdded(int deviceIndex);
     void onControllerRemoved(SDL_JoystickID id);
-    void pauseIfUnfocused();
     void noteWindowSize(int width, int height);
     void saveSettingsDue(bool atExit);
     void saveSetting(const char* section, const char* key, const std::string& value);
-    void recordKeys();
     bool handleHostKey(int usage, std::uint16_t modifiers, bool repeat);
     void toggleFullscreen();
     void takeScreenshot();
     void updateRefreshRate();
     void presentIfDue(bool frameFinished = false);
     void present(bool pictureChanged);
+    void presentDisplay();
     bool makeTextures();
     void forgetShownPicture();
     void writeRecording();
@@ -186,23 +179,13 @@ struct SdlHost::State {
     double counterFrequency_ = 1;
 
     Pacing pacing_;
-    std::uint64_t seenGeneration_ = ~std::uint64_t{0};
-    bool repaint_ = true;
-    // The picture presented last, and the one taken from the display for the next present
-    // (after a present: the one before). Swapped, never copied.
-    std::unique_ptr<platform::PagePixels> shown_ = std::make_unique<platform::PagePixels>();
-    std::unique_ptr<platform::PagePixels> next_ = std::make_unique<platform::PagePixels>();
+    PresentState presenting_;  // what was presented last, and whether it has to go out again
     std::vector<std::uint32_t> argb_;
 
-    int scanCode_ = 0;         // the latest scan code handed to the game
-    std::set<int> swallowed_;  // host keys held down: their releases stay with the host
-    bool dropText_ = false;    // the last key press gave its own text: drop its text input
-    std::vector<PendingKey> pollKeys_;
+    KeyInput keys_;  // the bindings of the settings among them
     bool inPoll_ = false;
 
-    // The settings: bindings, the pictures folder, and the file that remembers the window.
-    KeyRemap remap_ = identityRemap();
-    std::map<int, int> heldAs_;  // keys held down: the usage each acts as
+    // The settings: the gamepad, the pictures folder, and the file that remembers the window.
     GamepadLayout gamepadLayout_;
     GamepadInput gamepad_;
     std::string picturesFolder_;
@@ -210,10 +193,7 @@ struct SdlHost::State {
     WindowSize windowedSize_;  // the window's size out of fullscreen, as the settings know it
     WindowSize pendingSize_;   // a resize not saved yet (the player may still be dragging)
     double pendingSince_ = 0;
-    bool pauseOnFocusLoss_ = false;
-    bool pauseWanted_ = false;    // the window lost focus: pause at the battle's next frame
-    bool pauseKeyDown_ = false;   // the pause key was pressed for the player: released next poll
-    bool framePoll_ = false;      // the poll in progress belongs to a frame
+    bool framePoll_ = false;      // the poll in progress belongs to a frame (for the latency log)
     std::deque<SDL_Event> held_;  // taken while sleeping; handled at the next poll, in order
     double lastPump_ = -1;        // when events were last taken from the window system
 
@@ -222,8 +202,8 @@ struct SdlHost::State {
 };
 
 SdlHost::SdlHost(const WindowOptions& options, const Settings& settings,
-                 const std::filesystem::path& settingsFile)
-    : state_(std::make_unique<State>(options, settings, settingsFile)) {}
+                 const std::filesystem::path& settingsFile, std::span<const BattleAction> battleKeys)
+    : state_(std::make_unique<State>(options, settings, settingsFile, battleKeys)) {}
 SdlHost::~SdlHost() = default;
 void SdlHost::poll() { state_->poll(); }
 void SdlHost::frameShown() { state_->frameShown(); }
@@ -249,7 +229,7 @@ bool openRecording(PendingFile& file, const std::string& path) {
 }  // namespace
 
 SdlHost::State::State(const WindowOptions& options, const Settings& settings,
-                      const std::filesystem::path& settingsFile)
+                      const std::filesystem::path& settingsFile, std::span<const BattleAction> battleKeys)
     : recordingOn_(openRecording(recordFile_, options.recordPath)) {
     if (recordingOn_) {
         recordPath_ = options.recordPath;
@@ -316,19 +296,19 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings,
 
     settingsFile_ = settingsFile;
     picturesFolder_ = settings.picturesFolder;
-    pauseOnFocusLoss_ = options.pauseOnFocusLoss;
+    // A replay pauses where the window did: the script says when the player left only then.
+    keys_.recordFocus = options.pauseOnFocusLoss;
     std::vector<std::string> warnings;
     const std::string fileName = settingsFile.string();
-    remap_ = buildKeyRemap(
-        settings.keys,
+    keys_.remap = buildKeyRemap(
+        settings.keys, battleKeys,
         [](const std::string& name) { return static_cast<int>(SDL_GetScancodeFromName(name.c_str())); },
         fileName, warnings);
     gamepadLayout_ = buildGamepadLayout(settings.gamepad, fileName, warnings);
     for (const std::string& warning : warnings) std::cerr << "marvolantica: " << warning << "\n";
     // A gamepad is a nicety too; controllers plugged in now arrive as events like later ones.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    platform::renderDisplay(*next_);
-    present(true);
+    presentDisplay();
 }
 
 SdlHost::State::~State() {
@@ -566,7 +546,7 @@ void SdlHost::State::pumpEvents() {
     while (nextEvent(e, pump)) {
         switch (e.type) {
             case SDL_QUIT:
-                recordKeys();
+                handKeysToGame(keys_, recording());
                 quit();
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
@@ -575,27 +555,25 @@ void SdlHost::State::pumpEvents() {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         surfaceValid_ = false;
-                        repaint_ = true;
+                        presenting_.repaint = true;
                         break;
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                         updateRefreshRate();
-                        repaint_ = true;
+                        presenting_.repaint = true;
                         break;
                     case SDL_WINDOWEVENT_RESIZED:
                         noteWindowSize(e.window.data1, e.window.data2);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        pauseWanted_ = pauseOnFocusLoss_;
-                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        pauseWanted_ = false;
+                        focusChanged(keys_, e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED, recording());
                         break;
                     default:
                         break;
                 }
                 break;
             case SDL_RENDER_TARGETS_RESET:
-                repaint_ = true;
+                presenting_.repaint = true;
                 break;
             case SDL_RENDER_DEVICE_RESET:
                 if (!makeTextures()) throw sdlFailure("cannot remake the window's textures");
@@ -606,10 +584,10 @@ void SdlHost::State::pumpEvents() {
                 noteKeyPress(e.key);
                 break;
             case SDL_KEYUP:
-                onKeyUp(e.key.keysym.scancode);
+                keyReleased(keys_, e.key.keysym.scancode, SDL_GetScancodeName(e.key.keysym.scancode));
                 break;
             case SDL_TEXTINPUT:
-                onTextInput(e.text.text);
+                textTyped(keys_, e.text.text, recording());
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 onControllerAdded(e.cdevice.which);
@@ -623,44 +601,29 @@ void SdlHost::State::pumpEvents() {
                 const std::string label = "gamepad " + std::string(gamepadControlName(e.cbutton.button));
                 for (const GameKey& key :
                      gamepadButton(gamepad_, gamepadLayout_, e.cbutton.which, e.cbutton.button, down)) {
-                    deliverGameKey(key, false, label);
+                    deliverGameKey(key, label);
                 }
                 break;
             }
             case SDL_CONTROLLERAXISMOTION:
                 for (const GameKey& key :
                      gamepadAxis(gamepad_, gamepadLayout_, e.caxis.which, e.caxis.axis, e.caxis.value)) {
-                    deliverGameKey(key, false, "gamepad axis " + std::to_string(e.caxis.axis));
+                    deliverGameKey(key, "gamepad axis " + std::to_string(e.caxis.axis));
                 }
                 break;
             default:
                 break;
         }
     }
-    pauseIfUnfocused();
-    recordKeys();
+    handKeysToGame(keys_, recording());
     saveSettingsDue(false);
 }
 
 // ---- settings, gamepad and focus ------------------------------------------------------------
 
-// One key event that no keyboard key gave as such (a gamepad, a remapped key, the pause for a
-// lost focus): the game and the recording get what the key itself gives.
-void SdlHost::State::deliverGameKey(const GameKey& key, bool repeat, const std::string& label) {
-    PendingKey pending;
-    pending.event.press = key.press;
-    pending.event.repeat = repeat;
-    pending.event.makeCode = key.makeCode;
-    pending.event.text = key.press ? key.text : "";
-    pending.event.shifted = key.shifted;
-    pending.event.label = label;
-    pending.scanCodeBefore = scanCode_;
-    if (!repeat && key.makeCode != 0) {
-        scanCode_ = key.press ? key.makeCode : key.makeCode + 128;
-        platform::deliverScanCode(scanCode_);
-    }
-    if (key.press) platform::queueKeyText(key.text);
-    if (recordingOn_) pollKeys_.push_back(std::move(pending));
+// A gamepad's key event: the game and the recording get what the key itself gives.
+void SdlHost::State::deliverGameKey(const GameKey& key, const std::string& label) {
+    gameKeyEvent(keys_, key, label);
 }
 
 void SdlHost::State::onControllerAdded(int deviceIndex) {
@@ -676,26 +639,11 @@ void SdlHost::State::onControllerAdded(int deviceIndex) {
 
 void SdlHost::State::onControllerRemoved(SDL_JoystickID id) {
     for (const GameKey& key : gamepadRemoved(gamepad_, gamepadLayout_, id))
-        deliverGameKey(key, false, "gamepad removed");
+        deliverGameKey(key, "gamepad removed");
     auto found = controllers_.open.find(id);
     if (found == controllers_.open.end()) return;
     SDL_GameControllerClose(found->second);
     controllers_.open.erase(found);
-}
-
-// The window lost its focus: at the poll of the battle's next frame the game gets a P, as if
-// the player had pressed it, and its own pause box holds the battle until a key is pressed.
-// Only there: P is the sun's position in the menu and ends the title and the credits.
-void SdlHost::State::pauseIfUnfocused() {
-    static const GameKey pauseKey = *gameKeyPress("p");
-    if (pauseKeyDown_) {
-        deliverGameKey(releaseOf(pauseKey), false, "pause for lost focus");
-        pauseKeyDown_ = false;
-    }
-    if (!pauseWanted_ || !framePoll_ || !platform::battleRunning()) return;
-    deliverGameKey(pauseKey, false, "pause for lost focus");
-    pauseKeyDown_ = true;
-    pauseWanted_ = false;
 }
 
 void SdlHost::State::noteWindowSize(int width, int height) {
@@ -738,116 +686,24 @@ bool SdlHost::State::handleHostKey(int usage, std::uint16_t modifiers, bool repe
             takeScreenshot();
         }
     }
-    swallowed_.insert(usage);
-    dropText_ = true;
+    hostKeyPressed(keys_, usage);
     return true;
 }
 
 void SdlHost::State::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat) {
     if (handleHostKey(usage, modifiers, repeat)) return;
-    if (swallowed_.count(usage) != 0) return;  // a host key's own auto-repeat
-    // A key bound by the settings acts, in the battle, as the action's own key.
-    const int acting = repeat                      ? heldAs_[usage]
-                       : platform::battleRunning() ? actingUsage(remap_, usage)
-                                                   : usage;
-    if (!repeat) heldAs_[usage] = acting;
-    if (acting != usage && acting != 0) {
-        deliverGameKey(pressAt(acting, (modifiers & KMOD_SHIFT) != 0), repeat,
-                       SDL_GetScancodeName(static_cast<SDL_Scancode>(usage)));
-        dropText_ = true;
-        return;
-    }
     KeyModifiers m;
     m.shift = (modifiers & KMOD_SHIFT) != 0;
     m.ctrl = (modifiers & KMOD_CTRL) != 0;
     m.leftAlt = (modifiers & KMOD_LALT) != 0 && (modifiers & (KMOD_RALT | KMOD_MODE)) == 0;
     m.numLock = (modifiers & KMOD_NUM) != 0;
-    const int make = set1MakeCode(usage);
-    const auto text = keyPressText(usage, layoutKey, m);
-
-    PendingKey key;
-    key.event.press = true;
-    key.event.repeat = repeat;
-    key.event.makeCode = make;
-    key.event.shifted = m.shift;
-    key.event.label = SDL_GetScancodeName(static_cast<SDL_Scancode>(usage));
-    key.scanCodeBefore = scanCode_;
-    // The host's auto-repeat may type again, like a PC's typematic, but is no new key event.
-    if (!repeat && make != 0) {
-        platform::deliverScanCode(make);
-        scanCode_ = make;
-    }
-    if (text) {
-        platform::queueKeyText(*text);
-        key.event.text = *text;
-        dropText_ = true;
-    } else {
-        key.awaitingText = !isModifierKey(usage);  // Shift and the like type nothing themselves
-        dropText_ = false;
-    }
-    if (recordingOn_) pollKeys_.push_back(std::move(key));
-}
-
-void SdlHost::State::onKeyUp(int usage) {
-    if (swallowed_.erase(usage) != 0) return;
-    // Released as what it was pressed as, though the battle may have ended in between.
-    const auto held = heldAs_.find(usage);
-    const int acting = held != heldAs_.end() ? held->second : usage;
-    if (held != heldAs_.end()) heldAs_.erase(held);
-    if (acting != usage && acting != 0) {
-        deliverGameKey(releaseOf(pressAt(acting, false)), false,
-                       SDL_GetScancodeName(static_cast<SDL_Scancode>(usage)));
-        return;
-    }
-    const int make = set1MakeCode(usage);
-    if (make == 0) return;
-    PendingKey key;
-    key.event.press = false;
-    key.event.makeCode = make;
-    key.event.label = SDL_GetScancodeName(static_cast<SDL_Scancode>(usage));
-    key.scanCodeBefore = scanCode_;
-    platform::deliverScanCode(make + 128);
-    scanCode_ = make + 128;
-    if (recordingOn_) pollKeys_.push_back(std::move(key));
-}
-
-void SdlHost::State::onTextInput(const char* utf8) {
-    if (dropText_) {
-        dropText_ = false;
-        return;
-    }
-    for (char32_t c : platform::decodeUtf8(utf8)) {
-        if (c == platform::kNotUtf8) continue;
-        const std::uint8_t code = platform::unicodeToCp437(c);
-        if (code == '?' && c != U'?') continue;  // not in code page 437: no PC keyboard could type it
-        const std::string text(1, static_cast<char>(code));
-        platform::queueKeyText(text);
-        if (!recordingOn_) continue;
-        auto waiting = std::find_if(pollKeys_.rbegin(), pollKeys_.rend(),
-                                    [](const PendingKey& k) { return k.event.press && k.awaitingText; });
-        if (waiting != pollKeys_.rend()) {
-            waiting->event.text = text;
-            waiting->awaitingText = false;
-        } else {
-            recordLine(recording_, "# text input " + platform::cp437ToUtf8(text) +
-                                       " without a key press: not replayable");
-        }
-    }
-}
-
-void SdlHost::State::recordKeys() {
-    if (!recordingOn_) return;
-    for (const PendingKey& key : pollKeys_) {
-        for (std::string& line : scriptLinesForKey(key.event, key.scanCodeBefore))
-            recordLine(recording_, std::move(line));
-    }
-    pollKeys_.clear();
+    keyPressed(keys_, usage, layoutKey, m, repeat, SDL_GetScancodeName(static_cast<SDL_Scancode>(usage)));
 }
 
 // Only presses that reach the game and change what it does; their time is SDL's, in milliseconds.
 void SdlHost::State::noteKeyPress(const SDL_KeyboardEvent& key) {
     if (!latencyFile_.is_open() || key.repeat != 0 || isModifierKey(key.keysym.scancode) ||
-        swallowed_.count(key.keysym.scancode) != 0) {
+        isHostKeyHeld(keys_, key.keysym.scancode)) {
         return;
     }
     noteKeyRead(latency_, key.timestamp / 1000.0, framePoll_);
@@ -871,7 +727,7 @@ void SdlHost::State::toggleFullscreen() {
         return;
     }
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-    repaint_ = true;
+    presenting_.repaint = true;
 }
 
 void SdlHost::State::takeScreenshot() {
@@ -909,10 +765,8 @@ void SdlHost::State::updateRefreshRate() {
 
 // The textures were lost: the next present uploads the picture again.
 void SdlHost::State::forgetShownPicture() {
-    shown_->fill(0xFF);
+    forgetPresented(presenting_);
     surfaceValid_ = false;
-    seenGeneration_ = ~std::uint64_t{0};
-    repaint_ = true;
 }
 
 bool SdlHost::State::makeTextures() {
@@ -928,32 +782,23 @@ bool SdlHost::State::makeTextures() {
 }
 
 void SdlHost::State::presentIfDue(bool frameFinished) {
-    const platform::Display& display = platform::display();
-    const bool changed = display.generation != seenGeneration_;
-    if (!changed && !repaint_) return;
-    const double time = now();
-    if (!(frameFinished ? framePresentDue(pacing_, time) : presentDue(pacing_, time))) return;
-    seenGeneration_ = display.generation;
-    // Drawing on the hidden page changes nothing on display: no present for it, and no copy to
-    // find that out (a battle frame draws, then reads the keys, then shows what it drew).
-    if (!repaint_ && display.mode == platform::ScreenMode::Graphics &&
-        display.pages[static_cast<std::size_t>(display.visiblePage)].pixels == *shown_) {
-        return;
-    }
-    platform::renderDisplay(*next_);
-    const bool pictureChanged = *next_ != *shown_;
-    if (!pictureChanged && !repaint_) return;
-    present(pictureChanged);
+    const PresentNow what = presentNeeded(presenting_, pacing_, now(), frameFinished);
+    if (what != PresentNow::No) present(what == PresentNow::Changed);
+}
+
+// Whatever is on display goes out now, the whole picture (the first, an error screen, after lost
+// textures).
+void SdlHost::State::presentDisplay() {
+    takeDisplay(presenting_);
+    present(true);
 }
 
 void SdlHost::State::present(bool pictureChanged) {
-    if (pictureChanged) std::swap(shown_, next_);
     if (gpu_)
         presentWithGpu(pictureChanged);
     else
         presentOnSurface();
-    notePresent(pacing_, now());
-    repaint_ = false;
+    notePresented(presenting_, pacing_, now());
     if (pictureChanged && latencyFile_.is_open()) {
         if (const std::size_t shown = notePictureShown(latency_, SDL_GetTicks() / 1000.0))
             writeLatency(shown);
@@ -962,7 +807,7 @@ void SdlHost::State::present(bool pictureChanged) {
 
 void SdlHost::State::presentWithGpu(bool pictureChanged) {
     if (pictureChanged) {
-        const platform::PagePixels& picture = *shown_;
+        const platform::PagePixels& picture = *presenting_.shown;
         argb_.resize(picture.size());
         for (std::size_t i = 0; i < picture.size(); ++i)
             argb_[i] = 0xFF000000u | platform::kPalette[picture[i] & 15];
@@ -1003,12 +848,12 @@ void SdlHost::State::presentOnSurface() {
     prepareSharpScaler(scaler_, target.w, target.h);
     const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                         surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-    // The surface keeps what was written into it, the picture before this one (now in next_):
+    // The surface keeps what was written into it, the picture before this one (now in `next`):
     // only what changed is scaled again.
     const bool fresh = !direct || !surfaceValid_ || surface != surface_ || surface->w != surfaceSize_.w ||
                        surface->h != surfaceSize_.h;
-    if (!fresh && *shown_ == *next_) {
-        if (repaint_) SDL_UpdateWindowSurface(window_.get());
+    if (!fresh && *presenting_.shown == *presenting_.next) {
+        if (presenting_.repaint) SDL_UpdateWindowSurface(window_.get());
         return;
     }
     std::vector<RowBand> bands;
@@ -1027,7 +872,7 @@ void SdlHost::State::presentOnSurface() {
     if (direct && SDL_LockSurface(surface) == 0) {
         auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
         const auto pitch = static_cast<std::size_t>(surface->pitch) / 4;
-        bands = scaleSharpChanges(scaler_, *shown_, fresh ? nullptr : next_.get(),
+        bands = scaleSharpChanges(scaler_, *presenting_.shown, fresh ? nullptr : presenting_.next.get(),
                                   pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch);
         SDL_UnlockSurface(surface);
         surfaceValid_ = true;
@@ -1036,7 +881,7 @@ void SdlHost::State::presentOnSurface() {
     } else {
         // Some other pixel format: scale into a buffer and let SDL convert it.
         scaled_.resize(static_cast<std::size_t>(target.w) * static_cast<std::size_t>(target.h));
-        scaleSharp(scaler_, *shown_, scaled_.data(), static_cast<std::size_t>(target.w));
+        scaleSharp(scaler_, *presenting_.shown, scaled_.data(), static_cast<std::size_t>(target.w));
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(scaled_.data(), target.w, target.h, 32,
                                                                   target.w * 4, SDL_PIXELFORMAT_ARGB8888);
         if (picture != nullptr) {
@@ -1046,7 +891,7 @@ void SdlHost::State::presentOnSurface() {
         }
         surfaceValid_ = false;
     }
-    if (fresh || repaint_) {
+    if (fresh || presenting_.repaint) {
         SDL_UpdateWindowSurface(window_.get());
         return;
     }
@@ -1061,30 +906,11 @@ void SdlHost::State::presentOnSurface() {
 
 void SdlHost::State::showErrorReport(const std::string& report) {
     try {
-        platform::setTextMode();
-        platform::setColour(7, 0);
-        platform::clearScreen();
-        // Each line of the report, broken into rows of the screen's width.
-        int row = 2;
-        for (std::size_t from = 0; from <= report.size() && row <= 20;) {
-            const std::size_t end = std::min(report.find('\n', from), report.size());
-            const std::string text = platform::utf8ToCp437(report.substr(from, end - from));
-            for (std::size_t start = 0; start < text.size() && row <= 20;
-                 start += platform::kTextColumns, ++row) {
-                platform::locate(row, 1);
-                platform::setColour(15, 0);
-                platform::printText(platform::cp437ToUtf8(text.substr(start, platform::kTextColumns)));
-            }
-            from = end + 1;
-        }
-        platform::locate(row + 1, 1);
-        platform::setColour(7, 0);
-        platform::printText("Pulse una tecla para terminar.");
+        platform::drawErrorScreen(report, "Pulse una tecla para terminar.");
     } catch (...) {
         return;  // the screen itself failed: the report on standard error has to do
     }
-    platform::renderDisplay(*next_);
-    present(true);
+    presentDisplay();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);  // keys typed ahead are not an answer
     SDL_Event e;
     for (;;) {
@@ -1092,14 +918,13 @@ void SdlHost::State::showErrorReport(const std::string& report) {
         if (e.type == SDL_QUIT) return;
         if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) {
             surfaceValid_ = false;
-            repaint_ = true;
+            presenting_.repaint = true;
             present(false);
             continue;
         }
         if (e.type == SDL_RENDER_DEVICE_RESET) {
             if (!makeTextures()) return;
-            platform::renderDisplay(*next_);
-            present(true);
+            presentDisplay();
             continue;
         }
         if (e.type == SDL_CONTROLLERDEVICEADDED) onControllerAdded(e.cdevice.which);
