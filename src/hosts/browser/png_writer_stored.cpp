@@ -70,7 +70,8 @@ Bytes storedZlib(const Bytes& data) {
 
 }  // namespace
 
-bool encodePng(std::FILE* file, int width, int height, bool palette, const IndexedRows& rows, std::string& error) {
+bool encodePng(std::FILE* file, int width, int height, bool palette, const IndexedRows& rows,
+               std::string& error) {
     Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     putBig32(header, static_cast<std::uint32_t>(width));
@@ -80,8 +81,8 @@ bool encodePng(std::FILE* file, int width, int height, bool palette, const Index
     if (palette) {
         Bytes colours;
         for (std::uint32_t c : platform::kPalette) {
-            colours.insert(colours.end(), {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-                                           static_cast<std::uint8_t>(c)});
+            colours.insert(colours.end(), {static_cast<std::uint8_t>(c >> 16),
+                                           static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)});
         }
         writeChunk(png, "PLTE", colours);
     }

@@ -11,7 +11,8 @@ namespace hosts {
 
 // One picture through libpng; `rows` gives each row's bytes. libpng reports failure by longjmp,
 // so nothing with a destructor lives in this frame.
-bool encodePng(std::FILE* file, int width, int height, bool palette, const IndexedRows& rows, std::string& error) {
+bool encodePng(std::FILE* file, int width, int height, bool palette, const IndexedRows& rows,
+               std::string& error) {
     const int colourType = palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
