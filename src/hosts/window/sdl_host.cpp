@@ -23,11 +23,13 @@
 #include "hosts/common/keys.h"
 #include "hosts/common/layout.h"
 #include "hosts/common/pacing.h"
+#include "hosts/common/printable.h"
 #include "hosts/common/recorder.h"
 #include "hosts/common/scaling.h"
 #include "hosts/common/sound.h"
 #include "hosts/window/bindings.h"
 #include "hosts/window/latency.h"
+#include "hosts/window/no_display.h"
 #include "hosts/window/screenshot.h"
 #include "hosts/window/window_icon.h"
 #include "platform/cp437.h"
@@ -65,6 +67,13 @@ struct SdlQuit {
     SdlQuit() {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
             throw sdlFailure("cannot start SDL video");
+        // With no display SDL settles for a driver that shows nothing: the game would run unseen.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (const auto refusal =
+                noDisplayRefusal(driver != nullptr ? driver : "", std::getenv("SDL_VIDEODRIVER"))) {
+            SDL_Quit();
+            throw std::runtime_error(*refusal);
+        }
     }
     ~SdlQuit() { SDL_Quit(); }
     SdlQuit(const SdlQuit&) = delete;
@@ -111,7 +120,7 @@ struct SdlHost::State {
     double secondsSinceMidnight();
     void startTone(float frequency, double seconds);
     void openAudio();
-    void finishRecording();
+    bool finishRecording();
     void showErrorReport(const std::string& report);
 
     [[noreturn]] void quit();
@@ -145,6 +154,7 @@ struct SdlHost::State {
 
     PendingFile recordFile_;  // made before sdl_; put in place when the session ends
     bool recordingOn_ = false;
+    bool recordingLost_ = false;  // asked for, and not (or not all) written
     bool recordOverwrite_ = false;
     std::string recordPath_;
     SessionRecording recording_;
@@ -214,7 +224,7 @@ double SdlHost::now() { return state_->now(); }
 void SdlHost::sleepUntil(double time) { state_->sleepUntil(time); }
 double SdlHost::secondsSinceMidnight() { return state_->secondsSinceMidnight(); }
 void SdlHost::startTone(float frequency, double seconds) { state_->startTone(frequency, seconds); }
-void SdlHost::finishRecording() { state_->finishRecording(); }
+bool SdlHost::finishRecording() { return state_->finishRecording(); }
 void SdlHost::showErrorReport(const std::string& report) { state_->showErrorReport(report); }
 
 namespace {
@@ -225,7 +235,8 @@ bool openRecording(PendingFile& file, const std::string& path) {
     if (path.empty()) return false;
     std::string error;
     if (!file.open(path, error))
-        throw std::runtime_error("cannot write the recording " + path + " (" + error + ")");
+        throw std::runtime_error("cannot write the recording " + printable(path) + " (" + printable(error) +
+                                 ")");
     return true;
 }
 
@@ -489,27 +500,29 @@ void SdlHost::State::quit() {
     throw platform::ProgramExit{0};
 }
 
-void SdlHost::State::finishRecording() {
-    if (!recordingOn_) return;
+bool SdlHost::State::finishRecording() {
+    if (!recordingOn_) return !recordingLost_;
     recordEnd(recording_, false);
     writeRecording();
-    if (!recordingOn_) return;
+    if (!recordingOn_) return !recordingLost_;
     recordingOn_ = false;
     std::string error;
     bool exists = false;
     const auto replace = recordOverwrite_ ? PendingFile::Replace::Yes : PendingFile::Replace::No;
-    if (recordFile_.commit(replace, error, {}, &exists)) return;
+    if (recordFile_.commit(replace, error, {}, &exists)) return true;
     // A file of that name appeared during the session: it stays, the recording goes beside it.
     for (int n = 1; exists && n <= 999; ++n) {
         const std::string other = recordPath_ + "-" + std::to_string(n);
         if (recordFile_.commit(PendingFile::Replace::No, error, other, &exists)) {
-            std::cerr << "marvolantica: " << recordPath_ << " appeared during the session; the recording is "
-                      << other << "\n";
-            return;
+            std::cerr << "marvolantica: " << printable(recordPath_)
+                      << " appeared during the session; the recording is " << printable(other) << "\n";
+            return true;
         }
     }
-    std::cerr << "marvolantica: the recording could not be written: " << error << "\n";
+    std::cerr << "marvolantica: the recording could not be written: " << printable(error) << "\n";
     recordFile_.discard();
+    recordingLost_ = true;
+    return false;
 }
 
 void SdlHost::State::writeRecording() {
@@ -517,12 +530,20 @@ void SdlHost::State::writeRecording() {
     const std::string text = takeRecordedText(recording_);
     if (text.empty()) return;
     std::FILE* file = recordFile_.stream();
+    errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
-        std::cerr << "marvolantica: writing the recording " << recordPath_ << " failed ("
-                  << std::strerror(errno) << "); recording stops and " << recordPath_
-                  << " is left as it was\n";
+        const int code = errno != 0 ? errno : EIO;
         recordingOn_ = false;
-        recordFile_.discard();
+        recordingLost_ = true;
+        // What was written until then is kept under a name of its own, never over a file.
+        std::string error;
+        const auto kept = recordFile_.salvage(recordPath_ + ".part", error);
+        std::cerr << "marvolantica: writing the recording " << printable(recordPath_) << " failed ("
+                  << std::strerror(code) << "); recording stops and " << printable(recordPath_)
+                  << " is left as it was; "
+                  << (kept ? "the part recorded until then is in " + printable(kept->string())
+                           : std::string("nothing of it could be kept"))
+                  << "\n";
     }
 }
 
@@ -739,7 +760,7 @@ void SdlHost::State::takeScreenshot() {
     const std::filesystem::path folder =
         screenshotFolder(picturesFolder_, std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"),
                          std::getenv("HOME"), note);
-    if (!note.empty()) std::cerr << "marvolantica: " << note << "\n";
+    if (!note.empty()) std::cerr << "marvolantica: " << printable(note) << "\n";
     if (folder.empty()) {
         std::cerr << "marvolantica: screenshot not saved: no pictures folder and no HOME\n";
         return;
@@ -748,13 +769,13 @@ void SdlHost::State::takeScreenshot() {
     platform::renderDisplay(*picture);
     std::string error;
     if (auto path = saveScreenshot(*picture, folder, error)) {
-        std::cerr << "marvolantica: screenshot saved as " << path->string() << "\n";
+        std::cerr << "marvolantica: screenshot saved as " << printable(path->string()) << "\n";
         // The replay reaches this picture at this poll: a `shot` here turns it into a test.
         if (recordingOn_)
             recordLine(recording_,
                        "# PrintScreen saved " + path->filename().string() + " here (shot FILE.png)");
     } else {
-        std::cerr << "marvolantica: screenshot not saved: " << error << "\n";
+        std::cerr << "marvolantica: screenshot not saved: " << printable(error) << "\n";
     }
 }
 
