@@ -29,7 +29,7 @@ public:
     explicit BrowserHost(int fps);
 
     void poll() override;
-    void frameShown() override;
+    void frameFinished() override;
     double now() override;
     void sleepUntil(double time) override;
     double secondsSinceMidnight() override;
