@@ -25,10 +25,12 @@ TEST(WindowLayout, LetterboxIsTheLargestCentred4To3Rectangle) {
         PixelRect expected;
     };
     const Case cases[] = {
-        {1280, 960, {0, 0, 1280, 960}},    {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
-        {1280, 1024, {0, 32, 1280, 960}},                                       // bars above and below
-        {641, 480, {0, 0, 640, 480}},  // one spare column: picture left-aligned
-        {1000, 1000, {0, 125, 1000, 750}}, {0, 480, {0, 0, 0, 0}},
+        {1280, 960, {0, 0, 1280, 960}},
+        {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
+        {1280, 1024, {0, 32, 1280, 960}},    // bars above and below
+        {641, 480, {0, 0, 640, 480}},        // one spare column: picture left-aligned
+        {1000, 1000, {0, 125, 1000, 750}},
+        {0, 480, {0, 0, 0, 0}},
         // Sizes that don't divide evenly: the nearest 4:3 side, the spare pixel of the bars below
         // or right of the picture.
         {1001, 1000, {0, 124, 1001, 751}},  // 750.75 rows: 751
