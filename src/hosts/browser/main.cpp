@@ -53,8 +53,9 @@ bool parseOptions(const std::vector<std::string>& args, PageOptions& options) {
 }
 
 int runScript(const PageOptions& options) {
-    const hosts::ScriptRunResult result = hosts::runScriptInPage(
-        options.scriptPath, options.clockSeconds, [] { shell::runProgram(platform::Language::Spanish); });
+    const hosts::ScriptRunResult result =
+        hosts::runScriptInPage(options.scriptPath, options.clockSeconds,
+                               [](platform::Language language) { shell::runProgram(language); });
     std::string message = std::to_string(result.status) + "\n" + result.message;
     for (const std::string& output : result.outputs) message += "\n" + output;
     hosts::showPageState("script-done", message);

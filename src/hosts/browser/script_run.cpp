@@ -33,7 +33,8 @@ private:
 
 }  // namespace
 
-ScriptRunResult runScriptInPage(const std::string& scriptPath, double clockSeconds, void (*runProgram)()) {
+ScriptRunResult runScriptInPage(const std::string& scriptPath, double clockSeconds,
+                                void (*runProgram)(platform::Language)) {
     ScriptRunResult result;
     try {
         std::ifstream in(scriptPath, std::ios::binary);
@@ -50,12 +51,14 @@ ScriptRunResult runScriptInPage(const std::string& scriptPath, double clockSecon
                 command.kind == hosts::ScriptCommand::Kind::Text)
                 result.outputs.push_back(command.argument);
         }
+        const platform::Language language =
+            hosts::takeLeadingLanguage(commands).value_or(platform::Language::Spanish);
         hosts::HeadlessHost headless(std::move(commands), clockSeconds);
         YieldingHeadlessHost host(headless);
         platform::resetPlatform();
         platform::installHost(&host);
         try {
-            runProgram();
+            runProgram(language);
         } catch (...) {
             platform::installHost(nullptr);
             throw;

@@ -79,6 +79,10 @@ void HeadlessHost::runCommands() {
                 break;
             case ScriptCommand::Kind::Quit:
                 throw platform::ProgramExit{0};
+            case ScriptCommand::Kind::Lang:
+                // The game has chosen its language by the time it polls.
+                throw ScriptError{"line " + std::to_string(command.line) +
+                                  ": lang comes before every other command"};
         }
     }
     throw platform::ProgramExit{0};

@@ -18,7 +18,8 @@
 namespace {
 
 const char* const kUsage =
-    "usage: marvolantica-headless --script FILE [--clock SECONDS_SINCE_MIDNIGHT] [--data DIR]\n"
+    "usage: marvolantica-headless --script FILE [--clock SECONDS_SINCE_MIDNIGHT] [--data DIR] [--lang "
+    "en|es]\n"
     "       marvolantica-headless --help | --version\n";
 
 int usage() {
@@ -27,22 +28,25 @@ int usage() {
 }
 
 int help() {
-    std::cout << kUsage
-              << "\n"
-                 "The game with no window and no sound, on a virtual clock, driven by a script of one\n"
-                 "command a line (key, down, up, wait, shot, text, clock, quit); marvolantica --record\n"
-                 "writes one.\n"
-                 "\n"
-                 "  --script FILE   the script to run\n"
-                 "  --clock S       seconds since midnight that the random generator is first seeded\n"
-                 "                  from (default 0)\n"
-                 "  --data DIR      read the data files from DIR when the current folder lacks them,\n"
-                 "                  instead of the usual data folders\n"
-                 "  --help          print this help and exit\n"
-                 "  --version       print the version and exit\n"
-                 "\n"
-                 "Exit status: 0 when the game or the script ends, 1 on a run-time error, 2 on a bad\n"
-                 "option or script. See marvolantica(6).\n";
+    std::cout
+        << kUsage
+        << "\n"
+           "The game with no window and no sound, on a virtual clock, driven by a script of one\n"
+           "command a line (key, down, up, wait, shot, text, clock, quit, lang); marvolantica --record\n"
+           "writes one.\n"
+           "\n"
+           "  --script FILE   the script to run\n"
+           "  --clock S       seconds since midnight that the random generator is first seeded\n"
+           "                  from (default 0)\n"
+           "  --data DIR      read the data files from DIR when the current folder lacks them,\n"
+           "                  instead of the usual data folders\n"
+           "  --lang en|es    the language of the game's texts: English or Spanish; without it the\n"
+           "                  script's own lang command, else Spanish\n"
+           "  --help          print this help and exit\n"
+           "  --version       print the version and exit\n"
+           "\n"
+           "Exit status: 0 when the game or the script ends, 1 on a run-time error, 2 on a bad\n"
+           "option or script. See marvolantica(6).\n";
     return 0;
 }
 
@@ -52,6 +56,7 @@ int main(int argc, char** argv) {
     std::string scriptPath;
     double clockSeconds = 0;
     std::optional<std::string> dataFolder;
+    std::optional<platform::Language> language;
     bool wantHelp = false, wantVersion = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -61,6 +66,9 @@ int main(int argc, char** argv) {
             wantVersion = true;
         } else if (option == "--data" && i + 1 < argc && argv[i + 1][0] != '\0') {
             dataFolder = argv[++i];
+        } else if (option == "--lang" && i + 1 < argc) {
+            language = platform::languageFromCode(argv[++i]);
+            if (!language) return usage();
         } else if (option == "--script" && i + 1 < argc) {
             scriptPath = argv[++i];
         } else if (option == "--clock" && i + 1 < argc) {
@@ -93,13 +101,16 @@ int main(int argc, char** argv) {
                       << error << "\n";
             return 2;
         }
+        // A session recorded in a language replays in it, unless the command line says otherwise.
+        const std::optional<platform::Language> scriptLanguage = hosts::takeLeadingLanguage(*reader);
+        if (!language) language = scriptLanguage;
         // Read as the game runs: a command's errors come when it is reached.
         hosts::HeadlessHost host(*reader, clockSeconds);
         platform::resetPlatform();
         data = hosts::useDataFolder(dataFolder);
         platform::installHost(&host);
         try {
-            shell::runProgram(platform::Language::Spanish);
+            shell::runProgram(language.value_or(platform::Language::Spanish));
         } catch (...) {
             platform::installHost(nullptr);
             throw;

@@ -7,13 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/game_texts.h"
+
 namespace hosts {
 
 // One command of a script (see parseScript for the language).
 struct ScriptCommand {
-    enum class Kind { Key, Down, Up, Wait, Shot, Clock, Text, Quit };
+    enum class Kind { Key, Down, Up, Wait, Shot, Clock, Text, Quit, Lang };
     Kind kind = Kind::Quit;
-    std::string argument;  // key name or file name
+    std::string argument;  // key name, file name or language code
     double number = 0;     // wait count (0 to kMaxWait, so exact) or clock seconds
     std::uint64_t line = 0;
 };
@@ -24,7 +26,8 @@ constexpr std::size_t kMaxScriptLineBytes = 4096;
 constexpr std::uint64_t kMaxWait = 4'000'000'000;
 
 // Parses a script: one command a line; blank lines and lines starting with # are ignored.
-//   key K | down K | up K | wait N | shot FILE.png | clock S | text FILE.txt | quit
+//   key K | down K | up K | wait N | shot FILE.png | clock S | text FILE.txt | quit | lang en|es
+// `lang` says what language the session was played in; it comes before every other command.
 // Throws ScriptError naming the line for an unknown command or key name, a bad number or a line
 // over kMaxScriptLineBytes.
 std::vector<ScriptCommand> parseScript(const std::string& scriptText);
@@ -47,6 +50,8 @@ public:
 
     // The next command; nullopt at the end of the script. Throws ScriptError.
     std::optional<ScriptCommand> next();
+    // The command next() gives next, left to it.
+    const std::optional<ScriptCommand>& peek();
     // Bytes taken from the file so far.
     std::uint64_t bytesRead() const { return bytesRead_; }
 
@@ -59,7 +64,14 @@ private:
     std::uint64_t bytesRead_ = 0;
     std::uint64_t lineNumber_ = 0;
     bool atEnd_ = false;
+    std::optional<std::optional<ScriptCommand>> peeked_;
 };
+
+// The language of the `lang` commands a script starts with (the last of them), taken from the
+// reader; nothing when it starts with none. Throws ScriptError.
+std::optional<platform::Language> takeLeadingLanguage(ScriptReader& reader);
+// The same for a script read whole: the leading `lang` commands are removed.
+std::optional<platform::Language> takeLeadingLanguage(std::vector<ScriptCommand>& commands);
 
 struct ScriptError {
     std::string message;  // "line 3: unknown key name FOO"
