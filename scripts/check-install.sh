@@ -49,6 +49,8 @@ for size in 16 32 48 64 128 256; do
 done
 expected+="
 usr/share/man/man6/marvolantica.6
+usr/share/man/man6/marvolantica-headless.6
+usr/share/man/man6/marvolantica-shapes.6
 usr/share/marvolantica/escenari.zel
 usr/share/marvolantica/modos.zel
 usr/share/marvolantica/opciones.zel
@@ -70,8 +72,10 @@ done
 desktop-file-validate "$root/usr/share/applications/marvolantica.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.marvolantica.Marvolantica.metainfo.xml" >"$work/appstream" ||
   { cat "$work/appstream" >&2; fail "appstreamcli refuses the metainfo"; }
-man --warnings -l "$root/usr/share/man/man6/marvolantica.6" >/dev/null 2>"$work/man-warnings" || true
-[ ! -s "$work/man-warnings" ] || { cat "$work/man-warnings" >&2; fail "the man page has warnings"; }
+for page in "$root"/usr/share/man/man6/*.6; do
+  man --warnings -l "$page" >/dev/null 2>"$work/man-warnings" || true
+  [ ! -s "$work/man-warnings" ] || { cat "$work/man-warnings" >&2; fail "$(basename "$page") has warnings"; }
+done
 
 # From an unrelated folder, with no other data folder to fall back on: the installed tree alone.
 elsewhere="$work/elsewhere"

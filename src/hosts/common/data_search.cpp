@@ -41,6 +41,16 @@ bool holdsDataFiles(const fs::path& folder) {
 
 }  // namespace
 
+std::string dataSearchSummary() {
+    std::string names;
+    for (std::size_t i = 0; i < std::size(kDataFiles); ++i)
+        names += std::string(i == 0 ? "" : i + 1 == std::size(kDataFiles) ? " and " : ", ") + kDataFiles[i];
+    return "The data files (" + names +
+           ") are read from the first of these folders that holds all of them: the current folder, DIR of "
+           "--data, or else $XDG_DATA_HOME/marvolantica, each folder of $XDG_DATA_DIRS + /marvolantica, and "
+           "the installed share/marvolantica.";
+}
+
 std::vector<std::string> dataSearchFolders(const DataSearchPlace& place) {
     std::vector<std::string> folders;
     addFolder(folders, fs::path(place.currentFolder).lexically_normal().string());

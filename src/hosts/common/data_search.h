@@ -7,12 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/option_table.h"
 #include "platform/errors.h"
 
 namespace hosts {
 
 // The files that make a data folder; a folder is used only when it holds all of them.
 extern const char* const kDataFiles[4];
+
+// --data DIR, the same in every host.
+inline constexpr OptionDoc kDataOption{
+    "--data", "DIR",
+    "read the data files from {DIR} when the current folder lacks them, instead of the usual "
+    "data folders",
+    ""};
+
+// The search in a few sentences, for --help.
+std::string dataSearchSummary();
 
 // What the search needs of the process, so that a test can give its own.
 struct DataSearchPlace {

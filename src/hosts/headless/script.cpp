@@ -44,21 +44,6 @@ bool parseCount(std::string_view text, double& value) {
     return true;
 }
 
-// strtod read as from_chars reads (the browser build's library has no floating-point
-// from_chars): no blank or '+' in front, no hex form, out of range or infinite is no number.
-bool parseSeconds(std::string_view view, double& value) {
-    const std::string text(view);
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return false;
-    const std::size_t at = text[0] == '-' ? 1 : 0;
-    if (text.size() > at + 1 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return false;
-    if (errno == ERANGE && (std::isinf(value) || value == 0)) return false;
-    return value >= 0 && std::isfinite(value);
-}
-
 // The length of the UTF-8 sequence at `text[i]` if it is a printable character, else 0.
 std::size_t printableSequence(std::string_view text, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -80,6 +65,21 @@ std::size_t printableSequence(std::string_view text, std::size_t i) {
 }
 
 }  // namespace
+
+// strtod read as from_chars reads (the browser build's library has no floating-point
+// from_chars): no blank or '+' in front, no hex form, out of range or infinite is no number.
+bool parseClockSeconds(std::string_view view, double& value) {
+    const std::string text(view);
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return false;
+    const std::size_t at = text[0] == '-' ? 1 : 0;
+    if (text.size() > at + 1 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X')) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return false;
+    if (errno == ERANGE && (std::isinf(value) || value == 0)) return false;
+    return value >= 0 && std::isfinite(value);
+}
 
 std::string printable(std::string_view text) {
     std::string out;
@@ -150,7 +150,7 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::uint64_
             }
             break;
         case Kind::Clock:
-            if (!parseSeconds(argument, command.number)) {
+            if (!parseClockSeconds(argument, command.number)) {
                 scriptError(lineNumber, "clock needs seconds, not " + printable(argument));
             }
             break;

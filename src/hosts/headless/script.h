@@ -25,6 +25,9 @@ constexpr std::size_t kMaxScriptLineBytes = 4096;
 // The longest `wait`: about five years of battle frames at 24 a second.
 constexpr std::uint64_t kMaxWait = 4'000'000'000;
 
+// Seconds since midnight as `clock` and --clock take them: a decimal number, 0 or more, finite.
+bool parseClockSeconds(std::string_view text, double& value);
+
 // Parses a script: one command a line; blank lines and lines starting with # are ignored.
 //   key K | down K | up K | wait N | shot FILE.png | clock S | text FILE.txt | quit | lang en|es
 // `lang` says what language the session was played in; it comes before every other command.

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->help || options->version) {
-        std::cout << (options->help ? hosts::windowHelp() : hosts::versionLine()) << "\n";
+        std::cout << (options->help ? hosts::windowHelp() : hosts::versionLine() + "\n");
         return 0;
     }
     if (const auto refusal = hosts::recordingRefusal(*options)) {

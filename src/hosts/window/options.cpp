@@ -1,63 +1,111 @@
 #include "hosts/window/options.h"
 
-#include <charconv>
 #include <filesystem>
 #include <system_error>
+
+#include "hosts/common/data_search.h"
 
 namespace hosts {
 
 namespace {
 
-// A whole decimal number within [low, high]; nothing else (no sign, no trailing text).
-std::optional<int> parseWholeNumber(const std::string& text, int low, int high) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || rest != end || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
+// The value of a text option: anything but empty.
+bool setText(std::string& field, const std::string& value) {
+    if (value.empty()) return false;
+    field = value;
+    return true;
 }
 
 }  // namespace
 
+const std::vector<Option<WindowOptions>>& windowOptionTable() {
+    static const std::vector<Option<WindowOptions>> table = {
+        {{"--scale", "N", "a window of 640{N} × 480{N} pixels ({N} = 1–8)",
+          "Without it the window is 1280×960, or the largest 4:3 size that fits the desktop. The window "
+          "can be resized; the picture stays 4:3 with black bars"},
+         [](WindowOptions& o, const std::string& v) {
+             const auto scale = parseWholeNumber(v, 1, kMaxWindowScale);
+             if (scale) o.scale = *scale;
+             return scale.has_value();
+         }},
+        {{"--fullscreen", "", "start in desktop fullscreen (Alt+Enter switches)",
+          "On a bare X server (no window manager, e.g. a plain Xvfb or `startx` with no desktop) the "
+          "window stays its own size: fullscreen needs a window manager"},
+         [](WindowOptions& o, const std::string&) { return o.fullscreen = true; }},
+        {{"--fps", "N",
+          "frames per second, 1–240 (default 24): the speed of the battle, the credits and the ceremony",
+          "This is the game's speed, not only how often it is shown: each frame moves the vessels, the "
+          "shells and the view one step, so `--fps 48` plays twice as fast"},
+         [](WindowOptions& o, const std::string& v) {
+             const auto fps = parseWholeNumber(v, kMinFps, kMaxFps);
+             if (fps) o.fps = *fps;
+             return o.fpsGiven = fps.has_value();
+         }},
+        {{"--pause-on-focus-loss", "", "the battle pauses, as with P, while the window is not focused",
+          "The setting `pause-on-focus-loss` does the same for every run"},
+         [](WindowOptions& o, const std::string&) { return o.pauseOnFocusLoss = true; }},
+        {{"--record", "FILE",
+          "write the session as a script that `marvolantica-headless` replays; {FILE} must not exist yet",
+          "`marvolantica-headless --script` {FILE} replays it to the same screens. Where you pressed "
+          "PrintScreen the script has a comment line; replace it with `shot NAME.png` to get the same "
+          "picture from the replay. An existing {FILE} is refused (\"FILE exists already\", exit status "
+          "2), so that no file is lost to a slip such as `--record vehic.zel`",
+          OptionUse::optional, "", true},
+         [](WindowOptions& o, const std::string& v) {
+             o.recordOverwrite = false;
+             return setText(o.recordPath, v);
+         }},
+        {{"--record-overwrite", "FILE", "the same, replacing {FILE} if it exists"},
+         [](WindowOptions& o, const std::string& v) {
+             o.recordOverwrite = true;
+             return setText(o.recordPath, v);
+         }},
+        {kDataOption,
+         [](WindowOptions& o, const std::string& v) {
+             if (v.empty()) return false;
+             o.dataFolder = v;
+             return true;
+         }},
+        {kHelpOption, [](WindowOptions& o, const std::string&) { return o.help = true; }},
+        {kVersionOption, [](WindowOptions& o, const std::string&) { return o.version = true; }},
+    };
+    return table;
+}
+
+const std::vector<SettingDoc>& windowSettingDocs() {
+    static const std::vector<SettingDoc> settings = {
+        {"window", "size", "`auto` | {N} | {WIDTH}`x`{HEIGHT}", "auto",
+         "`auto`: 1280×960, or the largest 4:3 size that fits the desktop; a scale {N} of 1–8: "
+         "640{N} × 480{N}, as `--scale`; {WIDTH}`x`{HEIGHT}: what a resize writes"},
+        {"window", "fullscreen", "`yes` | `no`", "no",
+         "start in desktop fullscreen (also `true`/`false`, `on`/`off`, `1`/`0`); Alt+Enter writes it"},
+        {"window", "fps", "{N}", "24",
+         "the game's speed, 1–240: the battle, the credits and the ceremony run one step per frame, so "
+         "more frames a second is a faster game, as `--fps`"},
+        {"window", "pictures", "{FOLDER}", "",
+         "where PrintScreen saves: an absolute folder or one under `~/`. Empty (the default), or a folder "
+         "that does not exist, means `$XDG_PICTURES_DIR`, else the pictures folder named in "
+         "`~/.config/user-dirs.dirs`, else the settings folder; never the current (data) folder"},
+        {"window", "pause-on-focus-loss", "`yes` | `no`", "no",
+         "when the window loses the focus during a battle, the game gets a P at its next frame, as if the "
+         "player had pressed it, and its own pause box holds the battle until a key is pressed (the game "
+         "always ran on, so this is off by default; P is never sent outside the battle, where it means "
+         "something else)"},
+    };
+    return settings;
+}
+
+ProgramDoc windowProgramDoc() {
+    return {"marvolantica",
+            "A naval gunnery game: set up a mission on the menu, then fight it from the bridge.",
+            {},
+            optionDocs(windowOptionTable()),
+            dataSearchSummary() + " See marvolantica(6)."};
+}
+
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args) {
     WindowOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--fullscreen" || arg == "--help" || arg == "--version") {
-            if (arg == "--fullscreen") options.fullscreen = true;
-            if (arg == "--help") options.help = true;
-            if (arg == "--version") options.version = true;
-            continue;
-        }
-        if (arg == "--pause-on-focus-loss") {
-            options.pauseOnFocusLoss = true;
-            continue;
-        }
-        if (arg != "--scale" && arg != "--fps" && arg != "--record" && arg != "--record-overwrite" &&
-            arg != "--data")
-            return std::nullopt;
-        if (i + 1 >= args.size()) return std::nullopt;
-        const std::string& value = args[++i];
-        if (arg == "--data") {
-            if (value.empty()) return std::nullopt;
-            options.dataFolder = value;
-        } else if (arg == "--record" || arg == "--record-overwrite") {
-            if (value.empty()) return std::nullopt;
-            options.recordPath = value;
-            options.recordOverwrite = arg == "--record-overwrite";
-        } else if (arg == "--scale") {
-            auto scale = parseWholeNumber(value, 1, kMaxWindowScale);
-            if (!scale) return std::nullopt;
-            options.scale = *scale;
-        } else {
-            auto fps = parseWholeNumber(value, kMinFps, kMaxFps);
-            if (!fps) return std::nullopt;
-            options.fps = *fps;
-            options.fpsGiven = true;
-        }
-    }
+    if (!applyOptions(windowOptionTable(), args, options)) return std::nullopt;
     return options;
 }
 
@@ -73,35 +121,8 @@ std::optional<std::string> recordingRefusal(const WindowOptions& options) {
            options.recordPath;
 }
 
-std::string windowUsage() {
-    return "usage: marvolantica [--scale N (1-8)] [--fullscreen] [--fps N (1-240)] [--pause-on-focus-loss]\n"
-           "                    [--record FILE | --record-overwrite FILE] [--data DIR]\n"
-           "       marvolantica --help | --version";
-}
+std::string windowUsage() { return usageText(windowProgramDoc()); }
 
-std::string windowHelp() {
-    return windowUsage() +
-           "\n\n"
-           "A naval gunnery game: set up a mission on the menu, then fight it from the bridge.\n"
-           "\n"
-           "  --scale N       a window of 640N x 480N pixels (N = 1-8); without it, the largest\n"
-           "                  4:3 size up to 1280x960 that fits the desktop\n"
-           "  --fullscreen    start in desktop fullscreen (Alt+Enter switches)\n"
-           "  --fps N         frames per second, 1-240 (default 24): the speed of the battle, the\n"
-           "                  credits and the ceremony\n"
-           "  --pause-on-focus-loss   the battle pauses, as with P, while the window is not focused\n"
-           "  --record FILE   write the session as a script that marvolantica-headless replays;\n"
-           "                  FILE must not exist yet\n"
-           "  --record-overwrite FILE   the same, replacing FILE if it exists\n"
-           "  --data DIR      read the data files from DIR when the current folder lacks them,\n"
-           "                  instead of the usual data folders\n"
-           "  --help          print this help and exit\n"
-           "  --version       print the version and exit\n"
-           "\n"
-           "The data files (modos.zel, opciones.zel, escenari.zel, vehic.zel) are read from the\n"
-           "first of these folders that holds all four: the current folder, DIR of --data, or else\n"
-           "$XDG_DATA_HOME/marvolantica, each folder of $XDG_DATA_DIRS + /marvolantica, and the\n"
-           "installed share/marvolantica. See marvolantica(6).";
-}
+std::string windowHelp() { return helpText(windowProgramDoc()); }
 
 }  // namespace hosts

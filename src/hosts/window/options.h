@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/option_table.h"
 #include "hosts/common/pacing.h"  // kMinFps, kMaxFps
 
 namespace hosts {
@@ -32,7 +33,14 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
 // replaced only with --record-overwrite. Nullopt when there is nothing against it.
 std::optional<std::string> recordingRefusal(const WindowOptions& options);
 
-// One line of usage, for standard error.
+// The options, each with what it does: the one home of the parser, --help, the man page and
+// the README's table.
+const std::vector<Option<WindowOptions>>& windowOptionTable();
+// The window's settings of the [window] section, for the man page and the README.
+const std::vector<SettingDoc>& windowSettingDocs();
+ProgramDoc windowProgramDoc();
+
+// The usage lines, for standard error.
 std::string windowUsage();
 // The usage and every option, for --help on standard output.
 std::string windowHelp();

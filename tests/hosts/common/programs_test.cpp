@@ -1,4 +1,4 @@
-// Both programs' command line (--help, --version, --data) and their data search, run as a
+// The programs' command line (--help, --version, --data) and their data search, run as a
 // player would run them, with the user's and the system's data folders made empty.
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ ProgramResult runProgram(const std::string& name, const std::string& arguments, 
 }
 
 std::vector<std::string> programs() {
-    std::vector<std::string> names = {"marvolantica-headless"};
+    std::vector<std::string> names = {"marvolantica-headless", "marvolantica-shapes"};
     if (fs::exists(testsupport::binaryPath("marvolantica"))) names.push_back("marvolantica");
     return names;
 }
@@ -60,8 +60,9 @@ TEST(Programs, HelpVersionAndUsage) {
         ProgramResult run = runProgram(name, "--help");
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(run.out.starts_with("usage: " + name + " ")) << run.out;
-        for (const char* option : {"--data DIR", "--help", "--version"})
+        for (const char* option : {"--help", "--version"})
             EXPECT_NE(run.out.find(option), std::string::npos) << option;
+        EXPECT_EQ(run.out.find("--data DIR") != std::string::npos, name != "marvolantica-shapes");
         EXPECT_EQ(run.err, "");
 
         run = runProgram(name, "--version");

@@ -1,0 +1,18 @@
+# Renders each man page of the build with groff's warnings on; any warning fails.
+find_program(GROFF groff)
+if(NOT GROFF)
+  message(FATAL_ERROR "groff is missing (Debian package groff-base)")
+endif()
+file(GLOB pages "${PAGES}/*.6")
+list(LENGTH pages count)
+if(count LESS 3)
+  message(FATAL_ERROR "expected the three man pages in ${PAGES}, found ${count}")
+endif()
+foreach(page IN LISTS pages)
+  execute_process(COMMAND ${GROFF} -t -man -ww -Tutf8 -z "${page}"
+    RESULT_VARIABLE status ERROR_VARIABLE warnings)
+  if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+    message(FATAL_ERROR "${page}: ${warnings}")
+  endif()
+endforeach()
+message(STATUS "${count} man pages render without a warning")
