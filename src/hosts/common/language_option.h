@@ -9,7 +9,8 @@
 namespace hosts {
 
 inline constexpr OptionDoc kLanguageOption{
-    "--lang", "LANG", "the language of the game's texts: `en` (English) or `es` (Spanish, the game's own)", ""};
+    "--lang", "LANG", "the language of the game's texts: `en` (English) or `es` (Spanish, the game's own)",
+    ""};
 
 // The language of a --lang value; false for anything but en or es.
 inline bool applyLanguage(std::optional<platform::Language>& language, const std::string& value) {
