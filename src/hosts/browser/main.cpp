@@ -1,6 +1,6 @@
 // marvolantica in a web page. The page calls main with either
 //   --script FILE [--clock SECONDS]   a headless script, as marvolantica-headless runs it, or
-//   [--fps N] [--data FOLDER]         the game, played on the page's canvas and keyboard.
+//   [--fps N] [--data FOLDER] [--lang en|es]   the game, played on the page's canvas and keyboard.
 #include <unistd.h>
 
 #include <exception>
@@ -22,6 +22,7 @@ struct PageOptions {
     double clockSeconds = 0;
     int fps = 24;
     std::string dataFolder = "/game";
+    platform::Language language = platform::Language::Spanish;
 };
 
 bool parseOptions(const std::vector<std::string>& args, PageOptions& options) {
@@ -36,6 +37,10 @@ bool parseOptions(const std::vector<std::string>& args, PageOptions& options) {
             } else if (option == "--clock") {
                 options.clockSeconds = std::stod(value, &used);
                 if (used != value.size() || !(options.clockSeconds >= 0)) return false;
+            } else if (option == "--lang") {
+                const auto language = platform::languageFromCode(value);
+                if (!language) return false;
+                options.language = *language;
             } else if (option == "--fps") {
                 options.fps = std::stoi(value, &used);
                 if (used != value.size() || options.fps < hosts::kMinFps || options.fps > hosts::kMaxFps)
@@ -63,9 +68,9 @@ int runScript(const PageOptions& options) {
 }
 
 // One run of the game, from the title to the end or an error; the report, or "" for a clean end.
-std::string playOnce(hosts::BrowserHost& host) {
+std::string playOnce(hosts::BrowserHost& host, platform::Language language) {
     try {
-        shell::runProgram(platform::Language::Spanish);
+        shell::runProgram(language);
         host.finishRecording();
         return "";
     } catch (const platform::ProgramExit&) {
@@ -90,11 +95,11 @@ void play(const PageOptions& options) {
     for (;;) {
         if (chdir(folder.c_str()) != 0) folder = "/";  // the game then reports the missing files
         platform::resetPlatform();
-        hosts::BrowserHost host(options.fps);
+        hosts::BrowserHost host(options.fps, options.language);
         platform::installHost(&host);
         hosts::showPageState("running", folder);
         try {
-            const std::string report = playOnce(host);
+            const std::string report = playOnce(host, options.language);
             if (report.empty()) {
                 hosts::showPageState("ended", "");
             } else {

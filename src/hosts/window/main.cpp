@@ -18,9 +18,9 @@
 namespace {
 
 // Runs the game in the open window; every way it can end becomes an exit status.
-int runGame(hosts::SdlHost& host, const hosts::DataSearch& data) {
+int runGame(hosts::SdlHost& host, const hosts::DataSearch& data, platform::Language language) {
     try {
-        shell::runProgram(platform::Language::Spanish);
+        shell::runProgram(language);
         host.finishRecording();
         return 0;
     } catch (const platform::ProgramExit& exit) {
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         const hosts::DataSearch data = hosts::useDataFolder(run.dataFolder);
         hosts::SdlHost host(run, settings, settingsFile);
         platform::installHost(&host);
-        const int status = runGame(host, data);
+        const int status = runGame(host, data, run.language);
         platform::installHost(nullptr);
         return status;
     } catch (const platform::ProgramExit& exit) {

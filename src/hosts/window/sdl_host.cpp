@@ -254,7 +254,7 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings,
     if (recordingOn_) {
         recordPath_ = options.recordPath;
         recordOverwrite_ = options.recordOverwrite;
-        recordHeader(recording_);
+        recordHeader(recording_, options.language);
         writeRecording();
     }
     pacing_.framePeriod = 1.0 / options.fps;
