@@ -20,4 +20,4 @@ scripts/web.sh --build
 (cd tests/browser && npm ci --no-audit --no-fund >/dev/null) ||
   skip "the test's driver (puppeteer-core, tests/browser/package-lock.json) cannot be installed from the npm registry"
 cd tests/browser
-node --test --test-concurrency=1 --test-reporter=tap browser.test.mjs
+node --test --test-concurrency=1 --test-reporter=tap ./*.test.mjs

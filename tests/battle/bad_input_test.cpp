@@ -126,19 +126,12 @@ struct GameRun {
     long long readCalls = -1;
 };
 
-std::string readWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // The names and contents of the files in `dir`.
 std::map<std::string, std::string> folderContents(const fs::path& dir) {
     std::map<std::string, std::string> contents;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir))
         contents[entry.path().filename().string()] =
-            fs::is_regular_file(entry.path()) ? readWhole(entry.path()) : "(not a file)";
+            fs::is_regular_file(entry.path()) ? testsupport::readFile(entry.path()) : "(not a file)";
     return contents;
 }
 
@@ -160,6 +153,7 @@ StartedGame startGame(const fs::path& dataDir, const std::string& script) {
     const std::string binaryText = binary.string(), dirText = dataDir.string();
     const std::string scriptText = (game.work->path() / "guion.txt").string();
     const std::string errorsText = (game.work->path() / "errores.txt").string();
+    const auto environment = testsupport::hermeticEnvironment();
     game.pid = ::fork();
     if (game.pid == 0) {
         // A run that loops for ever is stopped by a limit on its processor time (not the time on
@@ -169,8 +163,9 @@ StartedGame startGame(const fs::path& dataDir, const std::string& script) {
         const int in = ::open("/dev/null", O_RDWR);
         const int err = ::open(errorsText.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || err < 0 || ::chdir(dirText.c_str()) != 0) ::_exit(126);
-        // Data folders of the user and the system that hold nothing, so that an installed copy
-        // of the game cannot stand in for the files a case leaves out.
+        // Folders of its own, so that an installed copy of the game cannot stand in for the files
+        // a case leaves out; the data folders by names the expected report can give.
+        for (const auto& [variable, value] : environment) ::setenv(variable.c_str(), value.c_str(), 1);
         ::setenv("XDG_DATA_HOME", kNoUserData, 1);
         ::setenv("XDG_DATA_DIRS", kNoSystemData, 1);
         ::dup2(in, 0);
@@ -206,7 +201,7 @@ GameRun finishGame(StartedGame& game) {
     }
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     if (WIFSIGNALED(raw)) run.errors = "killed by signal " + std::to_string(WTERMSIG(raw)) + "\n";
-    run.errors += readWhole(game.work->path() / "errores.txt");
+    run.errors += testsupport::readFile(game.work->path() / "errores.txt");
     run.peakKilobytes = usage.ru_maxrss;
     return run;
 }
@@ -571,7 +566,8 @@ TEST(BadInput, OddKeysAtEveryScreenEndNothingBadly) {
             const fs::path dump = dumps.path() / "pantalla.txt";
             const GameRun run = runGame(data.dir.path(), screen.reach + "text " + dump.string() + "\n");
             EXPECT_EQ(run.status, 0) << screen.name << ": " << run.errors;
-            EXPECT_NE(readWhole(dump).find(screen.shows), std::string::npos) << screen.name << " not reached";
+            EXPECT_NE(testsupport::readFile(dump).find(screen.shows), std::string::npos)
+                << screen.name << " not reached";
         }
         // A few runs at a time: most of their time goes into starting the program.
         std::deque<std::pair<std::string, StartedGame>> running;

@@ -6,8 +6,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  copySite, dataFiles, decodePng, indexedToRgba, launchChromium, openPage, root, runNative, scriptOutputs,
-  serve, sleep, tempDir,
+  copySite, dataFiles, decodePng, differences, launchChromium, nativePicture, openPage, picture, root, runNative,
+  scriptOutputs, serve, settledPicture, sleep, tempDir, waitForPicture,
 } from './support.mjs';
 
 const kScriptTimeout = 10 * 60 * 1000;
@@ -82,46 +82,6 @@ describe('same frames as the headless host', () => {
     });
   }
 });
-
-// The picture on display, as RGBA.
-async function picture(page) {
-  return Buffer.from(await page.evaluate(() => Module.page.pictureBase64()), 'base64');
-}
-
-function differences(a, b) {
-  let count = 0, first = -1;
-  for (let i = 0; i < a.length; i += 4) {
-    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) { ++count; if (first < 0) first = i / 4; }
-  }
-  return `${count} pixels differ, the first at x=${first % 640} y=${Math.floor(first / 640)}`;
-}
-
-// The picture once it has stood still for `ms`.
-async function settledPicture(page, ms) {
-  let shown = await picture(page);
-  for (const deadline = Date.now() + 60000; Date.now() < deadline;) {
-    await sleep(ms);
-    const now = await picture(page);
-    if (now.equals(shown)) return shown;
-    shown = now;
-  }
-  assert.fail('the picture never stood still');
-}
-
-async function waitForPicture(page, expected, what) {
-  const deadline = Date.now() + 20000;
-  while (Date.now() < deadline) {
-    if ((await picture(page)).equals(expected)) return;
-    await sleep(100);
-  }
-  assert.fail(`the page never showed ${what}`);
-}
-
-function nativePicture(scriptText) {
-  const run = runNative(scriptText + '\nshot picture.png\n', ['picture.png']);
-  assert.equal(run.status, 0, run.message);
-  return indexedToRgba(decodePng(run.files['picture.png']));
-}
 
 describe('real input through the page', () => {
   test('menu, battle keys held and fired, ESC to the captured box; 4:3 on the page; no errors',
@@ -257,7 +217,7 @@ describe('real input through the page', () => {
         window.addEventListener('keydown', (e) => { if (!e.defaultPrevented) window.notPrevented.push(e.code); });
       });
       await page.click('#screen');
-      for (const key of ['Space', 'ArrowDown', 'PageDown', 'Tab', 'F1', 'Backspace', 'x']) await page.keyboard.press(key);
+      for (const key of ['Space', 'ArrowDown', 'PageDown', 'F1', 'Backspace', 'x']) await page.keyboard.press(key);
       assert.deepEqual(await page.evaluate(() => window.notPrevented), []);
 
       await page.keyboard.down('Alt');

@@ -1,5 +1,6 @@
 // What the browser tests share: the page served from a folder of its own, Debian's Chromium,
 // the native headless host, and PNG pictures read back to their palette and pixels.
+import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -27,7 +28,8 @@ export function copySite() {
 }
 
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.script': 'text/plain' };
+  '.data': 'application/octet-stream', '.script': 'text/plain', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json' };
 
 // A static server on the loopback address, on a free port.
 export async function serve(dir) {
@@ -163,3 +165,43 @@ export function indexedToRgba(picture) {
 }
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The picture on display, as RGBA.
+export async function picture(page) {
+  return Buffer.from(await page.evaluate(() => Module.page.pictureBase64()), 'base64');
+}
+
+export function differences(a, b) {
+  let count = 0, first = -1;
+  for (let i = 0; i < a.length; i += 4) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) { ++count; if (first < 0) first = i / 4; }
+  }
+  return `${count} pixels differ, the first at x=${first % 640} y=${Math.floor(first / 640)}`;
+}
+
+// The picture once it has stood still for `ms`.
+export async function settledPicture(page, ms) {
+  let shown = await picture(page);
+  for (const deadline = Date.now() + 60000; Date.now() < deadline;) {
+    await sleep(ms);
+    const now = await picture(page);
+    if (now.equals(shown)) return shown;
+    shown = now;
+  }
+  assert.fail('the picture never stood still');
+}
+
+export async function waitForPicture(page, expected, what) {
+  const deadline = Date.now() + 20000;
+  while (Date.now() < deadline) {
+    if ((await picture(page)).equals(expected)) return;
+    await sleep(100);
+  }
+  assert.fail(`the page never showed ${what}`);
+}
+
+export function nativePicture(scriptText) {
+  const run = runNative(scriptText + '\nshot picture.png\n', ['picture.png']);
+  assert.equal(run.status, 0, run.message);
+  return indexedToRgba(decodePng(run.files['picture.png']));
+}

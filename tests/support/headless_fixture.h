@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "hosts/headless/headless_host.h"
 
@@ -32,6 +34,22 @@ std::string textRow(int row);
 // Paths inside the source tree.
 std::filesystem::path sourcePath(const std::string& relative);  // e.g. "data", "tests/battle/fixtures"
 std::filesystem::path binaryPath(const std::string& relative);  // e.g. "marvolantica-headless"
+
+// ---- programs of the build, run hermetically ----------------------------------------------
+// Every test that runs a program of the build runs it through these: its HOME, XDG_DATA_HOME,
+// XDG_DATA_DIRS and XDG_CONFIG_HOME are fresh empty folders of its own, so that no installed copy
+// of the game, and none of the player's data or settings, can stand in for what the test gives
+// it (or be written to). SDL gets its dummy drivers.
+
+// A shell command that runs the build's `name` with `arguments` (shell words) so; `env`
+// (VAR=value ...) comes after those settings and wins. Add redirections or pipes around it.
+std::string hermeticCommand(const std::string& name, const std::string& arguments,
+                            const std::string& env = "");
+// The same settings as variable and value, for a child about to exec a program of the build
+// (take them before the fork; set them in the child).
+std::vector<std::pair<std::string, std::string>> hermeticEnvironment();
+// Runs a shell command: its exit status, -1 when it did not exit normally.
+int shellStatus(const std::string& command);
 
 // An executable of the build run with `arguments` (quoted as a shell needs them): its exit
 // status (-1 when it did not exit normally) and what it printed on standard output and error.

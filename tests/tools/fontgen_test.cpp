@@ -58,21 +58,14 @@ struct ConversionRun {
 
 ConversionRun convert(const testsupport::TempDirectory& dir, const std::vector<std::uint8_t>& font) {
     writeGzip(dir.path() / "font.psf.gz", font);
-    const std::string command = testsupport::binaryPath("tools/marvolantica-fontgen").string() + " " +
-                                (dir.path() / "font.psf.gz").string() + " " +
-                                (dir.path() / "out.cpp").string() + " 2>" +
-                                (dir.path() / "errors.txt").string();
     ConversionRun run;
-    const int status = std::system(command.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto slurp = [](const std::filesystem::path& p) {
-        std::ifstream in(p);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    run.output = slurp(dir.path() / "out.cpp");
-    run.errors = slurp(dir.path() / "errors.txt");
+    run.status = testsupport::shellStatus(
+        testsupport::hermeticCommand("tools/marvolantica-fontgen",
+                                     testsupport::shellQuoted(dir.path() / "font.psf.gz") + " " +
+                                         testsupport::shellQuoted(dir.path() / "out.cpp")) +
+        " 2>" + testsupport::shellQuoted(dir.path() / "errors.txt"));
+    run.output = testsupport::readFile(dir.path() / "out.cpp");
+    run.errors = testsupport::readFile(dir.path() / "errors.txt");
     return run;
 }
 

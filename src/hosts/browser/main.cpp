@@ -1,19 +1,29 @@
 // marvolantica in a web page. The page calls main with either
 //   --script FILE [--clock SECONDS]   a headless script, as marvolantica-headless runs it, or
 //   [--fps N] [--data FOLDER] [--lang en|es]   the game, played on the page's canvas and keyboard.
+#include <emscripten.h>
 #include <unistd.h>
 
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/browser/browser_host.h"
 #include "hosts/browser/script_run.h"
+#include "hosts/common/key_names.h"
+#include "hosts/common/keys.h"
 #include "hosts/common/pacing.h"
 #include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/game_texts.h"
 #include "platform/host.h"
 #include "shell/driver.h"
+#include "world/battle_settings.h"
+#include "world/battle_state.h"
+#include "world/mission_data.h"
 
 namespace {
 
@@ -115,6 +125,43 @@ void play(const PageOptions& options) {
 }
 
 }  // namespace
+
+// For the page, called between the game's polls.
+extern "C" {
+
+// The script name of the key at a USB HID usage ("z", "UP", "ESC"), "" when it has none: the
+// page's touch controls carry the names the recorder writes.
+EMSCRIPTEN_KEEPALIVE const char* marv_key_name(int usage) {
+    static std::string name;
+    name = hosts::keyNameForScanCode(hosts::set1MakeCode(usage));
+    return name.c_str();
+}
+
+// Reads the data files the page put in /custom as the battle does, for every mission type: the
+// report of the first that fails, "" when all load.
+EMSCRIPTEN_KEEPALIVE const char* marv_check_data() {
+    static std::string report;
+    report.clear();
+    platform::setDataFolder("/custom");
+    try {
+        // The data files know a mission by its Spanish name, whatever the menu shows.
+        for (const std::string_view mission : platform::gameTexts(platform::Language::Spanish).missionNames) {
+            world::BattleSettings settings;
+            settings.missionName = std::string(mission);
+            auto state = std::make_unique<world::BattleState>();
+            state->settings = &settings;
+            world::loadMission(*state, settings.missionName);
+        }
+    } catch (const platform::RuntimeError& error) {
+        report = error.report();
+    } catch (const std::exception& error) {
+        report = error.what();
+    }
+    platform::setDataFolder("");
+    return report.c_str();
+}
+
+}  // extern "C"
 
 int main(int argc, char** argv) {
     PageOptions options;

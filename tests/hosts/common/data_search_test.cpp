@@ -38,7 +38,9 @@ TEST(DataSearch, FoldersInOrderAndTheFirstThatHoldsTheFiles) {
         std::optional<std::string> dataOption;
         std::vector<std::string> full, partial;  // folders that hold the four files, or three
         std::vector<std::string> searched;
-        std::optional<std::string> used;  // "" = the current folder
+        // "" = the current folder; "?" = not judged: the system's own folders are searched, and
+        // whether one holds the game depends on the machine (it may have the game installed)
+        std::optional<std::string> used;
     };
     const std::string install = "@/prefix/share/marvolantica";
     const std::map<std::string, std::string> xdg = {{"XDG_DATA_HOME", "@/home"},
@@ -98,7 +100,7 @@ TEST(DataSearch, FoldersInOrderAndTheFirstThatHoldsTheFiles) {
          {},
          {"@/cwd", "@/user/.local/share/marvolantica", "/usr/local/share/marvolantica",
           "/usr/share/marvolantica", install},
-         std::nullopt},
+         "?"},
         {"empty and relative values are ignored",
          {{"HOME", "@/user"}, {"XDG_DATA_HOME", "share"}, {"XDG_DATA_DIRS", ":rel::@/sys1/:"}},
          {},
@@ -112,7 +114,7 @@ TEST(DataSearch, FoldersInOrderAndTheFirstThatHoldsTheFiles) {
          {},
          {},
          {"@/cwd", "/usr/local/share/marvolantica", "/usr/share/marvolantica", install},
-         std::nullopt},
+         "?"},
         {"a folder named twice is searched once",
          {{"XDG_DATA_HOME", "@/prefix/share"}, {"XDG_DATA_DIRS", "@/prefix/share:@/prefix/share/"}},
          {},
@@ -149,6 +151,11 @@ TEST(DataSearch, FoldersInOrderAndTheFirstThatHoldsTheFiles) {
         std::vector<std::string> expected;
         for (const std::string& f : c.searched) expected.push_back(at(root, f));
         EXPECT_EQ(search.searched, expected);
+        if (c.used == "?") {
+            // None of the case's own folders holds the files: only a system folder may.
+            EXPECT_FALSE(search.folder && search.folder->starts_with(root.string())) << *search.folder;
+            continue;
+        }
         ASSERT_EQ(search.folder.has_value(), c.used.has_value());
         if (c.used) {
             EXPECT_EQ(*search.folder, c.used->empty() ? "" : at(root, *c.used));

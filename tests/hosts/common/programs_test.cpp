@@ -1,5 +1,5 @@
 // The programs' command line (--help, --version, --data) and their data search, run as a
-// player would run them, with the user's and the system's data folders made empty.
+// player would run them, each in folders of its own.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -23,25 +23,13 @@ struct ProgramResult {
     std::string out, err;
 };
 
-std::string readWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs a program of the build in the current folder with `env` before it (VAR=value ...).
+// Runs a program of the build in the current folder, `env` (VAR=value ...) added to its own.
 ProgramResult runProgram(const std::string& name, const std::string& arguments, const std::string& env = "") {
-    const fs::path binary = testsupport::binaryPath(name);
-    const std::string command =
-        "env XDG_DATA_HOME=/nonexistent/user-data XDG_DATA_DIRS=/nonexistent/system-data " + env +
-        " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + testsupport::shellQuoted(binary) + " " + arguments +
-        " </dev/null >program-out.txt 2>program-err.txt";
-    const int raw = std::system(command.c_str());
     ProgramResult run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readWhole("program-out.txt");
-    run.err = readWhole("program-err.txt");
+    run.status = testsupport::shellStatus(testsupport::hermeticCommand(name, arguments, env) +
+                                          " </dev/null >program-out.txt 2>program-err.txt");
+    run.out = testsupport::readFile("program-out.txt");
+    run.err = testsupport::readFile("program-err.txt");
     return run;
 }
 
@@ -118,7 +106,10 @@ TEST(Programs, WithoutDataTheErrorNamesTheFoldersSearched) {
          "../share/marvolantica")
             .lexically_normal();
     const std::string here = fs::canonical(dir.path()).string();
-    ProgramResult run = runProgram("marvolantica-headless", "--script battle.txt");
+    // The data folders by names the report can be checked against.
+    ProgramResult run =
+        runProgram("marvolantica-headless", "--script battle.txt",
+                   "XDG_DATA_HOME=/nonexistent/user-data XDG_DATA_DIRS=/nonexistent/system-data");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "File not found (modos.zel)\nSearched for the data files in: " + here +
                            ", /nonexistent/user-data/marvolantica, /nonexistent/system-data/marvolantica, " +

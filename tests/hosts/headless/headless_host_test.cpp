@@ -232,16 +232,10 @@ TEST_F(HeadlessHostTest, TextScreenDumpCarriesBothColours) {
 
 // The executable, run as a player's script would run it.
 int runHeadless(const std::string& arguments, std::string* errors = nullptr) {
-    const std::string command = testsupport::binaryPath("marvolantica-headless").string() + " " + arguments +
-                                " 2>headless-errors.txt";
-    const int status = std::system(command.c_str());
-    if (errors) {
-        std::ifstream in("headless-errors.txt");
-        std::ostringstream text;
-        text << in.rdbuf();
-        *errors = text.str();
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int status = testsupport::shellStatus(
+        testsupport::hermeticCommand("marvolantica-headless", arguments) + " 2>headless-errors.txt");
+    if (errors) *errors = testsupport::readFile("headless-errors.txt");
+    return status;
 }
 
 TEST(HeadlessExecutable, ExitStatusOfEachEnding) {
@@ -309,38 +303,34 @@ TEST(HeadlessExecutable, OnlyAFileOrAPipeIsAScript) {
     // Endless bytes through a pipe: the first line is too long, found within the reader's buffer.
     EXPECT_EQ(runHeadless("--script /dev/stdin < /dev/zero", &errors),
               2);  // a device as stdin is refused too
-    EXPECT_EQ(std::system(("cat /dev/zero | " + testsupport::binaryPath("marvolantica-headless").string() +
-                           " --script /dev/stdin 2>headless-errors.txt; test $? = 2")
-                              .c_str()),
+    EXPECT_EQ(testsupport::shellStatus(
+                  "cat /dev/zero | " +
+                  testsupport::hermeticCommand("marvolantica-headless", "--script /dev/stdin") +
+                  " 2>headless-errors.txt; test $? = 2"),
               0);
-    std::ifstream in("headless-errors.txt");
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("line 1: longer than 4096 bytes"), std::string::npos) << text.str();
+    const std::string text = testsupport::readFile("headless-errors.txt");
+    EXPECT_NE(text.find("line 1: longer than 4096 bytes"), std::string::npos) << text;
 }
 
 TEST(HeadlessExecutable, ALongScriptThroughAPipeRunsAsItIsRead) {
     testsupport::TempDirectory dir;
     testsupport::ScopedWorkingDirectory cwd(dir.path());
     // 300,000 lines (over 2 MB) before the shot, far more than the reader's buffer holds.
-    const std::string headless = testsupport::binaryPath("marvolantica-headless").string();
+    const std::string headless = testsupport::hermeticCommand("marvolantica-headless", "--script /dev/stdin");
     const std::string made =
         "{ echo 'wait 2'; yes '# a remark on the session' | head -n 150000; yes 'wait 0' | head -n "
         "150000; echo 'shot end.png'; echo quit; } | " +
-        headless + " --script /dev/stdin";
-    EXPECT_EQ(std::system(made.c_str()), 0);
+        headless;
+    EXPECT_EQ(testsupport::shellStatus(made), 0);
     EXPECT_TRUE(std::filesystem::exists("end.png"));
     // An error far down a pipe still names its line.
     const std::string bad = "{ yes 'wait 0' | head -n 200000; echo 'wait 99999999999'; } | " + headless +
-                            " --script /dev/stdin 2>headless-errors.txt";
-    const int status = std::system(bad.c_str());
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
-    std::ifstream in("headless-errors.txt");
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("line 200001: wait needs a whole number from 0 to 4000000000, not 99999999999"),
+                            " 2>headless-errors.txt";
+    EXPECT_EQ(testsupport::shellStatus(bad), 2);
+    const std::string text = testsupport::readFile("headless-errors.txt");
+    EXPECT_NE(text.find("line 200001: wait needs a whole number from 0 to 4000000000, not 99999999999"),
               std::string::npos)
-        << text.str();
+        << text;
 }
 
 TEST(ScriptReader, ReadsNoFurtherThanTheCommandsRunNeed) {
@@ -436,15 +426,13 @@ TEST(HeadlessExecutable, AFailedShotOrTextLeavesTheOldFile) {
     dir.write("old.txt", "an old dump");
     dir.write("s.txt", "wait 3\nshot old.png\n");
     dir.write("t.txt", "wait 3\ntext old.txt\n");
-    const std::string limited = "trap '' XFSZ; ulimit -f 1; exec " +
-                                testsupport::binaryPath("marvolantica-headless").string() + " --script ";
     for (const char* script : {"s.txt", "t.txt"}) {
-        const int status = std::system((limited + script + " 2>headless-errors.txt").c_str());
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << script;
-        std::ifstream in("headless-errors.txt");
-        std::ostringstream text;
-        text << in.rdbuf();
-        EXPECT_NE(text.str().find("line 2: cannot write old."), std::string::npos) << text.str();
+        const std::string limited =
+            "trap '' XFSZ; ulimit -f 1; exec " +
+            testsupport::hermeticCommand("marvolantica-headless", std::string("--script ") + script);
+        EXPECT_EQ(testsupport::shellStatus(limited + " 2>headless-errors.txt"), 2) << script;
+        const std::string text = testsupport::readFile("headless-errors.txt");
+        EXPECT_NE(text.find("line 2: cannot write old."), std::string::npos) << text;
     }
     std::ifstream png("old.png"), txt("old.txt");
     std::ostringstream pngText, txtText;

@@ -16,15 +16,12 @@ namespace {
 
 // Runs the window program with no display to open a window on.
 int runWindow(const std::string& arguments, std::string& errors) {
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
-        testsupport::binaryPath("marvolantica").string() + " " + arguments + " 2>window-errors.txt";
-    const int status = std::system(command.c_str());
-    std::ifstream in("window-errors.txt");
-    std::ostringstream text;
-    text << in.rdbuf();
-    errors = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int status = testsupport::shellStatus(
+        "env -u DISPLAY -u WAYLAND_DISPLAY " +
+        testsupport::hermeticCommand("marvolantica", arguments, "SDL_VIDEODRIVER=x11") +
+        " 2>window-errors.txt");
+    errors = testsupport::readFile("window-errors.txt");
+    return status;
 }
 
 TEST(WindowExecutable, EndsWithAStatusAndAMessageBeforeAnyWindow) {

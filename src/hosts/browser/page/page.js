@@ -1,6 +1,7 @@
-// The page around the game: the canvas, the keyboard, WebAudio, fullscreen, screenshots, the
-// data control, and the test hook for headless scripts. The game (marvolantica.js/.wasm) calls
-// the functions of Module.page; everything it is sent goes through takeEvent, read at its polls.
+// The page around the game: the canvas, the keyboard, touch controls, the gamepad, WebAudio,
+// fullscreen, screenshots, the data control, and the test hook for headless scripts. The game
+// (marvolantica.js/.wasm) calls the functions of Module.page; everything it is sent goes through
+// takeEvent, read at its polls.
 'use strict';
 (function () {
   const kWidth = 640, kHeight = 350;
@@ -29,77 +30,85 @@
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen'), pictureArea = $('picture'), stage = $('stage');
-  const screenContext = canvas.getContext('2d');
+  const screenContext = canvas.getContext('2d', { alpha: false });
   const source = document.createElement('canvas');  // the 640x350 picture
   source.width = kWidth; source.height = kHeight;
   const sourceContext = source.getContext('2d');
   const sourceImage = sourceContext.createImageData(kWidth, kHeight);
-  const sharp = document.createElement('canvas');  // whole-pixel enlargement
-  const sharpContext = sharp.getContext('2d');
 
   const events = [];
   const held = new Set();      // keys held down that the game saw go down
   const hostHeld = new Set();  // Alt+Enter, PrintScreen: host keys, their releases stay here
-  let audio = null, audioEnd = 0;
+  let audio = null, audioEnd = 0, audioIdle = 0;
   let dataFolder = '/game';
   let firstPresent = 0, presents = 0, scriptStarted = 0;
+  let playing = false;  // the game runs on the page (not a test's script)
 
   const query = new URLSearchParams(location.search);
+  const store = {
+    get(name) { try { return localStorage.getItem('marvolantica-' + name); } catch (e) { return null; } },
+    set(name, value) { try { localStorage.setItem('marvolantica-' + name, value); } catch (e) { /* no storage */ } },
+  };
 
   // ---- the picture ------------------------------------------------------------------------------
 
-  // Whole pixels without smoothing, then only the fraction left over blended linearly.
-  function sizeSharp(fx, fy) {
-    if (sharp.width === kWidth * fx && sharp.height === kHeight * fy) return false;
-    sharp.width = kWidth * fx; sharp.height = kHeight * fy;
-    return true;
+  // The canvas holds the picture enlarged by whole pixels, without smoothing, to at least its size
+  // on the page; the browser takes it down the last fraction, smoothly, on the GPU where there is
+  // one. Each edge then blends over one pixel at most, and more pixels keep their exact colours
+  // than when the fraction is enlarged (77% of the menu's against 60% at 1280x800). The canvas is
+  // updated at most once a display refresh, only in the rows that changed.
+  const shownSize = { w: 0, h: 0, fx: 0, fy: 0 };
+  let wanted = { w: 0, h: 0, fx: 1, fy: 1 };
+  let dirtyFirst = kHeight, dirtyLast = 0, frameRequested = false;
+
+  function requestDraw() {
+    if (frameRequested) return;
+    frameRequested = true;
+    requestAnimationFrame(drawPicture);
   }
 
-  function drawSharp(targetContext, w, h, fx, fy) {
-    sizeSharp(fx, fy);
-    sharpContext.imageSmoothingEnabled = false;
-    sharpContext.drawImage(source, 0, 0, sharp.width, sharp.height);
-    targetContext.imageSmoothingEnabled = true;
-    targetContext.imageSmoothingQuality = 'low';
-    targetContext.drawImage(sharp, 0, 0, w, h);
+  function placeCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const { w, h } = wanted;
+    canvas.style.width = (w / ratio) + 'px';
+    canvas.style.height = (h / ratio) + 'px';
   }
 
-  // `rgba` holds the picture, new in rows [first, last); null: the same picture, drawn again.
-  function present(rgba, first, last, w, h, fx, fy) {
+  function drawPicture() {
+    frameRequested = false;
+    const { w, h, fx, fy } = wanted;
+    if (w <= 0 || h <= 0) return;
+    if (dirtyLast > dirtyFirst) {
+      sourceContext.putImageData(sourceImage, 0, 0, 0, dirtyFirst, kWidth, dirtyLast - dirtyFirst);
+    }
+    let first = dirtyFirst, last = dirtyLast;
+    if (shownSize.fx !== fx || shownSize.fy !== fy) {
+      canvas.width = kWidth * fx; canvas.height = kHeight * fy;
+      first = 0; last = kHeight;
+    }
+    if (shownSize.w !== w || shownSize.h !== h) placeCanvas();
+    Object.assign(shownSize, wanted);
+    dirtyFirst = kHeight; dirtyLast = 0;
+    if (last <= first) return;
+    screenContext.imageSmoothingEnabled = false;
+    screenContext.drawImage(source, 0, first, kWidth, last - first, 0, first * fy, kWidth * fx, (last - first) * fy);
+  }
+
+  const wholeAtLeast = (size, source) => Math.min(8, Math.max(1, Math.ceil(size / source - 1e-6)));
+
+  // `rgba` holds the picture, new in rows [first, last); null: the same picture, at a new size.
+  // The page is `w` x `h` device pixels (the host's whole-pixel factors are the window's, unused).
+  function present(rgba, first, last, w, h) {
     if (rgba) {
       const row = kWidth * 4;
       sourceImage.data.set(rgba.subarray(first * row, last * row), first * row);
-      sourceContext.putImageData(sourceImage, 0, 0, 0, first, kWidth, last - first);
+      dirtyFirst = Math.min(dirtyFirst, first);
+      dirtyLast = Math.max(dirtyLast, last);
       if (!firstPresent) firstPresent = performance.now();
       ++presents;
     }
-    if (w <= 0 || h <= 0) return;
-    const ratio = window.devicePixelRatio || 1;
-    let whole = !rgba || sizeSharp(fx, fy);
-    if (canvas.width !== w || canvas.height !== h) {
-      canvas.width = w; canvas.height = h;
-      canvas.style.width = (w / ratio) + 'px';
-      canvas.style.height = (h / ratio) + 'px';
-      whole = true;
-    }
-    if (whole) {
-      drawSharp(screenContext, w, h, fx, fy);
-      return;
-    }
-    // Only the rows that changed, a row more each side for the blending; the same transform as a
-    // whole draw, clipped, so no seam can show.
-    const from = Math.max(0, first - 1), to = Math.min(kHeight, last + 1);
-    sharpContext.imageSmoothingEnabled = false;
-    sharpContext.drawImage(source, 0, from, kWidth, to - from, 0, from * fy, kWidth * fx, (to - from) * fy);
-    const y0 = Math.max(0, Math.floor(from * h / kHeight) - 1), y1 = Math.min(h, Math.ceil(to * h / kHeight) + 1);
-    screenContext.save();
-    screenContext.beginPath();
-    screenContext.rect(0, y0, w, y1 - y0);
-    screenContext.clip();
-    screenContext.imageSmoothingEnabled = true;
-    screenContext.imageSmoothingQuality = 'low';
-    screenContext.drawImage(sharp, 0, 0, w, h);
-    screenContext.restore();
+    wanted = { w, h, fx: wholeAtLeast(w, kWidth), fy: wholeAtLeast(h, kHeight) };
+    requestDraw();
   }
 
   function outputSize() {
@@ -111,19 +120,32 @@
   window.addEventListener('resize', repaint);
   document.addEventListener('fullscreenchange', repaint);
   document.addEventListener('visibilitychange', repaint);
+  new ResizeObserver(repaint).observe(pictureArea);
 
   // ---- sound ------------------------------------------------------------------------------------
 
-  // Browsers allow sound only after a gesture: the first key or click starts it.
+  // Browsers allow sound only after a gesture: the first key or touch makes the context. It is
+  // suspended whenever no tone is due, so that the audio thread sleeps in the game's silence.
   function startAudio() {
-    if (audio) { if (audio.state === 'suspended') audio.resume(); return; }
+    if (audio) return;
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
-    try { audio = new Context(); } catch (e) { audio = null; }
+    try { audio = new Context(); } catch (e) { audio = null; return; }
+    suspendSoon();
+  }
+
+  function suspendSoon() {
+    clearTimeout(audioIdle);
+    const left = audio ? Math.max(0, audioEnd - audio.currentTime) : 0;
+    audioIdle = setTimeout(() => {
+      if (audio && audio.state === 'running' && audio.currentTime >= audioEnd) audio.suspend().catch(() => {});
+      else if (audio && audio.state === 'running') suspendSoon();
+    }, left * 1000 + 500);
   }
 
   function queueSamples(samples) {
     if (!audio) return;
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
     const buffer = audio.createBuffer(1, samples.length, audio.sampleRate);
     const data = buffer.getChannelData(0);
     for (let i = 0; i < samples.length; ++i) data[i] = samples[i] / 32768;
@@ -134,9 +156,17 @@
     const start = Math.max(audioEnd, audio.currentTime + 0.03);
     node.start(start);
     audioEnd = start + buffer.duration;
+    suspendSoon();
   }
 
   // ---- keys -------------------------------------------------------------------------------------
+
+  let started = false;
+  function sent() {
+    if (started) return;
+    started = true;
+    $('start').hidden = true;
+  }
 
   function modifiersOf(e) {
     let m = 0;
@@ -164,6 +194,9 @@
       hostHeld.add(e.code);
       return;
     }
+    // The game needs no Tab: it moves the focus on, as everywhere. In fullscreen ESC leaves it,
+    // as in every browser, and the game does not see it (no ship captured by a slip).
+    if (e.code === 'Tab' || (e.code === 'Escape' && document.fullscreenElement)) return;
     const usage = HID[e.code];
     if (!usage) return;  // a key the PC keyboard has not: the browser's
     if (!kBrowserKeys.has(e.code) && !e.metaKey) e.preventDefault();
@@ -176,6 +209,7 @@
       layoutKey: single ? single.toLowerCase().codePointAt(0) : 0,
       text: single, label: e.code,
     });
+    sent();
   }
 
   function onKeyUp(e) {
@@ -197,7 +231,206 @@
   canvas.addEventListener('keyup', onKeyUp);
   canvas.addEventListener('blur', releaseAll);
   window.addEventListener('blur', releaseAll);
-  canvas.addEventListener('pointerdown', () => { startAudio(); canvas.focus(); });
+
+  // ---- keys pressed by touch and the gamepad ----------------------------------------------------
+
+  // A key by its KeyboardEvent.code as a keyboard without modifiers gives it, so the game gets
+  // exactly the key's text and scan codes. Several holders of one key (two fingers, the d-pad and
+  // the stick) press it once and release it when the last lets go.
+  const virtualHeld = new Map();
+  function typedBy(code) {
+    if (/^Key[A-Z]$/.test(code)) return code.slice(3).toLowerCase();
+    return code === 'Space' ? ' ' : '';
+  }
+  function pressVirtual(code) {
+    const count = virtualHeld.get(code) || 0;
+    virtualHeld.set(code, count + 1);
+    if (count > 0) return;
+    startAudio();
+    const text = typedBy(code);
+    events.push({ kind: EVENT.keyDown, usage: HID[code], modifiers: 0, repeat: false,
+      layoutKey: text ? text.codePointAt(0) : 0, text, label: code });
+    sent();
+  }
+  function releaseVirtual(code) {
+    const count = virtualHeld.get(code) || 0;
+    if (count === 0) return;
+    if (count > 1) { virtualHeld.set(code, count - 1); return; }
+    virtualHeld.delete(code);
+    events.push({ kind: EVENT.keyUp, usage: HID[code], label: code });
+  }
+  function tapVirtual(code) {
+    pressVirtual(code);
+    // Held for a frame of the battle, so that a key the battle acts on while it is down acts.
+    setTimeout(() => releaseVirtual(code), 60);
+  }
+
+  // ---- touch controls ---------------------------------------------------------------------------
+
+  const touchButtons = [...document.querySelectorAll('.touch-group [data-code]')];
+  const pointerKeys = new Map();  // pointer id -> the code it holds
+
+  function holdFor(button) { return Number(button.dataset.hold || 0); }
+
+  function pointerPress(pointerId, button) {
+    const code = button.dataset.code;
+    pointerKeys.set(pointerId, { code, button, timer: 0, pressed: false });
+    const state = pointerKeys.get(pointerId);
+    if (holdFor(button)) {
+      // A deliberate gesture: the key goes only once the button has been held.
+      button.style.setProperty('--hold', holdFor(button) + 'ms');
+      button.classList.add('holding');
+      state.timer = setTimeout(() => {
+        button.classList.remove('holding');
+        state.timer = 0;
+        tapVirtual(code);
+      }, holdFor(button));
+      return;
+    }
+    button.classList.add('down-now');
+    state.pressed = true;
+    pressVirtual(code);
+  }
+
+  function pointerRelease(pointerId) {
+    const state = pointerKeys.get(pointerId);
+    if (!state) return;
+    pointerKeys.delete(pointerId);
+    state.button.classList.remove('down-now', 'holding');
+    if (state.timer) {
+      clearTimeout(state.timer);
+      say('Mantenga pulsado ESC para rendirse · Hold ESC to give up');
+    }
+    if (state.pressed) releaseVirtual(state.code);
+  }
+
+  for (const button of touchButtons) {
+    button.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      button.setPointerCapture?.(e.pointerId);
+      pointerPress(e.pointerId, button);
+    });
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+      button.addEventListener(type, (e) => pointerRelease(e.pointerId));
+    }
+    // Activated from the keyboard or a screen reader: one press of the key.
+    button.addEventListener('click', (e) => { if (e.detail === 0) tapVirtual(button.dataset.code); });
+    button.addEventListener('contextmenu', (e) => e.preventDefault());
+  }
+  // A thumb sliding over the sight pad moves from one arrow to the next.
+  $('sight-pad').addEventListener('pointermove', (e) => {
+    const state = pointerKeys.get(e.pointerId);
+    if (!state) return;
+    const under = document.elementFromPoint(e.clientX, e.clientY);
+    if (!under || under === state.button || !under.dataset?.code || under.parentElement !== $('sight-pad')) return;
+    pointerRelease(e.pointerId);
+    pointerPress(e.pointerId, under);
+  });
+
+  // Wherever the game waits for any key, a tap on the picture is that key: ENTER, which nothing
+  // in the battle or the menu acts on.
+  const canvasTouches = new Set();
+  canvas.addEventListener('pointerdown', (e) => {
+    startAudio();
+    if (e.pointerType === 'mouse') { canvas.focus(); return; }
+    e.preventDefault();
+    canvasTouches.add(e.pointerId);
+    pressVirtual('Enter');
+  });
+  for (const type of ['pointerup', 'pointercancel']) {
+    canvas.addEventListener(type, (e) => { if (canvasTouches.delete(e.pointerId)) releaseVirtual('Enter'); });
+  }
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  function setTouch(on, remember) {
+    document.body.classList.toggle('touch', on);
+    $('touch-toggle').setAttribute('aria-pressed', String(on));
+    if (remember) store.set('touch', on ? '1' : '0');
+    updateCue();
+    repaint();
+  }
+  const touchChoice = store.get('touch');
+  setTouch(touchChoice !== null ? touchChoice === '1'
+    : navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches, false);
+  // A first touch on a device that did not say it had touch shows the controls.
+  window.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'touch' && store.get('touch') === null && !document.body.classList.contains('touch')) setTouch(true, false);
+  }, true);
+  $('touch-toggle').addEventListener('click', () => setTouch(!document.body.classList.contains('touch'), true));
+  $('more').addEventListener('click', () => {
+    const open = document.body.classList.toggle('bar-open');
+    $('more').setAttribute('aria-expanded', String(open));
+  });
+  // Swipes and pinches never scroll, zoom or navigate the page (Safari needs these prevented).
+  for (const type of ['gesturestart', 'gesturechange']) document.addEventListener(type, (e) => e.preventDefault());
+  stage.addEventListener('touchmove', (e) => { if (!$('bar').contains(e.target)) e.preventDefault(); }, { passive: false });
+
+  // ---- gamepad ----------------------------------------------------------------------------------
+
+  // The window's mapping on the standard layout: the d-pad and the left stick aim, the shoulders
+  // turn the view, west/east move the ship, north brings it back, south fires, Start pauses,
+  // Back gives up, the centre button is help; every other button is ENTER.
+  const kPadButtons = ['Space', 'KeyN', 'KeyV', 'KeyB', 'KeyZ', 'KeyC', 'Enter', 'Enter', 'Escape', 'KeyP',
+    'Enter', 'Enter', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'F1'];
+  const kPadAxes = [['ArrowLeft', 'ArrowRight'], ['ArrowUp', 'ArrowDown']];
+  // A stick is a key pressed past half way and released back under a quarter.
+  const kAxisPress = 0.5, kAxisRelease = 0.25;
+  const padHeld = new Map();  // gamepad index -> Set of its controls held ("b3", "a1+")
+  let padLoop = false;
+
+  function padControl(heldSet, control, down, code) {
+    if (down === heldSet.has(control)) return;
+    if (down) { heldSet.add(control); pressVirtual(code); } else { heldSet.delete(control); releaseVirtual(code); }
+  }
+  function pollGamepads() {
+    const pads = navigator.getGamepads ? [...navigator.getGamepads()].filter(Boolean) : [];
+    for (const pad of pads) {
+      if (!padHeld.has(pad.index)) padHeld.set(pad.index, new Set());
+      const heldSet = padHeld.get(pad.index);
+      pad.buttons.forEach((button, i) => {
+        const code = kPadButtons[i] || 'Enter';
+        padControl(heldSet, 'b' + i, button.pressed, code);
+      });
+      kPadAxes.forEach(([minus, plus], axis) => {
+        const value = pad.axes[axis] || 0;
+        for (const [sign, code] of [[-1, minus], [1, plus]]) {
+          const control = 'a' + axis + (sign < 0 ? '-' : '+');
+          const v = value * sign;
+          if (v > kAxisPress) padControl(heldSet, control, true, code);
+          else if (v < kAxisRelease) padControl(heldSet, control, false, code);
+        }
+      });
+    }
+    if (pads.length) requestAnimationFrame(pollGamepads);
+    else padLoop = false;
+  }
+  function releasePad(index) {
+    const heldSet = padHeld.get(index);
+    if (!heldSet) return;
+    for (const control of [...heldSet]) {
+      const code = control[0] === 'b' ? kPadButtons[Number(control.slice(1))] || 'Enter'
+        : kPadAxes[Number(control[1])][control[2] === '-' ? 0 : 1];
+      padControl(heldSet, control, false, code);
+    }
+    padHeld.delete(index);
+  }
+  window.addEventListener('gamepadconnected', () => {
+    say('Mando conectado · Gamepad connected');
+    if (!padLoop) { padLoop = true; requestAnimationFrame(pollGamepads); }
+  });
+  window.addEventListener('gamepaddisconnected', (e) => releasePad(e.gamepad.index));
+
+  // ---- focus ------------------------------------------------------------------------------------
+
+  // Keys reach the game only while the picture has the focus: say so whenever it has not.
+  function updateCue() {
+    const away = playing && document.activeElement !== canvas && !document.body.classList.contains('touch')
+      && $('notice').hidden;
+    $('cue').hidden = !away;
+  }
+  canvas.addEventListener('focus', updateCue);
+  canvas.addEventListener('blur', updateCue);
+  document.addEventListener('focusin', updateCue);
 
   // ---- the controls -----------------------------------------------------------------------------
 
@@ -218,25 +451,43 @@
   }
 
   function nextShotName() {
-    let n = 1;
-    try { n = (parseInt(localStorage.getItem('marvolantica-shot') || '0', 10) || 0) + 1;
-          localStorage.setItem('marvolantica-shot', String(n)); } catch (e) { n = 1; }
+    const n = (parseInt(store.get('shot') || '0', 10) || 0) + 1;
+    store.set('shot', String(n));
     return 'marvolantica-' + String(n).padStart(3, '0') + '.png';
   }
 
-  // The picture at 4:3 (1280x960), scaled as on screen.
+  // The picture at 4:3 (1280x960), scaled as on screen: whole pixels, then the fraction smoothed.
   function takeScreenshot() {
+    sourceContext.putImageData(sourceImage, 0, 0);
+    const whole = document.createElement('canvas');
+    whole.width = kWidth * 2; whole.height = kHeight * 2;
+    const wholeContext = whole.getContext('2d');
+    wholeContext.imageSmoothingEnabled = false;
+    wholeContext.drawImage(source, 0, 0, whole.width, whole.height);
     const out = document.createElement('canvas');
     out.width = 1280; out.height = 960;
-    drawSharp(out.getContext('2d'), 1280, 960, 2, 2);
+    const outContext = out.getContext('2d');
+    outContext.imageSmoothingEnabled = true;
+    outContext.imageSmoothingQuality = 'low';
+    outContext.drawImage(whole, 0, 0, 1280, 960);
     const name = nextShotName();
     out.toBlob((blob) => { if (blob) download(name, blob); }, 'image/png');
     events.push({ kind: EVENT.screenshot, text: name });
     say('Captura ' + name + ' · Screenshot saved');
   }
 
-  function say(text) { $('status').textContent = text; }
+  function say(text, problem = false) {
+    $('status').textContent = text;
+    $('status').classList.toggle('problem', problem);
+  }
 
+  function setHelp(open) {
+    document.body.classList.toggle('help-open', open);
+    $('help-toggle').setAttribute('aria-expanded', String(open));
+    repaint();
+  }
+
+  $('help-toggle').addEventListener('click', () => setHelp(!document.body.classList.contains('help-open')));
   $('fullscreen').addEventListener('click', toggleFullscreen);
   $('shot').addEventListener('click', () => { takeScreenshot(); canvas.focus(); });
   $('record').addEventListener('click', () => { events.push({ kind: EVENT.recording }); canvas.focus(); });
@@ -247,24 +498,60 @@
     say('Datos del juego · Game data');
     canvas.focus();
   });
-  $('data').addEventListener('change', async (e) => {
-    const picked = [...e.target.files];
-    e.target.value = '';
+
+  // ---- your own data ----------------------------------------------------------------------------
+
+  // The files are checked as they are picked, by the game's own reader for every mission type,
+  // and the game starts again with them; a missing or faulty one is named at once.
+  async function useDataFiles(picked) {
     const FS = Module.FS;
     try { FS.mkdir('/custom'); } catch (err) { /* there already */ }
     for (const name of FS.readdir('/custom')) if (name !== '.' && name !== '..') FS.unlink('/custom/' + name);
-    const loaded = [];
+    const loaded = [], ignored = [];
     for (const file of picked) {
       const name = file.name.toLowerCase();
-      if (!kDataFiles.includes(name)) continue;
+      if (!kDataFiles.includes(name)) { ignored.push(file.name); continue; }
       FS.writeFile('/custom/' + name, new Uint8Array(await file.arrayBuffer()));
       loaded.push(name);
     }
-    // Missing files are the game's to report, with its own message.
-    say('Datos propios · Own data: ' + (loaded.length ? loaded.join(', ') : '—'));
+    const missing = kDataFiles.filter((name) => !loaded.includes(name));
+    const words = ['Datos propios · Own data: ' + (loaded.length ? loaded.join(', ') : '—')];
+    if (ignored.length) words.push('no usados · not used: ' + ignored.join(', '));
+    let problem = false;
+    if (missing.length) {
+      words.push('faltan · missing: ' + missing.join(', ') + ' (se necesitan · needed: ' + kDataFiles.join(', ') + ')');
+      problem = true;
+    } else {
+      const report = Module.UTF8ToString(Module._marv_check_data());
+      if (report) { words.push(report); problem = true; } else words.push('bien · all well');
+    }
+    say(words.join(' · '), problem);
+    // Missing and faulty files are still the game's to report, with its own message, at the battle.
     $('default-data').hidden = false;
     events.push({ kind: EVENT.restart, text: '/custom' });
     canvas.focus();
+  }
+
+  $('data-button').addEventListener('click', () => $('data').click());
+  $('data').addEventListener('change', (e) => {
+    const picked = [...e.target.files];
+    e.target.value = '';
+    useDataFiles(picked).catch((err) => say(String(err), true));
+  });
+  const dragHasFiles = (e) => [...(e.dataTransfer?.types || [])].includes('Files');
+  document.addEventListener('dragover', (e) => {
+    if (!dragHasFiles(e)) return;
+    e.preventDefault();
+    e.dataTransfer.dropEffect = 'copy';
+    document.body.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', (e) => { if (!e.relatedTarget) document.body.classList.remove('dropping'); });
+  document.addEventListener('drop', (e) => {
+    document.body.classList.remove('dropping');
+    if (!dragHasFiles(e)) return;
+    e.preventDefault();
+    if (!playing) return;
+    useDataFiles([...e.dataTransfer.files]).catch((err) => say(String(err), true));
   });
 
   // ---- what the game tells the page -------------------------------------------------------------
@@ -274,6 +561,7 @@
     if (state === 'running') {
       dataFolder = message;
       notice.hidden = true;
+      updateCue();
       return;
     }
     if (state === 'script-done') { scriptDone(message); return; }
@@ -281,6 +569,7 @@
       ? message + '\n\nEl juego se detuvo con un error. · The game stopped with an error.'
       : 'Fin del juego. · The game has ended.';
     notice.hidden = false;
+    updateCue();
   }
 
   function base64Of(bytes) {
@@ -305,6 +594,13 @@
 
   // ---- start ------------------------------------------------------------------------------------
 
+  // Each control names its key as the headless scripts and the recorder do, asked of the game.
+  function nameControls() {
+    for (const button of touchButtons) {
+      button.dataset.key = Module.UTF8ToString(Module._marv_key_name(HID[button.dataset.code]));
+    }
+  }
+
   async function scriptToRun() {
     if (window.marvolanticaScript) return window.marvolanticaScript;  // set by a test before load
     const url = query.get('script');
@@ -315,6 +611,7 @@
   }
 
   async function start() {
+    nameControls();
     const script = await scriptToRun();
     if (script) {
       const FS = Module.FS;
@@ -334,8 +631,10 @@
     const fps = query.get('fps');
     const fpsValid = fps !== null && /^[0-9]+$/.test(fps) && Number(fps) >= 1 && Number(fps) <= 240;
     if (fps !== null && !fpsValid) say('fps: 1–240; 24 it is');
+    playing = true;
     Module.callMain(fpsValid ? ['--fps', String(Number(fps))] : []);
     canvas.focus();
+    updateCue();
   }
 
   window.Module = {
@@ -351,7 +650,8 @@
       // For tests and measurements: when the first picture came, and the picture on display.
       firstPresent: () => firstPresent,
       presents: () => presents,
-      pictureBase64: () => base64Of(sourceContext.getImageData(0, 0, kWidth, kHeight).data),
+      pictureBase64: () => base64Of(sourceImage.data),
+      audioState: () => (audio ? audio.state : 'none'),
     },
   };
   const program = document.createElement('script');
