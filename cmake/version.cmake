@@ -1,14 +1,20 @@
 # Run at build time (cmake -P): writes OUT from IN with the version and the git description of
-# SOURCE_DIR, if it is a checkout. configure_file leaves OUT untouched when nothing changed, so
-# an unchanged checkout rebuilds nothing.
+# SOURCE_DIR, if it is a checkout of its own: a copy unpacked inside another checkout, as the
+# Debian package build makes, must not take that checkout's description. configure_file leaves
+# OUT untouched when nothing changed, so an unchanged checkout rebuilds nothing.
 set(MARVOLANTICA_GIT_DESCRIPTION "")
 find_package(Git QUIET)
 if(GIT_FOUND)
+  execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --show-toplevel
+                  WORKING_DIRECTORY "${SOURCE_DIR}"
+                  OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   execute_process(COMMAND "${GIT_EXECUTABLE}" describe --tags --always --dirty
                   WORKING_DIRECTORY "${SOURCE_DIR}"
                   OUTPUT_VARIABLE description OUTPUT_STRIP_TRAILING_WHITESPACE
                   RESULT_VARIABLE result ERROR_QUIET)
-  if(result EQUAL 0 AND description)
+  get_filename_component(source "${SOURCE_DIR}" REALPATH)
+  get_filename_component(top "${top}" REALPATH)
+  if(result EQUAL 0 AND description AND top STREQUAL source)
     set(MARVOLANTICA_GIT_DESCRIPTION " (${description})")
   endif()
 endif()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test; then checks the installed tree
-# and the Debian package; then the same suite built with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer (float-cast-overflow included, which GCC's sanitizer cannot see);
+# and the Debian packages (debhelper's build runs the suite again, in Debian's layout); then the
+# same suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow included, which GCC's sanitizer cannot see);
 # then the long headless soak; then the browser edition in Chromium; then each fuzz target
 # briefly on its seeds. No step judges by the time it takes.
 set -euo pipefail
@@ -21,9 +21,10 @@ trap 'rm -f "$log"' EXIT
 ctest --test-dir build --output-on-failure -j"$jobs" | tee "$log"
 plain=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$')
 
-echo "== the installed tree and the Debian package"
+echo "== the installed tree and the Debian packages"
 scripts/check-install.sh --tree build
-scripts/check-install.sh --deb "$(scripts/package.sh)"
+scripts/package.sh
+scripts/check-install.sh --debs build-package
 
 echo "== build with clang and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMARVOLANTICA_WERROR=ON \

@@ -22,10 +22,12 @@ std::uint64_t next() {
 
 }  // namespace
 
-float randomUnit() {
+float unitFromRandomBits(std::uint64_t bits) {
     // 24 bits fill a float's mantissa exactly, so the result is never rounded up to 1.
-    return static_cast<float>(next() >> 40) * (1.0f / 16777216.0f);
+    return static_cast<float>(bits >> 40) * (1.0f / 16777216.0f);
 }
+
+float randomUnit() { return unitFromRandomBits(next()); }
 
 void seedRandomFromClock() {
     const double seconds = host().secondsSinceMidnight();

@@ -1,5 +1,6 @@
 #pragma once
 // The clock-seeded pseudo-random generator.
+#include <cstdint>
 
 namespace platform {
 
@@ -9,5 +10,8 @@ float randomUnit();
 void seedRandomFromClock();
 // Back to the fixed start-up sequence.
 void resetRandom();
+
+// A number of the sequence from the generator's 64 bits: their top 24 as a fraction, so never 1.
+float unitFromRandomBits(std::uint64_t bits);
 
 }  // namespace platform

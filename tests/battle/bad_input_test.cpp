@@ -21,6 +21,7 @@
 #include <string>
 #include <utility>
 
+#include "hosts/common/data_search.h"
 #include "platform/files.h"
 #include "support/headless_fixture.h"
 
@@ -105,7 +106,7 @@ constexpr const char* kNoSystemData = "/nonexistent/system-data";
 std::string notFoundErrors(const std::string& report, const fs::path& dataDir) {
     const fs::path installed =
         (fs::canonical(testsupport::binaryPath("marvolantica-headless")).parent_path() /
-         "../share/marvolantica")
+         hosts::kInstalledDataFromProgram)
             .lexically_normal();
     return report + "\nSearched for the data files in: " + fs::canonical(dataDir).string() + ", " +
            kNoUserData + "/marvolantica, " + kNoSystemData + "/marvolantica, " + installed.string() + "\n";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "hosts/common/key_names.h"
@@ -61,6 +62,21 @@ TEST(Cp437, EveryCodeRoundTripsThroughUnicode) {
         const std::string one(1, static_cast<char>(c));
         EXPECT_EQ(platform::utf8ToCp437(platform::cp437ToUtf8(one)), one) << code;
     }
+}
+
+// Against a table made apart from ours: a code swapped with another would still round-trip.
+TEST(Cp437, EachPrintableCodeIsTheReferenceCharacter) {
+    std::istringstream reference(
+        testsupport::readFile(testsupport::sourcePath("tests/platform/fixtures/cp437.txt")));
+    int checked = 0;
+    for (std::string line; std::getline(reference, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const int code = std::stoi(line.substr(0, 2), nullptr, 16);
+        const auto unicode = static_cast<char32_t>(std::stoul(line.substr(3), nullptr, 16));
+        EXPECT_EQ(platform::cp437ToUnicode(static_cast<std::uint8_t>(code)), unicode) << "code " << code;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 256 - 33) << "every code but the 33 control codes";
 }
 
 TEST(Cp437, TextsConvertBothWays) {

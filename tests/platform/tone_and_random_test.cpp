@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/errors.h"
@@ -32,7 +34,8 @@ public:
     double now_ = 0;
 };
 
-class ToneTest : public testsupport::HeadlessTest {
+// Tones and the random generator both ask the host for the time.
+class ClockHostTest : public testsupport::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
@@ -40,6 +43,9 @@ protected:
     }
     ClockHost clock_;
 };
+
+class ToneTest : public ClockHostTest {};
+class RandomTest : public ClockHostTest {};
 
 TEST_F(ToneTest, TheThirdToneWaitsForTheFirstToEnd) {
     platform::playTone(440, 18.2f);  // one second
@@ -84,7 +90,7 @@ std::vector<float> draw(int n) {
     return out;
 }
 
-TEST_F(ToneTest, RandomSequenceIsFixedAtStartAndFollowsTheClockSeed) {
+TEST_F(RandomTest, SequenceIsFixedAtStartAndFollowsTheClockSeed) {
     const std::vector<float> startUp = draw(50);
     for (float v : startUp) {
         EXPECT_GE(v, 0.0f);
@@ -104,7 +110,33 @@ TEST_F(ToneTest, RandomSequenceIsFixedAtStartAndFollowsTheClockSeed) {
     EXPECT_NE(draw(50), noon);
 }
 
-TEST_F(ToneTest, RandomNumbersSpreadOverTheUnitInterval) {
+// The exact numbers, so that a change to the generator, which every battle's set-up and every
+// stored screen depends on, cannot pass unseen. Each is a whole number of 2^-24.
+TEST_F(RandomTest, TheFirstNumbersExactly) {
+    const auto units = [](std::initializer_list<float> whole) {
+        std::vector<float> out;
+        for (float n : whole) out.push_back(n / 16777216.0f);
+        return out;
+    };
+    EXPECT_EQ(draw(5), units({13057387, 8438811, 16421320, 6032895, 7836639})) << "at start-up";
+    clock_.seconds = 43200.25;
+    platform::seedRandomFromClock();
+    EXPECT_EQ(draw(3), units({15490122, 12633599, 8314698})) << "seeded at 12:00:00.25";
+    clock_.seconds = 0;
+    platform::seedRandomFromClock();
+    EXPECT_EQ(draw(3), units({8438811, 16421320, 6032895})) << "seeded at midnight";
+}
+
+TEST(RandomBits, TheLargestNumberIsBelowOne) {
+    EXPECT_EQ(platform::unitFromRandomBits(0), 0.0f);
+    EXPECT_EQ(platform::unitFromRandomBits(~std::uint64_t{0}), 16777215.0f / 16777216.0f);
+    EXPECT_LT(platform::unitFromRandomBits(~std::uint64_t{0}), 1.0f);
+    EXPECT_EQ(platform::unitFromRandomBits(std::uint64_t{1} << 63), 0.5f);
+    EXPECT_EQ(platform::unitFromRandomBits((std::uint64_t{1} << 40) - 1), 0.0f)
+        << "only the top 24 bits count";
+}
+
+TEST_F(RandomTest, NumbersSpreadOverTheUnitInterval) {
     int buckets[10] = {};
     for (int i = 0; i < 10000; ++i) ++buckets[static_cast<int>(platform::randomUnit() * 10)];
     for (int b : buckets) {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "battle/run_battle.h"
 #include "platform/drawing.h"
+#include "platform/errors.h"
 #include "platform/screen.h"
 #include "support/headless_fixture.h"
+#include "world/projection.h"
 #include "world/target_lock.h"
 
 namespace {
@@ -101,6 +104,60 @@ TEST_F(Scene, VesselsAreDrawnOnlyInsideTheScreenAndAboveTheHorizon) {
         const int x = static_cast<int>(c.x >= 639 ? 639 : c.x);
         EXPECT_EQ(testsupport::pixel(1, x, static_cast<int>(c.y)), c.drawn ? 13 : 0) << c.x << ", " << c.y;
     }
+}
+
+// None of our missions has a fourth fixed object; a data author's may, and it is seen like the
+// others: each slot alone, at the centre of the view.
+TEST_F(Scene, EachOfTheFourFixedObjectsIsProjectedAndDrawn) {
+    state.vehicleShapes[2] = "c13bu1d1";  // one pixel above the anchor, then back
+    for (int j = 1; j <= 4; ++j) {
+        SCOPED_TRACE(j);
+        for (int i = 1; i <= 4; ++i) state.object[i] = {};
+        state.object[j].shape = 2;
+        state.object[j].bearing = 90;
+        world::advanceAndProject(state);
+        EXPECT_NEAR(state.object[j].screenX, 320, 0.01);
+        platform::fillBox(0, 0, 639, 349, 0);
+        world::drawFixedObjects(state);
+        const int x = static_cast<int>(std::floor(state.object[j].screenX));
+        const int y = static_cast<int>(std::floor(state.object[j].screenY));
+        EXPECT_EQ(testsupport::pixel(1, x, y - 1), 13);
+    }
+}
+
+// A shape or scenario number outside its table stops the battle as a bad subscript would,
+// instead of reading past the table (the loader refuses such data; a hand-made state is left).
+TEST_F(Scene, AnIndexOutsideItsTableIsASubscriptError) {
+    const auto report = [](auto compose) -> std::string {
+        try {
+            compose();
+        } catch (const platform::RuntimeError& error) {
+            return error.report();
+        }
+        return "";
+    };
+    const struct {
+        const char* what;
+        float shape;
+        bool refused;
+    } cases[] = {{"the last entry", 2, false},
+                 {"past the end", 3, true},
+                 {"rounded past the end", 2.5f, false},
+                 {"rounded up past it", 2.51f, true},
+                 {"negative", -1, true},
+                 {"rounded to 0", -0.5f, false},
+                 {"not a number", std::nanf(""), true}};
+    for (const auto& c : cases) {
+        state.target[1].shape = c.shape;
+        state.object[1].shape = c.shape;
+        const std::string expected = c.refused ? "Subscript out of range" : "";
+        EXPECT_EQ(report([&] { world::composeTargetText(state, 1); }), expected) << c.what;
+        EXPECT_EQ(report([&] { world::composeObjectText(state, 1); }), expected) << c.what;
+    }
+    settings.scenarioIndex = 4;
+    EXPECT_EQ(report([&] { world::composeSceneryText(state); }), "") << "scenario 4: entries 4 and 8";
+    settings.scenarioIndex = 5;
+    EXPECT_EQ(report([&] { world::composeSceneryText(state); }), "Subscript out of range") << "entry 9";
 }
 
 TEST_F(Scene, LockBoxWindowIsStrictlyInsideFifteenPixels) {

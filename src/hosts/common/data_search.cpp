@@ -12,6 +12,7 @@ namespace fs = std::filesystem;
 namespace hosts {
 
 const char* const kDataFiles[4] = {"modos.zel", "opciones.zel", "escenari.zel", "vehic.zel"};
+const char* const kInstalledDataFromProgram = MARVOLANTICA_DATA_FROM_BINARY;
 
 namespace {
 
@@ -48,7 +49,8 @@ std::string dataSearchSummary() {
     return "The data files (" + names +
            ") are read from the first of these folders that holds all of them: the current folder, DIR of "
            "--data, or else $XDG_DATA_HOME/marvolantica, each folder of $XDG_DATA_DIRS + /marvolantica, and "
-           "the installed share/marvolantica.";
+           "the installed " +
+           std::string(kInstalledDataFromProgram) + " beside the program.";
 }
 
 std::vector<std::string> dataSearchFolders(const DataSearchPlace& place) {
@@ -73,7 +75,7 @@ std::vector<std::string> dataSearchFolders(const DataSearchPlace& place) {
         start = end + 1;
     }
     if (!place.executable.empty()) {
-        const fs::path share = fs::path(place.executable).parent_path() / MARVOLANTICA_DATA_FROM_BINARY;
+        const fs::path share = fs::path(place.executable).parent_path() / kInstalledDataFromProgram;
         addFolder(folders, share.lexically_normal().string());
     }
     return folders;

@@ -15,6 +15,10 @@ namespace hosts {
 // The files that make a data folder; a folder is used only when it holds all of them.
 extern const char* const kDataFiles[4];
 
+// The installed data folder relative to the installed programs' folder, as the build was told to
+// install them ("../share/marvolantica", or "../share/games/marvolantica" in Debian's layout).
+extern const char* const kInstalledDataFromProgram;
+
 // --data DIR, the same in every host.
 inline constexpr OptionDoc kDataOption{
     "--data", "DIR",

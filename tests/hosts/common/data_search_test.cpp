@@ -42,7 +42,11 @@ TEST(DataSearch, FoldersInOrderAndTheFirstThatHoldsTheFiles) {
         // whether one holds the game depends on the machine (it may have the game installed)
         std::optional<std::string> used;
     };
-    const std::string install = "@/prefix/share/marvolantica";
+    // Where the build installs the data beside prefix/bin/marvolantica (below).
+    const std::string install =
+        (fs::path("@/prefix/bin") / hosts::kInstalledDataFromProgram).lexically_normal().string();
+    // Its parent as an XDG data folder names the same folder a second time.
+    const std::string installParent = fs::path(install).parent_path().string();
     const std::map<std::string, std::string> xdg = {{"XDG_DATA_HOME", "@/home"},
                                                     {"XDG_DATA_DIRS", "@/sys1:@/sys2"}};
     const std::vector<std::string> all = {"@/cwd", "@/home/marvolantica", "@/sys1/marvolantica",
@@ -116,7 +120,7 @@ TEST(DataSearch, FoldersInOrderAndTheFirstThatHoldsTheFiles) {
          {"@/cwd", "/usr/local/share/marvolantica", "/usr/share/marvolantica", install},
          "?"},
         {"a folder named twice is searched once",
-         {{"XDG_DATA_HOME", "@/prefix/share"}, {"XDG_DATA_DIRS", "@/prefix/share:@/prefix/share/"}},
+         {{"XDG_DATA_HOME", installParent}, {"XDG_DATA_DIRS", installParent + ":" + installParent + "/"}},
          {},
          {},
          {},

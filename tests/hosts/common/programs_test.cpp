@@ -103,7 +103,7 @@ TEST(Programs, WithoutDataTheErrorNamesTheFoldersSearched) {
     dir.write("battle.txt", kBattle);
     const fs::path installed =
         (fs::canonical(testsupport::binaryPath("marvolantica-headless")).parent_path() /
-         "../share/marvolantica")
+         hosts::kInstalledDataFromProgram)
             .lexically_normal();
     const std::string here = fs::canonical(dir.path()).string();
     // The data folders by names the report can be checked against.

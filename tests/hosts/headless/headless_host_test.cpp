@@ -70,11 +70,24 @@ TEST(ScriptParsing, ErrorsNameTheLine) {
     }
 }
 
-TEST(ScriptParsing, TheLongestLineAndWaitAreAccepted) {
-    const auto script = hosts::parseScript("wait 4000000000" + std::string(4096 - 15, ' ') + "\r\nwait 0\n");
-    ASSERT_EQ(script.size(), 2u);
+TEST(ScriptParsing, BothEndsOfEachRangeAreAccepted) {
+    // clock 0 is midnight, what --clock gives by default: a session recorded then replays.
+    const auto script = hosts::parseScript("wait 4000000000" + std::string(4096 - 15, ' ') +
+                                           "\r\nwait 0\nclock 0\nclock 0.0\nclock 86399.99\n");
+    ASSERT_EQ(script.size(), 5u);
     EXPECT_EQ(script[0].number, 4000000000.0);
     EXPECT_EQ(script[1].number, 0);
+    EXPECT_EQ(script[2].kind, hosts::ScriptCommand::Kind::Clock);
+    EXPECT_EQ(script[2].number, 0);
+    EXPECT_EQ(script[3].number, 0);
+    EXPECT_EQ(script[4].number, 86399.99);
+}
+
+TEST(ScriptParsing, ACommentMayBeIndented) {
+    const auto script = hosts::parseScript("  # two blanks\n\t# a tab\n \t #no blank after\r\nquit\n");
+    ASSERT_EQ(script.size(), 1u);
+    EXPECT_EQ(script[0].kind, hosts::ScriptCommand::Kind::Quit);
+    EXPECT_EQ(script[0].line, 4u);
 }
 
 TEST(ScriptParsing, CommandsWithTheirArguments) {
