@@ -113,7 +113,7 @@ void play(const PageOptions& options) {
             if (report.empty()) {
                 hosts::showPageState("ended", "");
             } else {
-                host.showReport(report, "Pulse una tecla para empezar de nuevo.");
+                host.showReport(report, std::string(platform::gameTexts(options.language).restartPrompt));
                 hosts::showPageState("error", report);
             }
             folder = host.waitForRestart(folder);
