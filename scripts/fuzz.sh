@@ -19,7 +19,8 @@ timeout=1
 if [ "${1:-}" = "--smoke" ]; then smoke=1; seconds=10; timeout=60; shift; fi
 if [[ "${1:-}" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_shape_strings fuzz_text_files fuzz_mission_data)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_shape_strings fuzz_text_files fuzz_mission_data fuzz_settings
+  fuzz_script_reader)
 
 scripts/deps.sh fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -57,6 +58,21 @@ seed() {
         { printf "\\x$(printf '%02x' $((mission + 8 * (mission % 4))))"
           cat data/modos.zel; printf '\x1e'; cat data/opciones.zel; printf '\x1e'
           cat data/escenari.zel; printf '\x1e'; cat data/vehic.zel; } > "$dir/mission-$n"
+      done
+      ;;
+    fuzz_settings)
+      # The first byte chooses the setting changed; the rest is the file.
+      local ini=$'# mine\r\n[window]\r\nsize = 1024x768\nfps = 30   # smooth\n\n[keys]\nfire = A\n[window]\nfps = 20\n'
+      for change in 0 1 2 3 4 5 6 7; do
+        n=$((n + 1)); { printf "\\x$(printf '%02x' "$change")"; printf '%s' "$ini"; } > "$dir/ini-$n"
+        n=$((n + 1)); printf "\\x$(printf '%02x' "$change")" > "$dir/ini-$n"
+      done
+      ;;
+    fuzz_script_reader)
+      # Four bytes choose the chunk sizes; the rest is the script.
+      for f in tests/golden/scripts/*.script; do
+        [ -f "$f" ] || continue
+        n=$((n + 1)); { printf "\\x$(printf '%02x' "$n")\\x07\\x00\\x00"; head -c 16384 "$f"; } > "$dir/script-$n"
       done
       ;;
   esac

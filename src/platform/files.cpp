@@ -26,7 +26,7 @@ struct OpenFile {
     std::size_t filled = 0;
     bool exhausted = false;
     int line = 1;
-    std::size_t column = 0;  // characters of the current line taken so far, NUL bytes not counted
+    std::size_t column = 0;  // bytes of the current line taken so far, NUL bytes counted
 };
 
 OpenFile file;
@@ -36,13 +36,16 @@ std::string dataFolder;
     raiseError(message, TextOrigin{file.name, line});
 }
 
-// Next byte without taking it, NUL bytes skipped; -1 at the end of the file.
+// Next byte without taking it, NUL bytes skipped; -1 at the end of the file. The NUL bytes are
+// no part of the text, but they count towards the line's length: a file of nothing but NULs (a
+// sparse file, a link to a device of the kernel) is then a line too long, not hours of reading.
 int peekByte() {
     for (;;) {
         while (file.position < file.filled) {
             const char c = file.buffer[file.position];
             if (c != '\0') return static_cast<unsigned char>(c);
-            ++file.position;  // NUL bytes are not part of the text
+            ++file.position;
+            if (++file.column > kMaxLineLength) fail("Line too long", file.line);
         }
         if (file.exhausted || !file.handle) return -1;
         file.filled = std::fread(file.buffer.data(), 1, file.buffer.size(), file.handle);
@@ -128,7 +131,12 @@ void openTextFile(const std::string& name) {
         dataFolder.empty() ? std::filesystem::path(name) : std::filesystem::path(dataFolder) / name;
     std::error_code ec;
     std::FILE* handle = nullptr;
-    if (std::filesystem::is_regular_file(path, ec)) handle = std::fopen(path.c_str(), "rb");
+    if (std::filesystem::is_regular_file(path, ec)) {
+        handle = std::fopen(path.c_str(), "rb");
+        // There, but not ours to read: saying "not found" would send the player looking elsewhere.
+        if (!handle && errno == EACCES)
+            raiseError("Permission denied", TextOrigin{std::filesystem::absolute(path, ec).string(), 0});
+    }
     if (!handle) raiseError("File not found", TextOrigin{name, 0});
     file.handle = handle;
     file.name = name;

@@ -47,6 +47,9 @@ struct TurnCache {
 };
 TurnCache turn;
 
+// See setShapeWorkLimit; 0 is none.
+std::uint64_t workLimit = 0;
+
 // llround without the library call: below 2^52 the whole part and the fraction are both exact.
 Coord roundHalfAway(double v) {
     constexpr double kExact = 4503599627370496.0;  // 2^52
@@ -363,6 +366,7 @@ public:
             const std::size_t lastEnd = parser_.pos();
             parser_.skipSeparators();
             if (parser_.atEnd()) return;
+            if (workLimit != 0) countWorkFrom(parser_.pos());
             const bool live = std::exchange(readNextLive_, false);
             if (useDecoded_ && !live && runDecodedSegment(lastEnd)) continue;
             Command command;
@@ -400,16 +404,36 @@ private:
         return true;
     }
 
-    [[noreturn]] void fail(std::size_t at) const {
+    const ShapeSegment* coveringSegment(std::size_t at) const {
         const ShapeSegment* covering = nullptr;
         for (const ShapeSegment& segment : segments_) {
             if (segment.begin <= at && (covering == nullptr || segment.begin >= covering->begin))
                 covering = &segment;
         }
+        return covering;
+    }
+
+    [[noreturn]] void fail(std::size_t at) const {
+        const ShapeSegment* covering = coveringSegment(at);
         illegalFunctionCall(covering != nullptr ? covering->origin : TextOrigin{});
     }
 
+    // Each segment's work is counted from where its first command starts.
+    void countWorkFrom(std::size_t at) {
+        const ShapeSegment* covering = coveringSegment(at);
+        if (covering == costSegment_ && workCounted_) return;
+        costSegment_ = covering;
+        workCounted_ = true;
+        workStart_ = drawingWork();
+    }
+
     void execute(const Command& command) {
+        executeCommand(command);
+        if (workLimit != 0 && drawingWork() - workStart_ > workLimit)
+            raiseError("Too costly to draw", costSegment_ != nullptr ? costSegment_->origin : TextOrigin{});
+    }
+
+    void executeCommand(const Command& command) {
         switch (command.op) {
             case Op::Move:
                 offsetMove(command.a, command.b);
@@ -517,6 +541,9 @@ private:
     std::size_t segment_ = 0;
     Coord x_, y_;
     bool blank_ = false, stay_ = false;
+    const ShapeSegment* costSegment_ = nullptr;
+    bool workCounted_ = false;
+    std::uint64_t workStart_ = 0;
 };
 
 }  // namespace
@@ -526,6 +553,28 @@ void drawShape(std::string_view commands, std::span<const ShapeSegment> segments
 }
 
 void resetShapePen() { pen = ShapePen{}; }
+
+void setShapeWorkLimit(std::uint64_t limit) { workLimit = limit; }
+
+std::uint64_t shapeWorkLimit() { return workLimit; }
+
+void drawUnseen(const std::function<void()>& draw) {
+    const Display saved = mutableDisplay();
+    const ShapePen savedPen = pen;
+    const TurnCache savedTurn = turn;
+    const auto restore = [&] {
+        mutableDisplay() = saved;
+        pen = savedPen;
+        turn = savedTurn;
+    };
+    try {
+        draw();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
 
 void forgetDecodedShapes() { decodeCache = DecodeCache{}; }
 

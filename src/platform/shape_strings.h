@@ -1,5 +1,7 @@
 #pragma once
 // Graphics command strings: the drawing language of every scenery and vessel shape.
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -21,6 +23,17 @@ void drawShape(std::string_view commands, std::span<const ShapeSegment> segments
 
 // Resets the pen's scale, turn and carried fractions (done when the graphics mode is entered).
 void resetShapePen();
+
+// While not 0, drawing one segment of a shape text (a text without segments: the whole of it)
+// stops with "Too costly to draw", naming the segment's origin, once its drawing work
+// (platform::drawingWork) passes `limit`. 0, the start-up state, is no limit: the battle draws
+// what it was given, the loader and the workbench measure with one.
+void setShapeWorkLimit(std::uint64_t limit);
+std::uint64_t shapeWorkLimit();
+
+// Runs `draw`, then puts the screens, the pen and the last point back as they were, whatever it
+// drew or threw: to measure a drawing without showing it.
+void drawUnseen(const std::function<void()>& draw);
 
 // Shape texts drawn again and again are decoded once and kept. This lets go of them all, as a
 // battle does with its shape tables when it ends.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/files.h"
+#include "world/shape_cost.h"
 
 namespace world {
 
@@ -18,6 +19,10 @@ constexpr float kMostShapes = 10000;
 // fixed object.
 constexpr float kFewestScenery = 4;
 constexpr float kFewestVehicles = 8;
+
+// Shape text a table may hold in all: our largest is 7 KB, so this is room for any drawing a
+// person makes, while 10,000 lines of the longest length would hold over 300 MB for no picture.
+constexpr std::size_t kMostShapeBytes = 1 << 20;
 
 // Only A-Z change: the name line must match every other character exactly.
 std::string lowerLetters(std::string text) {
@@ -55,9 +60,12 @@ void readShapeTable(const std::string& file, std::size_t lines, std::vector<std:
     shapes.assign(lines + 1, std::string());
     origins.assign(lines + 1, platform::TextOrigin{});
     platform::openTextFile(file);
+    std::size_t bytes = 0;
     for (std::size_t i = 1; i <= lines; ++i) {
         origins[i] = here();
         lineBuffer = platform::readLine();
+        bytes += lineBuffer.size();
+        if (bytes > kMostShapeBytes) platform::raiseError("Shape table too large", origins[i]);
         shapes[i] = lineBuffer;
     }
     platform::closeAllFiles();
@@ -109,6 +117,8 @@ void loadMission(BattleState& state, const std::string& missionName) {
                        state.sceneryOrigins, state.lineBuffer);
         readShapeTable("vehic.zel", static_cast<std::size_t>(state.vehicleCount), state.vehicleShapes,
                        state.vehicleOrigins, state.lineBuffer);
+        // A line that would take a frame's time to draw is refused now, not found in the battle.
+        checkDrawingCost(state);
     } catch (...) {
         // Leave no file open behind an error, for whoever reports it.
         platform::closeAllFiles();

@@ -92,6 +92,14 @@ std::string binaryBytes() {
     return bytes;
 }
 
+// A line of fills each covering the whole open page: far more drawing than a frame can afford.
+std::string costlyFills() {
+    std::string text = "c7bm-5,0r10bm-5,5";
+    for (int i = 0; i < 80; ++i) text += "p4,7";
+    return text;
+}
+const std::string kCostlyFills = costlyFills();
+
 // ---- running the game ------------------------------------------------------------------------
 
 // Menu to battle: the key that ends the title, accept with the default choices, ten frames.
@@ -333,6 +341,18 @@ TEST(BadInput, EveryBrokenDataFileEndsWithTheReportOfItsFileAndLine) {
         {"shape 8 put on every fixed object by the hidden key", "vehic.zel", withLine(kVehic, 8, "c13a4"),
          kBattle + "key F9\nwait 5\n", "Illegal function call (vehic.zel, line 8)"},
 
+        // What would make every frame slow is refused at load, with its line; only the lines this
+        // battle may draw are judged.
+        {"vessel of fills that each cover the open page", "vehic.zel", withLine(kVehic, 2, kCostlyFills),
+         kBattle, "Too costly to draw (vehic.zel, line 2)"},
+        {"scenery of fills that each cover the open page", "escenari.zel",
+         withLine(kEscenari, 6, kCostlyFills), kBattle, "Too costly to draw (escenari.zel, line 6)"},
+        {"the same in a shape no battle of this mission draws", "vehic.zel",
+         withLine(kVehic, 5, kCostlyFills), kBattle, ""},
+        // NUL bytes are no text but count towards a line's length.
+        {"nothing but NUL bytes", "modos.zel", std::string(100000, '\0'), kBattle,
+         "Line too long (modos.zel, line 1)"},
+
         // Binary files.
         {"binary", "modos.zel", binaryBytes(), kBattle, "Input past end of file (modos.zel, line 10)"},
         {"binary", "opciones.zel", binaryBytes(), kBattle, "Malformed number (opciones.zel, line 1)"},
@@ -459,6 +479,31 @@ TEST(BadInput, HugeFilesAreReadOnlyAsFarAsNeededAndNeverWhole) {
         } else {
             EXPECT_LT(run.bytesRead, usual.bytesRead + (1 << 20)) << c.file << ": " << c.what;
         }
+    }
+}
+
+// The shape tables have a ceiling of their own, far above any drawing, well below the memory
+// that lines of the longest length would take; and a sparse file of 8 GiB, all NUL bytes, is a
+// line too long at once, not a long read.
+TEST(BadInput, ShapeTablesAndSparseFilesHaveCeilings) {
+    DataFolder data;
+    data.dir.write("opciones.zel", "4,40\r\n");
+    std::string vessels;
+    for (int i = 0; i < 40; ++i) vessels += "c3" + std::string(29998, ' ') + "\r\n";
+    data.dir.write("vehic.zel", vessels);
+    GameRun run = runGame(data.dir.path(), kBattle);
+    EXPECT_EQ(run.errors, "Shape table too large (vehic.zel, line 35)\n");
+    EXPECT_EQ(run.status, 1);
+
+    const DataFolder sparse("modos.zel", "");
+    std::error_code ec;
+    fs::resize_file(sparse.dir.path() / "modos.zel", std::uintmax_t{8} << 30, ec);
+    if (ec) GTEST_SKIP() << "no sparse file of 8 GiB here: " << ec.message();
+    run = runGame(sparse.dir.path(), kBattle, false);
+    EXPECT_EQ(run.errors, "Line too long (modos.zel, line 1)\n");
+    EXPECT_EQ(run.status, 1);
+    if (run.bytesRead >= 0) {
+        EXPECT_LT(run.bytesRead, 1 << 20);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -158,6 +161,30 @@ TEST_F(FilesTest, OverlongLinesAreRefused) {
 TEST_F(FilesTest, MissingFilesAndDirectoriesAreNotFound) {
     EXPECT_EQ(reportOf([] { platform::openTextFile("nada.zel"); }), "File not found (nada.zel)");
     EXPECT_EQ(reportOf([] { platform::openTextFile("."); }), "File not found (.)");
+}
+
+// A file that is there but may not be read says so, with its whole path, so the player is not sent
+// looking for it elsewhere. Root reads any file, so the check runs as nobody when we are root.
+TEST_F(FilesTest, AnUnreadableFileIsPermissionDeniedWithItsPath) {
+    testsupport::TempDirectory data;
+    data.write("datos.zel", "x\r");
+    ASSERT_EQ(chmod((data.path() / "datos.zel").c_str(), 0), 0);
+    ASSERT_EQ(chmod(data.path().c_str(), 0755), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        platform::setDataFolder(data.path().string());
+        try {
+            platform::openTextFile("datos.zel");
+        } catch (const platform::RuntimeError& e) {
+            _exit(e.report() == "Permission denied (" + (data.path() / "datos.zel").string() + ")" ? 0 : 1);
+        }
+        _exit(2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another report, 2: it was read, 3: could not become nobody";
 }
 
 TEST_F(FilesTest, OpeningAnotherFileStartsItFromTheTop) {

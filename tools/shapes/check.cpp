@@ -21,6 +21,7 @@
 #include "workbench.h"
 #include "world/mission_data.h"
 #include "world/projection.h"
+#include "world/shape_cost.h"
 
 namespace workbench {
 
@@ -151,6 +152,9 @@ public:
 
     int run() {
         std::filesystem::current_path(dir_);
+        // Every drawing of the checks stops where a line passes what a frame can afford, so a
+        // file of costly lines is checked in moments, not minutes.
+        platform::setShapeWorkLimit(world::kMaxLineWork);
         Data data;
         bool loaded = false;
         for (const char* mission : kMissions) {
@@ -200,7 +204,9 @@ private:
         try {
             platform::drawShape(shape.text, shape.segments);
         } catch (const platform::RuntimeError& e) {
-            problem(originText(e.origin()) + ": " + e.message() + " " + where);
+            // The cost check reports a line too costly to draw, once.
+            if (e.message() != "Too costly to draw")
+                problem(originText(e.origin()) + ": " + e.message() + " " + where);
             return false;
         }
         return true;

@@ -1,54 +1,49 @@
 // check, the cost of drawing: a shape whose drawing steps over more pixels than a frame can
 // afford is reported with the line it comes from. The cost is counted (platform::drawingWork),
-// not timed, so the verdict is the same on any machine under any load.
+// not timed, so the verdict is the same on any machine under any load; it is the loader's own
+// figure (world/shape_cost.h), and a line is drawn only until it passes the limit, once.
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "platform/drawing.h"
 #include "platform/shape_strings.h"
 #include "workbench.h"
+#include "world/shape_cost.h"
 
 namespace workbench {
 
 namespace {
 
-// A fill of the open sky steps over about 0.9 million pixels; 8,000 of them in one line (some
-// 7,000 million) made a frame take 0.6 s, so ten million is about a millisecond, a fortieth of a
-// frame at 24 a second. Our heaviest line, a scenery part with its fills, takes 124,000.
-constexpr std::uint64_t kMaxLineWork = 10'000'000;
-
 struct LineCost {
     std::uint64_t work = 0;
     std::string where;  // what was being drawn when it cost the most
+    bool tooCostly = false;
 };
 
-// Draws a composed text piece by piece from a clean page, adding each piece's work to the line
-// it came from. False when it stops on an error (reported by the other checks).
+// Adds each piece's work to the line it came from. False when it stops on an error (the cost's
+// own is kept; the others are reported by the other checks).
 bool measure(const world::ComposedShape& shape, const std::string& what,
              std::map<std::string, LineCost>& costs) {
-    clearDrawingPage();
-    std::map<std::string, std::uint64_t> here;
+    // A line found too costly is not drawn again: once is all it takes.
+    for (const platform::ShapeSegment& segment : shape.segments) {
+        const auto found = costs.find(originText(segment.origin));
+        if (!segment.origin.file.empty() && found != costs.end() && found->second.tooCostly) return false;
+    }
+    std::vector<std::pair<platform::TextOrigin, std::uint64_t>> pieces;
     try {
-        for (std::size_t k = 0; k < shape.segments.size() || (k == 0 && shape.segments.empty()); ++k) {
-            const std::size_t begin = shape.segments.empty() ? 0 : shape.segments[k].begin;
-            const std::size_t end =
-                k + 1 < shape.segments.size() ? shape.segments[k + 1].begin : shape.text.size();
-            const platform::ShapeSegment piece{
-                0, shape.segments.empty() ? platform::TextOrigin{} : shape.segments[k].origin};
-            const std::uint64_t before = platform::drawingWork();
-            platform::drawShape(std::string_view(shape.text).substr(begin, end - begin), {&piece, 1});
-            if (!piece.origin.file.empty())
-                here[originText(piece.origin)] += platform::drawingWork() - before;
-        }
-    } catch (const platform::RuntimeError&) {
+        pieces = world::lineWork(shape);
+    } catch (const platform::RuntimeError& e) {
+        if (e.message() == "Too costly to draw") costs[originText(e.origin())] = {0, what, true};
         return false;
     }
-    for (const auto& [line, work] : here) {
-        LineCost& cost = costs[line];
-        if (work > cost.work) cost = {work, what};
+    for (const auto& [origin, work] : pieces) {
+        if (origin.file.empty()) continue;
+        LineCost& cost = costs[originText(origin)];
+        if (work > cost.work) cost = {work, what, false};
     }
     return true;
 }
@@ -64,6 +59,7 @@ void checkCost(Data& data, const std::function<void(const std::string&)>& proble
         }
     }
     for (int s = 1; s <= static_cast<int>(kScenarios.size()); ++s) {
+        // The loader measures at 300, 249 first; the rest of the sweep finds what costs more elsewhere.
         for (int ax = -800; ax <= 1400; ax += 50) {
             const std::string what = std::string(kScenarios[static_cast<std::size_t>(s - 1)]) + " at " +
                                      std::to_string(ax) + ", 249";
@@ -71,10 +67,10 @@ void checkCost(Data& data, const std::function<void(const std::string&)>& proble
         }
     }
     for (const auto& [line, cost] : costs) {
-        if (cost.work <= kMaxLineWork) continue;
-        problem(line + ": too costly to draw: " + std::to_string(cost.work) + " pixels of work (" +
-                cost.where + "), more than the " + std::to_string(kMaxLineWork) +
-                " a line may take in a frame; fill fewer or smaller areas");
+        if (!cost.tooCostly) continue;
+        problem(line + ": too costly to draw: more than the " + std::to_string(world::kMaxLineWork) +
+                " pixels of work a line may take in a frame (" + cost.where +
+                "); fill fewer or smaller areas");
     }
 }
 

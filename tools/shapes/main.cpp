@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/atomic_file.h"
 #include "hosts/common/version.h"
 #include "hosts/headless/headless_host.h"
 #include "options.h"
@@ -12,6 +13,7 @@
 #include "workbench.h"
 
 int main(int argc, char** argv) {
+    hosts::ignoreFileSizeSignal();
     const auto options = workbench::parseWorkbenchOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
         std::fprintf(stderr, "%s\n", hosts::usageText(workbench::workbenchProgramDoc()).c_str());

@@ -438,6 +438,7 @@ std::string leakTrend(const std::vector<LiveMemory>& live) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    hosts::ignoreFileSizeSignal();
     std::uint64_t frames = 200000;
     unsigned seed = 1;
     std::string scriptOut;

@@ -1,18 +1,37 @@
 #pragma once
 // Files the hosts write are made under a temporary name in the same folder and renamed into
 // place once complete, so a failed write (a full disk, a size limit) leaves the old file as it
-// was and no partial file behind.
+// was and no partial file behind. One rule for every file written: a link is written through to
+// the file it names (a dangling link's file is made), a replaced file keeps its permissions, and
+// only a regular file is ever replaced: a folder, a device, a pipe or a socket is refused.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace hosts {
 
-// Creates or replaces `path` with `bytes`, synced to the disk before the rename; a link is
-// followed (its target is written) and a replaced file keeps its permissions. False with `error`
-// naming the file; on failure the old file, if any, is untouched.
+// Where a write to `path` lands: the links followed to the file they name, which need not exist
+// yet. Nullopt with `error` ("PATH: is a named pipe, not a file") when that is not a regular file
+// or the links go round in a loop.
+std::optional<std::filesystem::path> writeTarget(const std::filesystem::path& path, std::string& error);
+
+// True when `path` is what this process has open as its standard output (`/dev/stdout`, or the
+// file or pipe it was sent to): writing there means writing to the stream, not replacing it.
+bool isStandardOutput(const std::filesystem::path& path);
+
+// Creates or replaces `path` with `bytes`, synced to the disk before the rename (see above for
+// links, permissions and what is refused). False with `error` naming the file; on failure the old
+// file, if any, is untouched and nothing is left beside it.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+// Writes `bytes` to standard output and flushes it. False with `error` set.
+bool writeStandardOutput(std::string_view bytes, std::string& error);
+
+// A write that goes over the size limit (ulimit -f) fails with "File too large" instead of
+// killing the program: every program calls this first.
+void ignoreFileSizeSignal();
 
 // A file being written beside its final name: open() makes the temporary file, stream() takes
 // the bytes, commit() puts it in place. Dropped without a commit, the temporary file goes.
@@ -23,16 +42,18 @@ public:
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
-    // Creates the temporary file in the folder of `target`; false with `error` set.
+    // Creates the temporary file in the folder of the file `target` names (writeTarget); it takes
+    // the permissions of the file it will replace. False with `error` set.
     bool open(const std::filesystem::path& target, std::string& error);
     bool isOpen() const { return file_ != nullptr; }
     std::FILE* stream() const { return file_; }
     const std::filesystem::path& temporaryPath() const { return temporary_; }
 
     enum class Replace { Yes, No };
-    // Closes the file and renames it to `target` (the one given to open() when empty). With
-    // Replace::No an existing target is left alone and the commit fails with `exists` set; the
-    // temporary file is kept, so another name can be tried. Any other failure removes it.
+    // Syncs and closes the file and renames it to `target` (the one given to open() when
+    // empty). With Replace::No an existing target is left alone and the commit fails with
+    // `exists` set; the temporary file is kept, so another name can be tried. Any other failure
+    // removes it.
     bool commit(Replace replace, std::string& error, const std::filesystem::path& target = {},
                 bool* exists = nullptr);
     // Closes and removes the temporary file.
@@ -40,8 +61,9 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
-    bool closed_ = false;  // written out and closed, waiting for a name
-    std::filesystem::path target_;
+    bool closed_ = false;              // written out and closed, waiting for a name
+    std::filesystem::path target_;     // where the links led
+    std::filesystem::path requested_;  // the name asked for, for the reports
     std::filesystem::path temporary_;
 };
 

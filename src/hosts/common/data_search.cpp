@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "hosts/common/printable.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
@@ -116,12 +117,22 @@ DataSearch useDataFolder(const std::optional<std::string>& dataOption) {
 }
 
 std::string errorReport(const platform::RuntimeError& error, const DataSearch& search) {
-    if (search.folder || error.message() != "File not found") return error.report();
-    std::ostringstream report;
-    report << error.report() << "\nSearched for the data files in: ";
+    const platform::TextOrigin& origin = error.origin();
+    // A data file is named with its folder, so that a broken copy in one of several folders is
+    // found; in the current folder its name alone says where, as the game always said it.
+    bool isDataFile = false;
+    for (const char* name : kDataFiles) isDataFile = isDataFile || origin.file == name;
+    std::string report = printable(error.report());
+    if (isDataFile && search.folder && !search.folder->empty()) {
+        const platform::TextOrigin where{(fs::path(*search.folder) / origin.file).string(), origin.line};
+        report = printable(platform::RuntimeError(error.message(), where).report());
+    }
+    if (search.folder || error.message() != "File not found") return report;
+    std::ostringstream out;
+    out << report << "\nSearched for the data files in: ";
     for (std::size_t i = 0; i < search.searched.size(); ++i)
-        report << (i > 0 ? ", " : "") << search.searched[i];
-    return report.str();
+        out << (i > 0 ? ", " : "") << printable(search.searched[i]);
+    return out.str();
 }
 
 }  // namespace hosts

@@ -2,6 +2,9 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "hosts/common/atomic_file.h"
 #include "platform/palette.h"
 
@@ -20,9 +23,12 @@ bool encode(std::FILE* file, int width, int height, int colourType,
         error = "out of memory";
         return false;
     }
+    errno = 0;
     if (setjmp(png_jmpbuf(png))) {
+        // A write that failed left its reason ("No space left on device", "File too large").
+        const int code = errno;
         png_destroy_write_struct(&png, &info);
-        error = "could not write the PNG";
+        error = code != 0 ? std::strerror(code) : "could not write the PNG";
         return false;
     }
     png_init_io(png, file);

@@ -1,5 +1,6 @@
 #include "hosts/headless/display_dumps.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "hosts/common/atomic_file.h"
@@ -10,6 +11,14 @@
 
 namespace hosts {
 
+namespace {
+
+// "-" is standard output, and so is a name for what standard output already is (/dev/stdout, the
+// file it was sent to): that is written to, never replaced by a file of its own.
+bool toStandardOutput(const std::string& path) { return path == "-" || isStandardOutput(path); }
+
+}  // namespace
+
 void writeScreenshot(const std::string& pngPath) {
     auto pixels = std::make_unique<platform::PagePixels>();
     platform::renderDisplay(*pixels);
@@ -17,6 +26,14 @@ void writeScreenshot(const std::string& pngPath) {
         return pixels->data() + static_cast<std::size_t>(y) * platform::kScreenWidth;
     };
     std::string error;
+    if (toStandardOutput(pngPath)) {
+        if (!writeIndexedPng(stdout, platform::kScreenWidth, platform::kScreenHeight, rows, error)) {
+            std::clearerr(stdout);
+            throw ScriptError{"cannot write standard output: " + printable(error)};
+        }
+        if (!writeStandardOutput({}, error)) throw ScriptError{"cannot write " + printable(error)};
+        return;
+    }
     if (!writeIndexedPngFile(pngPath, platform::kScreenWidth, platform::kScreenHeight, rows, error)) {
         throw ScriptError{"cannot write " + printable(error)};
     }
@@ -45,7 +62,9 @@ void writeTextDump(const std::string& txtPath) {
             dump += '\n';
         }
     std::string error;
-    if (!writeFileAtomically(txtPath, dump, error)) throw ScriptError{"cannot write " + printable(error)};
+    const bool written = toStandardOutput(txtPath) ? writeStandardOutput(dump, error)
+                                                   : writeFileAtomically(txtPath, dump, error);
+    if (!written) throw ScriptError{"cannot write " + printable(error)};
 }
 
 }  // namespace hosts

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/atomic_file.h"
 #include "hosts/common/data_search.h"
 #include "hosts/common/version.h"
 #include "hosts/headless/headless_host.h"
@@ -15,6 +16,7 @@
 #include "shell/driver.h"
 
 int main(int argc, char** argv) {
+    hosts::ignoreFileSizeSignal();
     const auto options = hosts::parseHeadlessOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
         std::cerr << hosts::usageText(hosts::headlessProgramDoc()) << "\n";

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/common/printable.h"  // the script's messages quote its text
 #include "platform/game_texts.h"
 
 namespace hosts {
@@ -79,9 +80,5 @@ std::optional<platform::Language> takeLeadingLanguage(std::vector<ScriptCommand>
 struct ScriptError {
     std::string message;  // "line 3: unknown key name FOO"
 };
-
-// `text` as it can be shown in a message: bytes that are not printable (control codes, bytes
-// that are no UTF-8) written as \xNN.
-std::string printable(std::string_view text);
 
 }  // namespace hosts

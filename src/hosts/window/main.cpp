@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/atomic_file.h"
 #include "hosts/common/data_search.h"
 #include "hosts/common/version.h"
 #include "hosts/window/options.h"
@@ -48,6 +49,7 @@ int runGame(hosts::SdlHost& host, const hosts::DataSearch& data, platform::Langu
 }  // namespace
 
 int main(int argc, char** argv) {
+    hosts::ignoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto options = hosts::parseWindowOptions(args);
     if (!options) {

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "hosts/common/atomic_file.h"
+#include "hosts/common/printable.h"
 
 namespace hosts {
 
@@ -34,17 +35,24 @@ std::string_view trim(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
-// The lines of a text, without their line ends; a last line without one counts too.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+// One line of a text: what the reader sees, and the line end after it, kept as it was (LF, CR LF,
+// or none for a last line) so that a write gives back every line it does not change byte for byte.
+struct TextLine {
+    std::string_view body;
+    std::string_view end;
+};
+
+std::vector<TextLine> splitLines(std::string_view text) {
+    std::vector<TextLine> lines;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
+        std::size_t bodyEnd = end;
+        if (bodyEnd > start && text[bodyEnd - 1] == '\r') --bodyEnd;
+        const std::size_t next = end < text.size() ? end + 1 : end;
+        lines.push_back({text.substr(start, bodyEnd - start), text.substr(bodyEnd, next - bodyEnd)});
+        start = next;
     }
     return lines;
 }
@@ -248,10 +256,10 @@ Settings parseSettings(std::string_view text, const std::string& fileName,
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int number = static_cast<int>(i + 1);
         const auto warn = [&](const std::string& what) {
-            warnings.push_back(fileName + ":" + std::to_string(number) + ": " + what +
-                               "; the default is used");
+            warnings.push_back(
+                printable(fileName + ":" + std::to_string(number) + ": " + what + "; the default is used"));
         };
-        const IniLine line = readLine(lines[i]);
+        const IniLine line = readLine(lines[i].body);
         switch (line.kind) {
             case IniLine::Kind::Blank:
             case IniLine::Kind::Comment:
@@ -282,14 +290,14 @@ Settings loadSettings(const std::filesystem::path& file, std::vector<std::string
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return {};
     if (!std::filesystem::is_regular_file(file, ec)) {
-        warnings.push_back(file.string() + ": not a file; the defaults are used");
+        warnings.push_back(printable(file.string()) + ": not a file; the defaults are used");
         return {};
     }
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in || in.bad()) {
-        warnings.push_back(file.string() + ": cannot be read (" + std::strerror(errno) +
+        warnings.push_back(printable(file.string()) + ": cannot be read (" + std::strerror(errno) +
                            "); the defaults are used");
         return {};
     }
@@ -313,21 +321,37 @@ WindowOptions mergeOptions(const WindowOptions& commandLine, const Settings& set
 std::string withSetting(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value) {
     if (trim(text).empty()) text = kTemplate;
-    const std::string eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
-    std::vector<std::string> lines;
-    for (std::string_view line : splitLines(text)) lines.emplace_back(line);
+    struct Line {
+        std::string body;
+        std::string end;
+    };
+    std::vector<Line> lines;
+    for (const TextLine& line : splitLines(text))
+        lines.push_back({std::string(line.body), std::string(line.end)});
+    // A line added takes the line end of the line before it, so a file keeps its own mix. (A CR
+    // at the very end, with no LF after it, ends no line.)
+    const auto endsALine = [](const std::string& end) { return !end.empty() && end.back() == '\n'; };
+    const auto lineEndBefore = [&](std::size_t at) -> std::string {
+        for (std::size_t i = std::min(at, lines.size()); i-- > 0;)
+            if (endsALine(lines[i].end)) return lines[i].end;
+        for (const Line& line : lines)
+            if (endsALine(line.end)) return line.end;
+        return "\n";
+    };
     const std::string wantedSection = lower(section);
     const std::string wantedKey = lower(key);
-    const std::string newLine = std::string(key) + " = " + std::string(value);
 
-    // Lines above the first section are the window's when there are settings there; else a
-    // missing [window] is added at the end like any other section.
+    // The reader keeps the last of a setting written twice, so the last is the one to edit. Lines
+    // above the first section are the window's; a missing [window] is added at the end like any
+    // other section.
     std::string current = "window";
     bool sectionSeen = false;
     std::size_t insertAt = 0;  // after the last non-blank line of the section
+    std::optional<std::size_t> found;
+    IniLine foundLine;
     bool inWanted = wantedSection == "window";
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const IniLine line = readLine(lines[i]);
+        IniLine line = readLine(lines[i].body);
         if (line.kind == IniLine::Kind::Section) {
             current = line.section;
             inWanted = current == wantedSection;
@@ -339,25 +363,34 @@ std::string withSetting(std::string_view text, std::string_view section, std::st
         }
         if (!inWanted) continue;
         if (line.kind == IniLine::Kind::Setting && line.key == wantedKey) {
-            std::string before = lines[i].substr(0, line.valueStart);
-            if (!before.empty() && before.back() == '=') before += ' ';  // "key =" had no value
-            lines[i] = before + std::string(value) + lines[i].substr(line.valueEnd);
-            std::string out;
-            for (const std::string& l : lines) out += l + eol;
-            return out;
+            found = i;
+            foundLine = line;
         }
         if (line.kind == IniLine::Kind::Setting) sectionSeen = true;
         if (line.kind != IniLine::Kind::Blank) insertAt = i + 1;
     }
-    if (sectionSeen) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), newLine);
+    if (found) {
+        std::string& body = lines[*found].body;
+        std::string before = body.substr(0, foundLine.valueStart);
+        if (!before.empty() && before.back() == '=') before += ' ';  // "key =" had no value
+        body = before + std::string(value) + body.substr(foundLine.valueEnd);
     } else {
-        if (!lines.empty() && !trim(lines.back()).empty()) lines.emplace_back();
-        lines.push_back("[" + std::string(section) + "]");
-        lines.push_back(newLine);
+        const std::string newLine = std::string(key) + " = " + std::string(value);
+        const std::size_t at = sectionSeen ? insertAt : lines.size();
+        const std::string end = lineEndBefore(at);
+        // The line before gets a line end, if it was the last and had none.
+        if (at > 0 && !endsALine(lines[at - 1].end))
+            lines[at - 1].end = lines[at - 1].end == "\r" ? "\r\n" : end;
+        std::vector<Line> added;
+        if (!sectionSeen) {
+            if (!lines.empty() && !trim(lines.back().body).empty()) added.push_back({"", end});
+            added.push_back({"[" + std::string(section) + "]", end});
+        }
+        added.push_back({newLine, end});
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
     }
     std::string out;
-    for (const std::string& l : lines) out += l + eol;
+    for (const Line& line : lines) out += line.body + line.end;
     return out;
 }
 
@@ -370,15 +403,28 @@ bool saveSetting(const std::filesystem::path& file, std::string_view section, st
     std::string old;
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
-        // A file we cannot read whole is never replaced: the player's lines would be lost.
+        // A file we cannot read whole is never replaced: the player's lines would be lost. (Only a
+        // file is opened: a named pipe would hold us until someone wrote to it.)
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            error = printable(file.string()) + ": not a file, so it is left as it is";
+            return false;
+        }
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        if (!in.is_open() || in.bad() || !std::filesystem::is_regular_file(file, ec)) {
-            error = file.string() + ": cannot be read, so it is left as it is";
+        if (!in.is_open() || in.bad()) {
+            error = printable(file.string()) + ": cannot be read, so it is left as it is";
             return false;
         }
         old = text.str();
+        // A file the player made read-only says "leave me": even where we could replace it (the
+        // folder is writable, or we are root), we do not.
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0 &&
+            ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0)) {
+            error = printable(file.string()) + " is read-only, so the change was not saved";
+            return false;
+        }
     }
     const std::string updated = withSetting(old, section, key, value);
     if (updated == old) return true;
@@ -386,11 +432,13 @@ bool saveSetting(const std::filesystem::path& file, std::string_view section, st
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            error = folder.string() + ": " + ec.message();
+            error = printable(folder.string()) + ": " + ec.message();
             return false;
         }
     }
-    return writeFileAtomically(file, updated, error);
+    if (writeFileAtomically(file, updated, error)) return true;
+    error = printable(error);
+    return false;
 }
 
 }  // namespace hosts

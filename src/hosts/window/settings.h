@@ -51,9 +51,11 @@ Settings loadSettings(const std::filesystem::path& file, std::vector<std::string
 // What the run uses: the options given on the command line, else the settings.
 WindowOptions mergeOptions(const WindowOptions& commandLine, const Settings& settings);
 
-// The text of the file after setting `key` of `section` to `value`: the first such line is
-// edited in place (its comment after the value kept); else the line is added at the end of the
-// section, or a new section at the end. An empty `text` starts from a commented template.
+// The text of the file after setting `key` of `section` to `value`: the last such line, the one
+// the reader keeps, is edited in place (its comment after the value kept); else the line is added
+// at the end of the section, or a new section at the end. Every other line comes back byte for
+// byte with its own line end, so writing the same value again changes nothing. An empty `text`
+// starts from a commented template.
 std::string withSetting(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value);
 
@@ -61,7 +63,9 @@ std::string withSetting(std::string_view text, std::string_view section, std::st
 std::string sizeSettingValue(int width, int height);
 
 // Sets one setting in the file, keeping every other line, written whole through a temporary file
-// (hosts/common/atomic_file.h); makes the folder when it is missing. False with `error` set.
+// (hosts/common/atomic_file.h: a link stays a link, a dangling one gets its file); makes the
+// folder when it is missing. False with `error` set, and the file untouched, when it cannot be
+// read whole or is read-only.
 bool saveSetting(const std::filesystem::path& file, std::string_view section, std::string_view key,
                  std::string_view value, std::string& error);
 

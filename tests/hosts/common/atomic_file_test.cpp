@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -113,6 +118,147 @@ TEST(AtomicFile, CommitWithoutReplacingKeepsAnExistingFile) {
         std::fputs("lost", dropped.stream());
     }
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"free", "taken"}));
+}
+
+// Every way the hosts write a file, each given a path and the same bytes' worth of content.
+struct Writer {
+    const char* name;
+    std::function<bool(const std::filesystem::path&, std::string&)> write;
+};
+
+std::vector<Writer> writers() {
+    static const std::vector<std::uint8_t> row(640, 3);
+    return {
+        {"whole file", [](const std::filesystem::path& p,
+                          std::string& e) { return hosts::writeFileAtomically(p, "new text", e); }},
+        {"picture",
+         [](const std::filesystem::path& p, std::string& e) {
+             return hosts::writeIndexedPngFile(
+                 p, 640, 2, [](int) { return row.data(); }, e);
+         }},
+        {"pending file, replacing",
+         [](const std::filesystem::path& p, std::string& e) {
+             hosts::PendingFile file;
+             if (!file.open(p, e)) return false;
+             std::fputs("new text", file.stream());
+             return file.commit(hosts::PendingFile::Replace::Yes, e);
+         }},
+    };
+}
+
+// What stands at `path` without following a link.
+std::filesystem::file_type typeAt(const std::filesystem::path& path) {
+    return std::filesystem::symlink_status(path).type();
+}
+
+// Only a regular file is replaced: a folder, a named pipe, a socket or a device node (made in a
+// test folder, never /dev itself), or a link to one, is refused and stays what it was.
+TEST(AtomicFile, OnlyARegularFileIsReplaced) {
+    for (const Writer& writer : writers()) {
+        SCOPED_TRACE(writer.name);
+        testsupport::TempDirectory dir;
+        const auto at = [&](const char* name) { return dir.path() / name; };
+        std::filesystem::create_directory(at("folder"));
+        ASSERT_EQ(mkfifo(at("pipe").c_str(), 0644), 0) << std::strerror(errno);
+        const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, at("socket").c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        struct Case {
+            std::string name;
+            const char* says;
+        };
+        std::vector<Case> cases = {
+            {"folder", "is a folder"}, {"pipe", "is a named pipe"}, {"socket", "is a socket"}};
+        // A device node needs root; only that case is left out without it.
+        if (mknod(at("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+            cases.push_back({"null", "is a device"});
+        for (const Case& c : std::vector<Case>(cases)) {
+            const std::string link = "link-to-" + c.name;
+            std::filesystem::create_symlink(c.name, at(link.c_str()));
+            cases.push_back({link, c.says});
+        }
+        const auto before = namesIn(dir.path());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const auto type = typeAt(at(c.name.c_str()));
+            std::string error;
+            EXPECT_FALSE(writer.write(at(c.name.c_str()), error));
+            EXPECT_NE(error.find(c.name + ": " + c.says + ", not a regular file"), std::string::npos)
+                << error;
+            EXPECT_EQ(typeAt(at(c.name.c_str())), type);
+        }
+        EXPECT_EQ(namesIn(dir.path()), before) << "nothing is left beside a refused write";
+        close(sock);
+    }
+}
+
+// A link is written through (a dangling one makes the file it names), the link stays, and a
+// replaced file keeps its permissions.
+TEST(AtomicFile, LinksAreWrittenThroughAndModesKept) {
+    for (const Writer& writer : writers()) {
+        SCOPED_TRACE(writer.name);
+        testsupport::TempDirectory dir;
+        std::filesystem::create_directory(dir.path() / "kept");
+        dir.write("kept/file", "old");
+        std::filesystem::create_symlink("kept/file", dir.path() / "link");
+        std::filesystem::create_symlink("kept/not-yet", dir.path() / "dangling");
+        std::string error;
+        ASSERT_TRUE(writer.write(dir.path() / "link", error)) << error;
+        ASSERT_TRUE(writer.write(dir.path() / "dangling", error)) << error;
+        for (const char* name : {"link", "dangling"})
+            EXPECT_EQ(typeAt(dir.path() / name), std::filesystem::file_type::symlink) << name;
+        EXPECT_NE(contents(dir.path() / "kept/file"), "old");
+        EXPECT_EQ(contents(dir.path() / "kept/not-yet"), contents(dir.path() / "kept/file"));
+        EXPECT_EQ(namesIn(dir.path() / "kept"), (std::vector<std::string>{"file", "not-yet"}));
+
+        for (const mode_t mode : {0444, 0600, 0751}) {
+            dir.write("moded", "old");
+            ASSERT_EQ(chmod((dir.path() / "moded").c_str(), mode), 0);
+            // Root may replace a read-only file; others may not, and that is an error like any.
+            if (writer.write(dir.path() / "moded", error)) {
+                struct stat info {};
+                ASSERT_EQ(stat((dir.path() / "moded").c_str(), &info), 0);
+                EXPECT_EQ(info.st_mode & 07777, mode);
+            }
+            std::filesystem::remove(dir.path() / "moded");
+        }
+    }
+}
+
+// Any name a file may have can be written: the temporary name beside it is kept short enough.
+TEST(AtomicFile, TheLongestNameCanBeWritten) {
+    testsupport::TempDirectory dir;
+    for (const std::size_t length : {240u, 244u, 250u, 255u}) {
+        for (const Writer& writer : writers()) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + std::to_string(length));
+            const auto path = dir.path() / std::string(length, 'n');
+            std::string error;
+            EXPECT_TRUE(writer.write(path, error)) << error;
+            EXPECT_TRUE(writer.write(path, error)) << error;  // and replaced
+            std::filesystem::remove(path);
+        }
+    }
+    EXPECT_TRUE(namesIn(dir.path()).empty());
+}
+
+// Standard output is recognised by what it is, whatever name reaches it.
+TEST(AtomicFile, StandardOutputIsKnownByItsFile) {
+    testsupport::TempDirectory dir;
+    dir.write("out", "");
+    dir.write("other", "");
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!freopen((dir.path() / "out").c_str(), "w", stdout)) _exit(3);
+        const bool ok =
+            hosts::isStandardOutput("/dev/stdout") && hosts::isStandardOutput(dir.path() / "out") &&
+            !hosts::isStandardOutput(dir.path() / "other") && !hosts::isStandardOutput(dir.path() / "none");
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

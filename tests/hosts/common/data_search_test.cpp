@@ -179,7 +179,7 @@ TEST(DataSearch, AFolderWhoseFileIsNoFileIsPassedOver) {
     EXPECT_EQ(hosts::searchData(place).folder, (temp.path() / "mine").string());
 }
 
-TEST(DataSearch, TheErrorNamesTheFoldersOnlyWhenNoneHeldTheFiles) {
+TEST(DataSearch, TheErrorSaysWhere) {
     const platform::RuntimeError notFound("File not found", {"modos.zel", 0});
     const platform::RuntimeError broken("Malformed number", {"modos.zel", 3});
     hosts::DataSearch none;
@@ -189,7 +189,16 @@ TEST(DataSearch, TheErrorNamesTheFoldersOnlyWhenNoneHeldTheFiles) {
     EXPECT_EQ(hosts::errorReport(notFound, none),
               "File not found (modos.zel)\nSearched for the data files in: /juego, /usr/share/marvolantica");
     EXPECT_EQ(hosts::errorReport(broken, none), "Malformed number (modos.zel, line 3)");
-    EXPECT_EQ(hosts::errorReport(notFound, found), "File not found (modos.zel)");
+    // Found elsewhere than the current folder, a data file is named with its folder (and bytes
+    // that are not printable in it are escaped).
+    EXPECT_EQ(hosts::errorReport(notFound, found), "File not found (/usr/share/marvolantica/modos.zel)");
+    EXPECT_EQ(hosts::errorReport(broken, found),
+              "Malformed number (/usr/share/marvolantica/modos.zel, line 3)");
+    found.folder = "/home/\x1b[31m/marvolantica";
+    EXPECT_EQ(hosts::errorReport(broken, found),
+              "Malformed number (/home/\\x1b[31m/marvolantica/modos.zel, line 3)");
+    found.folder = "";
+    EXPECT_EQ(hosts::errorReport(broken, found), "Malformed number (modos.zel, line 3)");
 }
 
 }  // namespace

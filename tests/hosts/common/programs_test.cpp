@@ -97,6 +97,23 @@ TEST(Programs, TheHeadlessGameFindsItsDataOutsideTheCurrentFolder) {
     }
 }
 
+// A broken file in a data folder other than the current one is named with its folder: with
+// several copies about, the player knows which to mend.
+TEST(Programs, ADataErrorNamesTheFileWithItsFolder) {
+    testsupport::TempDirectory dir;
+    testsupport::ScopedWorkingDirectory cwd(dir.path());
+    dir.write("battle.txt", kBattle);
+    const fs::path mine = dir.path() / "user-data" / "marvolantica";
+    fs::create_directories(mine);
+    for (const char* name : hosts::kDataFiles)
+        fs::copy_file(testsupport::sourcePath("data") / name, mine / name);
+    std::ofstream(mine / "modos.zel", std::ios::binary | std::ios::trunc) << "Nada\r\n";
+    const ProgramResult run = runProgram("marvolantica-headless", "--script battle.txt",
+                                         "XDG_DATA_HOME=" + (dir.path() / "user-data").string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Input past end of file (" + (mine / "modos.zel").string() + ", line 2)\n");
+}
+
 TEST(Programs, WithoutDataTheErrorNamesTheFoldersSearched) {
     testsupport::TempDirectory dir;
     testsupport::ScopedWorkingDirectory cwd(dir.path());

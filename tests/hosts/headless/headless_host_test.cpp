@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -439,13 +441,15 @@ TEST(HeadlessExecutable, AFailedShotOrTextLeavesTheOldFile) {
     dir.write("old.txt", "an old dump");
     dir.write("s.txt", "wait 3\nshot old.png\n");
     dir.write("t.txt", "wait 3\ntext old.txt\n");
+    // The program itself turns the size limit's signal into a failed write.
     for (const char* script : {"s.txt", "t.txt"}) {
         const std::string limited =
-            "trap '' XFSZ; ulimit -f 1; exec " +
+            "ulimit -f 1; exec " +
             testsupport::hermeticCommand("marvolantica-headless", std::string("--script ") + script);
         EXPECT_EQ(testsupport::shellStatus(limited + " 2>headless-errors.txt"), 2) << script;
         const std::string text = testsupport::readFile("headless-errors.txt");
         EXPECT_NE(text.find("line 2: cannot write old."), std::string::npos) << text;
+        EXPECT_NE(text.find(": File too large"), std::string::npos) << text;
     }
     std::ifstream png("old.png"), txt("old.txt");
     std::ostringstream pngText, txtText;
@@ -470,6 +474,34 @@ TEST(HeadlessExecutable, ARuntimeErrorIsReportedWithStatusOne) {
     EXPECT_EQ(runHeadless("--script battle.txt", &errors), 1);
     EXPECT_NE(errors.find("File not found ("), std::string::npos) << errors;
     EXPECT_EQ(errors.find("terminate"), std::string::npos) << errors;
+}
+
+// `text` and `shot` never replace what is not a regular file: a named pipe given to either stays a
+// pipe and the script stops with status 2. Standard output is written to, under its own name "-"
+// or under any name for what it already is.
+TEST(HeadlessExecutable, WritesRefuseAPipeAndReachStandardOutput) {
+    testsupport::TempDirectory dir;
+    testsupport::ScopedWorkingDirectory cwd(dir.path());
+    ASSERT_EQ(mkfifo("pipe", 0644), 0);
+    for (const char* command : {"text", "shot"}) {
+        dir.write("s.txt", std::string("wait 1\n") + command + " pipe\n");
+        std::string errors;
+        EXPECT_EQ(runHeadless("--script s.txt </dev/null", &errors), 2) << command;
+        EXPECT_NE(errors.find("line 2: cannot write pipe: is a named pipe, not a regular file"),
+                  std::string::npos)
+            << errors;
+        EXPECT_EQ(std::filesystem::status("pipe").type(), std::filesystem::file_type::fifo);
+    }
+    dir.write("t.txt", "wait 1\ntext t.txt.dump\ntext -\ntext /dev/stdout\n");
+    ASSERT_EQ(runHeadless("--script t.txt >out.txt"), 0);
+    const std::string dump = testsupport::readFile("t.txt.dump");
+    ASSERT_EQ(dump.size(), 75u * 81u);
+    EXPECT_EQ(testsupport::readFile("out.txt"), dump + dump) << "both go to the file, one after the other";
+    ASSERT_EQ(runHeadless("--script t.txt | cat >piped.txt"), 0);
+    EXPECT_EQ(testsupport::readFile("piped.txt"), dump + dump);
+    dir.write("p.txt", "wait 1\nshot p.png\nshot -\n");
+    ASSERT_EQ(runHeadless("--script p.txt >out.png"), 0);
+    EXPECT_EQ(testsupport::readFile("out.png"), testsupport::readFile("p.png"));
 }
 
 }  // namespace

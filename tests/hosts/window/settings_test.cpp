@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -84,6 +86,9 @@ TEST(SettingsFile, EachBrokenLineIsAWarningWithItsLineAndTheDefault) {
         {"language = fr", "m.ini:1: language must be es or en; the default is used"},
         {"language = english", "m.ini:1: language must be es or en; the default is used"},
         {"\xff\xfe\x00binary", "m.ini:1: not a setting (name = value) nor a [section]; the default is used"},
+        // What reaches the terminal cannot drive it: bytes that are not printable are shown escaped.
+        {"ful\x1b[2Jscreen\r = yes",
+         "m.ini:1: unknown setting \"ful\\x1b[2jscreen\\x0d\"; the default is used"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> warnings;
@@ -94,6 +99,11 @@ TEST(SettingsFile, EachBrokenLineIsAWarningWithItsLineAndTheDefault) {
         EXPECT_EQ(s.scale + s.width + s.height, 0) << c.text;
         EXPECT_EQ(s.language, platform::Language::Spanish) << c.text;
     }
+    std::vector<std::string> escaped;
+    parseSettings("fps = 0\n", "/home/\x07\xc3\xa9/m.ini", escaped);
+    EXPECT_EQ(escaped,
+              std::vector<std::string>{"/home/\\x07\xc3\xa9/m.ini:1: fps must be a whole number 1-240; "
+                                       "the default is used"});
     // A bad line spoils only itself.
     std::vector<std::string> warnings;
     const Settings s = parseSettings("fps = 500\nfullscreen = yes\n", "m.ini", warnings);
@@ -156,9 +166,18 @@ TEST(SettingsFile, AChangeEditsItsOwnLineAndKeepsEveryOther) {
         // In place, comment and spacing kept.
         {"# mine\n[window]\nsize   =  2   # big\nfps = 30\n", "window", "size", "1000x750",
          "# mine\n[window]\nsize   =  1000x750   # big\nfps = 30\n"},
-        // Names in any case; only the first such line.
+        // Names in any case; of a setting written twice, the last, which is the one the reader keeps,
+        // also across a second [window] and the lines above every section.
         {"[WINDOW]\nFullscreen = no\nfullscreen = no\n", "window", "fullscreen", "yes",
-         "[WINDOW]\nFullscreen = yes\nfullscreen = no\n"},
+         "[WINDOW]\nFullscreen = no\nfullscreen = yes\n"},
+        {"size = 2\n[window]\nsize = 3\n[keys]\nsize = 4\n[window]\nfps = 30\nsize = bad\n[mine]\n", "window",
+         "size", "5",
+         "size = 2\n[window]\nsize = 3\n[keys]\nsize = 4\n[window]\nfps = 30\nsize = 5\n[mine]\n"},
+        // Every line keeps its own line end, and the bytes the reader does not take as a line end.
+        {"[window]\r\nfps = 30\nsize = 2\r\n[keys]\r\r\n", "window", "fps", "60",
+         "[window]\r\nfps = 60\nsize = 2\r\n[keys]\r\r\n"},
+        {"[window]\r\nfps = 30\n\n[keys\r\r\n", "window", "size", "2",
+         "[window]\r\nfps = 30\n\n[keys\r\r\nsize = 2\r\n"},  // "[keys" and a CR is no section
         // An empty value.
         {"[window]\nsize =\n", "window", "size", "auto", "[window]\nsize = auto\n"},
         // Missing: added at the end of its section, before the blank lines that part it from the next.
@@ -171,11 +190,28 @@ TEST(SettingsFile, AChangeEditsItsOwnLineAndKeepsEveryOther) {
          "[mine]\r\nx = 1\r\n\r\n[window]\r\nfullscreen = yes\r\n"},
         // Another section's line of the same name is not ours.
         {"[mine]\nsize = 5\n", "window", "size", "2", "[mine]\nsize = 5\n\n[window]\nsize = 2\n"},
+        // A CR at the very end ends no line: a line added after it gets its LF.
+        {"[window]\nfps = 30\r", "window", "size", "2", "[window]\nfps = 30\r\nsize = 2\n"},
         // A line we could not read stays as it was.
         {"[window]\nthis is mine\nfps = 30\n", "window", "fps", "60", "[window]\nthis is mine\nfps = 60\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(withSetting(c.before, c.section, c.key, c.value), c.after) << c.before;
+        const std::string after = withSetting(c.before, c.section, c.key, c.value);
+        EXPECT_EQ(after, c.after) << c.before;
+        // The change sticks, and writing it again changes nothing.
+        std::vector<std::string> warnings;
+        const Settings read = parseSettings(after, "m.ini", warnings);
+        const std::string_view key = c.key;
+        if (key == "fps") {
+            EXPECT_EQ(read.fps, std::stoi(c.value)) << c.before;
+        } else if (key == "fullscreen") {
+            EXPECT_TRUE(read.fullscreen) << c.before;
+        } else if (key == "size" && std::string_view(c.section) == "window" &&
+                   std::string_view(c.value).find('x') == std::string_view::npos &&
+                   std::isdigit(c.value[0])) {
+            EXPECT_EQ(read.scale, std::stoi(c.value)) << c.before;
+        }
+        EXPECT_EQ(withSetting(after, c.section, c.key, c.value), after) << c.before;
     }
     // A new file starts from the commented template, which reads as the defaults.
     const std::string fresh = withSetting("", "window", "fullscreen", "yes");
@@ -230,7 +266,26 @@ TEST(SettingsFile, SavingWritesAtomicallyAndKeepsLinksAndPermissions) {
     ASSERT_EQ(stat((dir.path() / "dotfiles.ini").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-    // A file that is not one is never replaced, and a folder we cannot write is an error, not a crash.
+    // A dangling link stays a link: the file it names is made.
+    fs::remove(file);
+    fs::create_symlink(dir.path() / "made-later.ini", file);
+    ASSERT_TRUE(saveSetting(file, "window", "fps", "30", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(loadSettings(dir.path() / "made-later.ini", warnings).fps, 30);
+
+    // A read-only file is left as it is, even where it could be replaced (root, a writable
+    // folder), and the error says the change was not saved.
+    dir.write("locked.ini", "[window]\nfps = 30\n");
+    chmod((dir.path() / "locked.ini").c_str(), 0444);
+    EXPECT_FALSE(saveSetting(dir.path() / "locked.ini", "window", "fps", "60", error));
+    EXPECT_NE(error.find("locked.ini is read-only, so the change was not saved"), std::string::npos) << error;
+    EXPECT_EQ(testsupport::readFile(dir.path() / "locked.ini"), "[window]\nfps = 30\n");
+
+    // A file that is not one is never replaced, nor waited on (a pipe), and a folder we cannot
+    // write is an error, not a crash.
+    ASSERT_EQ(mkfifo((dir.path() / "pipe.ini").c_str(), 0644), 0);
+    EXPECT_FALSE(saveSetting(dir.path() / "pipe.ini", "window", "fps", "30", error));
+    EXPECT_EQ(fs::status(dir.path() / "pipe.ini").type(), fs::file_type::fifo);
     const fs::path folderFile = dir.path() / "folder.ini";
     fs::create_directories(folderFile);
     EXPECT_FALSE(saveSetting(folderFile, "window", "fps", "30", error));

@@ -1,0 +1,13 @@
+#pragma once
+// Text from outside (a file name, a line of a file, a key name) as it can be shown in a message
+// on a terminal or a page: nothing in it can move the cursor, change colours or end a line.
+#include <string>
+#include <string_view>
+
+namespace hosts {
+
+// `text` with the bytes that are not printable (control codes, bytes that are no UTF-8) written
+// as \xNN; printable UTF-8 is kept as it is.
+std::string printable(std::string_view text);
+
+}  // namespace hosts
