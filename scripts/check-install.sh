@@ -133,12 +133,13 @@ install_debs() {
   # The game from its desktop entry, in a fresh home, with the PATH a Debian login gives.
   local exec home
   exec=$(sed -n 's/^Exec=//p' /usr/share/applications/marvolantica.desktop)
-  [ "$(command -v "$exec" || true)" = "/usr/games/marvolantica" ] || fail "the desktop entry's $exec is not /usr/games/marvolantica"
+  local path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
+  [ "$(PATH=$path; command -v "$exec" || true)" = "/usr/games/marvolantica" ] || fail "the desktop entry's $exec is not /usr/games/marvolantica"
   home="$work/home"
   mkdir -p "$home"
   cat >"$work/desktop.sh" <<EOF
 cd "$home"
-HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games $exec &
+HOME="$home" PATH=$path $exec &
 game=\$!
 for i in \$(seq 50); do xdotool search --name Marvolantica >/dev/null 2>&1 && break; sleep 0.2; done
 sleep 1

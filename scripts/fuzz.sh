@@ -20,7 +20,7 @@ if [ "${1:-}" = "--smoke" ]; then smoke=1; seconds=10; timeout=60; shift; fi
 if [[ "${1:-}" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_shape_strings fuzz_text_files fuzz_mission_data fuzz_settings
-  fuzz_script_reader)
+  fuzz_script_reader fuzz_bindings)
 
 scripts/deps.sh fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -74,6 +74,11 @@ seed() {
         [ -f "$f" ] || continue
         n=$((n + 1)); { printf "\\x$(printf '%02x' "$n")\\x07\\x00\\x00"; head -c 16384 "$f"; } > "$dir/script-$n"
       done
+      ;;
+    fuzz_bindings)
+      # A layout, then presses and releases: the d-pad and the stick on one key, pads unplugged.
+      n=$((n + 1)); printf '\x02\x0b\x00\x15\x00\x00\x0b\x02\x17\x80\x00\x01\x0b' > "$dir/pad-$n"
+      n=$((n + 1)); printf '\x00\x00\x0b\x02\x04\x80\x00\x4c\x00\x41\x0b\x01\x0b\x33' > "$dir/pad-$n"
       ;;
   esac
   if [ -d "fuzz/regressions/$target" ]; then cp fuzz/regressions/"$target"/* "$dir"/ 2>/dev/null || true; fi

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle/battle_keys.h"
+#include "battle/pause_screen.h"
 #include "bridge/gunnery.h"
 #include "bridge/own_ship.h"
 #include "bridge/radar.h"
@@ -91,6 +92,8 @@ BattleEnd runFrame(world::BattleState& state) {
     bridge::clearBelowHorizon(state);
     bridge::handleControls(state);
     if (battle::handleMenuKeys(state) == battle::FrameOutcome::Captured) return BattleEnd::Captured;
+    // The player left the game (its window lost the focus): held in the pause box, when asked.
+    if (platform::takeFocusLost() && platform::pauseOnFocusLoss()) battle::showPause(state.language);
     if (std::fabs(state.heading) >= 360.0f) state.heading = 0;
     platform::copyPage(1, 0);
     return BattleEnd::None;
@@ -101,9 +104,7 @@ void runBattle(const world::BattleSettings& settings, platform::Language languag
     setUpBattle(state, settings);
     state.language = language;
     BattleEnd end = BattleEnd::None;
-    platform::setBattleRunning(true);
     while (end == BattleEnd::None) end = runFrame(state);
-    platform::setBattleRunning(false);
 
     switch (end) {
         case BattleEnd::Sunk:

@@ -13,8 +13,10 @@
 namespace bridge {
 
 void handleControls(world::BattleState& state) {
-    state.keyText = platform::readKey();
-    state.scanCode = static_cast<std::int16_t>(platform::readScanCode());
+    // The keys as the player bound them: a key the settings moved onto an action's place is that
+    // action's key here, and only here.
+    state.keyText = platform::readBoundKey();
+    state.scanCode = static_cast<std::int16_t>(platform::readBoundScanCode());
     // Original behaviour: neither the ship nor the heading is bounded here.
     switch (state.scanCode) {
         case kScanV:

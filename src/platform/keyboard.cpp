@@ -1,6 +1,7 @@
 #include "platform/keyboard.h"
 
 #include <deque>
+#include <utility>
 
 #include "platform/host.h"
 
@@ -8,35 +9,79 @@ namespace platform {
 
 namespace {
 
-std::deque<std::string> pendingKeys;
+// One key press: its text, and its text as the player bound the keys.
+struct QueuedKey {
+    std::string text;
+    std::string boundText;
+};
+
+std::deque<QueuedKey> pendingKeys;
 int lastScanCode = 0;
-bool inBattle = false;
+int lastBoundScanCode = 0;
+bool focusLost = false;
+bool pauseWhenLeft = false;
+
+// The next press with a text in the form asked for; presses that give nothing in that form
+// (a bound Ctrl types nothing itself) are taken with it.
+std::string takeKey(std::string QueuedKey::*form) {
+    while (!pendingKeys.empty()) {
+        std::string key = std::move(pendingKeys.front().*form);
+        pendingKeys.pop_front();
+        if (!key.empty()) return key;
+    }
+    return {};
+}
 
 }  // namespace
 
 std::string readKey() {
     host().poll();
-    if (pendingKeys.empty()) return {};
-    std::string key = std::move(pendingKeys.front());
-    pendingKeys.pop_front();
-    return key;
+    return takeKey(&QueuedKey::text);
+}
+
+std::string readBoundKey() {
+    host().poll();
+    return takeKey(&QueuedKey::boundText);
 }
 
 int readScanCode() { return lastScanCode; }
 
-void queueKeyText(std::string_view text) {
-    if (!text.empty()) pendingKeys.emplace_back(text);
+int readBoundScanCode() { return lastBoundScanCode; }
+
+void queueKeyText(std::string_view text) { queueKeyText(text, text); }
+
+void queueKeyText(std::string_view text, std::string_view boundText) {
+    if (!text.empty() || !boundText.empty())
+        pendingKeys.push_back({std::string(text), std::string(boundText)});
 }
 
-void deliverScanCode(int code) { lastScanCode = code; }
+void rebindLastKey(std::string_view boundText) {
+    if (!pendingKeys.empty()) pendingKeys.back().boundText = boundText;
+}
 
-void setBattleRunning(bool running) { inBattle = running; }
-bool battleRunning() { return inBattle; }
+void deliverScanCode(int code) { deliverScanCode(code, code); }
+
+void deliverScanCode(int code, int boundCode) {
+    lastScanCode = code;
+    lastBoundScanCode = boundCode;
+}
+
+void deliverBoundScanCode(int boundCode) { lastBoundScanCode = boundCode; }
+
+void reportFocus(bool hasFocus) { focusLost = !hasFocus; }
+
+bool takeFocusLost() { return std::exchange(focusLost, false); }
+
+void setPauseOnFocusLoss(bool pause) { pauseWhenLeft = pause; }
+
+bool pauseOnFocusLoss() { return pauseWhenLeft; }
 
 void resetKeyboard() {
     pendingKeys.clear();
     lastScanCode = 0;
-    inBattle = false;
+    lastBoundScanCode = 0;
+    focusLost = false;
+    pauseWhenLeft = false;
 }
 
 }  // namespace platform

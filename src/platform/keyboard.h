@@ -1,5 +1,7 @@
 #pragma once
-// Two ways of reading the keyboard: queued key texts, and the latest raw scan code.
+// Two ways of reading the keyboard: queued key texts, and the latest raw scan code. Each comes
+// twice: as the keys are, and as the player bound them (the settings may move a battle key onto
+// another key); the game decides where the bindings apply (its battle reads the bound form).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,17 +17,32 @@ std::string readKey();
 // release. Consumes nothing.
 int readScanCode();
 
+// The same two, as the player bound the keys: a key bound to another's place gives that key's
+// text and scan codes here. readBoundKey takes from the same queue as readKey (each press is
+// read once, in either form) and is a keyboard poll too.
+std::string readBoundKey();
+int readBoundScanCode();
+
 // The key text of ESC, and of an extended key (NUL, then its PC extended code: F1 is 59).
 constexpr std::string_view kEscapeKey = "\x1b";
 inline std::string extendedKey(int code) { return std::string{'\0', static_cast<char>(code)}; }
-// The battle's frame loop says while it runs, so that a host can pause it as the P key does
-// (P means something else, or nothing, on every other screen). Off after resetKeyboard.
-void setBattleRunning(bool running);
-bool battleRunning();
+
+// The player left the game (the window lost the focus), as the host reports it. True once for
+// each loss, unless the player came back before it was taken.
+bool takeFocusLost();
+// The player's choice, handed to the game by the host before it runs: pause the battle when the
+// player leaves the game. Off after resetKeyboard.
+void setPauseOnFocusLoss(bool pause);
+bool pauseOnFocusLoss();
 
 // Host side: deliver input.
 void queueKeyText(std::string_view text);  // one key press as readKey will return it
-void deliverScanCode(int code);            // the newest keyboard event
-void resetKeyboard();                      // empty queue, scan code 0
+void queueKeyText(std::string_view text, std::string_view boundText);  // ... and readBoundKey
+void rebindLastKey(std::string_view boundText);  // the bound text of the press queued last
+void deliverScanCode(int code);                  // the newest keyboard event
+void deliverScanCode(int code, int boundCode);
+void deliverBoundScanCode(int boundCode);  // the newest event, as bound, when only that differs
+void reportFocus(bool hasFocus);           // the player left the game, or came back
+void resetKeyboard();  // empty queue, scan codes 0, no lost focus waiting, no pause choice
 
 }  // namespace platform

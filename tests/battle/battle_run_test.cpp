@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "battle/run_battle.h"
-#include "hosts/common/forwarding_host.h"
 #include "hosts/headless/display_dumps.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/keyboard.h"
@@ -148,31 +147,45 @@ TEST_F(BattleRun, ScriptedBattleFromStartToTheCapturedEnding) {
     EXPECT_EQ(platform::display().mode, platform::ScreenMode::Graphics);
 }
 
-// A host that notes, at every poll, whether the battle's frame loop said it runs.
-class WatchingHost : public hosts::ForwardingHost {
-public:
-    using ForwardingHost::ForwardingHost;
-    void poll() override {
-        running.push_back(platform::battleRunning());
-        ForwardingHost::poll();
+// The player leaving the game (the window's lost focus) holds the battle in its pause box at the
+// next frame, when the player asked for it; coming back before that frame undoes it.
+TEST_F(BattleRun, ALostFocusPausesTheNextFrameWhenAskedAndOnlyThen) {
+    struct Case {
+        bool pauseOnFocusLoss;
+        const char* focus;
+        bool paused;
+    } cases[] = {
+        {true, "focus lost\n", true},
+        {false, "focus lost\n", false},
+        {true, "focus lost\nfocus back\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.focus) + (c.pauseOnFocusLoss ? "asked" : "not asked"));
+        useScript(std::string("wait 3\n") + c.focus + "wait 3\n");
+        platform::setPauseOnFocusLoss(c.pauseOnFocusLoss);
+        setUp();
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(frame(), BattleEnd::None);
+        const std::uint64_t before = host().polls();
+        // The frame that takes the lost focus waits in the pause box for a key, and the script
+        // has none: it ends there, with the box on display.
+        if (c.paused) {
+            EXPECT_THROW(frame(), platform::ProgramExit);
+            EXPECT_EQ(testsupport::pixel(0, 290, 150), 12);  // the box's left side
+        } else {
+            EXPECT_EQ(frame(), BattleEnd::None);
+            EXPECT_EQ(host().polls(), before + 1);
+        }
     }
-    std::vector<bool> running;
-};
+}
 
-// The window pauses the battle for a lost focus with a P, which it must send there alone.
-TEST_F(BattleRun, TheFrameLoopSaysWhileItRunsAndNotInItsEnding) {
-    useScript("wait 3\nkey p\nwait 3\nkey x\nwait 3\nkey ESC\nwait 3\nkey ESC\nwait 5\nkey ESC\nwait 5\n");
-    WatchingHost watching(host());
-    platform::installHost(&watching);
-    EXPECT_FALSE(platform::battleRunning());
-    battle::runBattle(settings, platform::Language::Spanish);
-    platform::installHost(&host());
-    EXPECT_FALSE(platform::battleRunning());
-    ASSERT_GT(watching.running.size(), 12u);
-    // The frames and the pause box within them, then the captured ending's polls.
-    EXPECT_TRUE(watching.running[0]);
-    EXPECT_TRUE(watching.running[8]);
-    EXPECT_FALSE(watching.running.back());
+// The battle reads the keys as the player bound them; its key tests with them.
+TEST_F(BattleRun, TheBattleReadsTheKeysAsThePlayerBoundThem) {
+    // A bound P fires as space does, and pauses nothing; its own text is not the battle's.
+    useScript("wait 2\ndown p\nbound down SPACE\nwait 1\nup p\nbound up SPACE\nwait 3\n");
+    setUp();
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(battle::runFrame(state), BattleEnd::None);
+    EXPECT_EQ(state.shotsFired, 1.0f);
+    EXPECT_EQ(platform::readScanCode(), 25 + 128);  // as the keys are: P, released
 }
 
 }  // namespace

@@ -342,3 +342,59 @@ describe('real input through the page', () => {
     await page.close();
   });
 });
+
+describe('no key press lost', () => {
+  // Taps as short as a touch screen's: each press and its release reach the page together, between
+  // two frames of the game. Every one is a shot.
+  test('24 instant taps of space in a battle fire 24 shots', { timeout: 120000 }, async () => {
+    const problems = [];
+    const page = await openPage(chromium.browser, problems);
+    await page.goto(served.url);
+    await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+    await page.click('#screen');
+    await sleep(500);
+    const presented = () => page.evaluate(() => Module.page.presents());
+    const afterPictures = async (n) => {
+      const start = await presented();
+      await page.waitForFunction((until) => Module.page.presents() >= until, { timeout: 60000 }, start + n);
+    };
+    await page.keyboard.press('x');
+    await sleep(500);  // the menu: one picture, then it stands still
+    await page.keyboard.press('a');  // a battle with 800 shells
+    await afterPictures(20);
+    for (let tap = 0; tap < 24; ++tap) {
+      await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        for (const type of ['keydown', 'keyup']) {
+          canvas.dispatchEvent(new KeyboardEvent(type, { key: ' ', code: 'Space', bubbles: true, cancelable: true }));
+        }
+      });
+      await afterPictures(2);
+    }
+    await page.keyboard.press('Escape');
+    const shown = await settledPicture(page, 300);
+    await page.evaluate(() => { Module.page.downloadText = (name, text) => { window.recorded = text; }; });
+    await page.click('#record');
+    await page.waitForFunction(() => window.recorded, { timeout: 10000 });
+    const recording = await page.evaluate(() => window.recorded);
+    fs.writeFileSync(path.join(artefacts, 'taps.script'), recording);
+
+    // Each press reached the game at a poll of its own, its release at a later one.
+    const lines = recording.split('\n');
+    let seen = 0;
+    for (let i = 0; i < lines.length; ++i) {
+      if (lines[i] !== 'down SPACE') continue;
+      const up = lines.indexOf('up SPACE', i);
+      if (up > i && lines.slice(i + 1, up).some((l) => l.startsWith('wait '))) ++seen;
+    }
+    assert.equal(seen, 24, recording);
+    // The game fired them: the ammunition bar, 200 pixels for 800 shells, lost 6 (x 350 to 344).
+    const at = (x, y) => Array.from(shown.subarray((y * 640 + x) * 4, (y * 640 + x) * 4 + 3));
+    assert.deepEqual(at(344, 27), [0x55, 0xff, 0xff], 'the ammunition bar ends at x 344');
+    assert.deepEqual(at(345, 25), [0x55, 0x55, 0x55], 'the ammunition bar ends at x 344');
+    // And the replay of the session ends on the very same picture.
+    assert.ok(shown.equals(nativePicture(recording.replace(/\nquit\n?$/, '\n'))), 'the replay ends elsewhere');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});

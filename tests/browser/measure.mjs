@@ -1,4 +1,4 @@
-// The browser edition's figures for the README, measured once (no verdicts): download size, a
+// The browser edition's figures for docs/performance.md, measured once (no verdicts): download size, a
 // battle frame's cost in the page against the native headless host, the tab's CPU at the menu
 // and in a battle, and the time from page load to the title picture.
 // Usage (after scripts/web.sh --build and a native build): node tests/browser/measure.mjs

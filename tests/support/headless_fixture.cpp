@@ -30,10 +30,7 @@ void HeadlessTest::TearDown() {
 }
 
 void HeadlessTest::useScript(const std::string& script, double clockSeconds) {
-    std::vector<hosts::ScriptCommand> commands = hosts::parseScript(script);
-    // The language is the program's to choose before it starts; these tests run screens directly.
-    hosts::takeLeadingLanguage(commands);
-    auto replacement = std::make_unique<hosts::HeadlessHost>(std::move(commands), clockSeconds);
+    auto replacement = std::make_unique<hosts::HeadlessHost>(hosts::parseScript(script), clockSeconds);
     platform::installHost(replacement.get());
     host_ = std::move(replacement);
 }

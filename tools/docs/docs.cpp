@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../shapes/options.h"
+#include "bridge/gunnery.h"
 #include "hosts/common/keys.h"
 #include "hosts/common/option_table.h"
 #include "hosts/headless/options.h"
@@ -57,8 +58,8 @@ std::string tblTable(const std::vector<std::pair<std::string, std::string>>& row
 
 std::string keysTable() {
     std::vector<std::pair<std::string, std::string>> rows;
-    for (const hosts::BattleAction& action : hosts::battleActions())
-        rows.emplace_back(std::string(action.name), keyName(action.usage));
+    for (const bridge::ControlKey& key : bridge::kControlKeys)
+        rows.emplace_back(std::string(key.name), keyName(hosts::usageForSet1MakeCode(key.scanCode)));
     return tblTable(rows);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "hosts/common/key_input.h"
 #include "hosts/common/keys.h"
 #include "hosts/common/layout.h"
 #include "platform/cp437.h"
@@ -190,7 +191,7 @@ void BrowserHost::pumpEvents(bool inGame) {
                 onKeyUp(e);
                 break;
             case kRestart:
-                recordKeys();
+                hosts::handKeysToGame(keys_, &recording_);
                 throw RestartRequest{e.text};
             case kRecording:
                 recordingWanted = true;
@@ -206,7 +207,7 @@ void BrowserHost::pumpEvents(bool inGame) {
                 break;
         }
     }
-    recordKeys();
+    hosts::handKeysToGame(keys_, &recording_);
     if (recordingWanted && inGame) downloadRecording();
 }
 
@@ -216,57 +217,11 @@ void BrowserHost::onKeyDown(const PageEvent& e) {
     m.ctrl = (e.modifiers & kCtrl) != 0;
     m.leftAlt = (e.modifiers & kLeftAlt) != 0;
     m.numLock = (e.modifiers & kNumLock) != 0;
-    const int make = hosts::set1MakeCode(e.usage);
-    const auto text = hosts::keyPressText(e.usage, e.layoutKey, m);
-
-    PendingKey key;
-    key.event.press = true;
-    key.event.repeat = e.repeat;
-    key.event.makeCode = make;
-    key.event.shifted = m.shift;
-    key.event.label = e.label;
-    key.scanCodeBefore = scanCode_;
-    // The browser's auto-repeat may type again, like a PC's typematic, but is no new key event.
-    if (!e.repeat && make != 0) {
-        platform::deliverScanCode(make);
-        scanCode_ = make;
-    }
-    std::string typed;
-    if (text) {
-        typed = *text;
-    } else if (!hosts::isModifierKey(e.usage) && !m.ctrl) {
-        for (char32_t c : platform::decodeUtf8(e.text)) {
-            if (c == platform::kNotUtf8) continue;
-            const std::uint8_t code = platform::unicodeToCp437(c);
-            if (code == '?' && c != U'?') continue;  // not in code page 437: no PC keyboard could type it
-            typed += static_cast<char>(code);
-        }
-    }
-    if (text || !typed.empty()) platform::queueKeyText(typed);
-    key.event.text = typed;
-    pollKeys_.push_back(std::move(key));
+    // The page gives the text the key types on the player's layout with the event itself.
+    hosts::keyPressed(keys_, e.usage, e.layoutKey, m, e.repeat, e.label, &e.text);
 }
 
-void BrowserHost::onKeyUp(const PageEvent& e) {
-    const int make = hosts::set1MakeCode(e.usage);
-    if (make == 0) return;
-    PendingKey key;
-    key.event.press = false;
-    key.event.makeCode = make;
-    key.event.label = e.label;
-    key.scanCodeBefore = scanCode_;
-    platform::deliverScanCode(make + 128);
-    scanCode_ = make + 128;
-    pollKeys_.push_back(std::move(key));
-}
-
-void BrowserHost::recordKeys() {
-    for (const PendingKey& key : pollKeys_) {
-        for (std::string& line : hosts::scriptLinesForKey(key.event, key.scanCodeBefore))
-            hosts::recordLine(recording_, std::move(line));
-    }
-    pollKeys_.clear();
-}
+void BrowserHost::onKeyUp(const PageEvent& e) { hosts::keyReleased(keys_, e.usage, e.label); }
 
 // ---- presenting -------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/key_input.h"
 #include "hosts/common/pacing.h"
 #include "hosts/common/recorder.h"
 #include "hosts/common/sound.h"
@@ -41,11 +42,6 @@ public:
     std::string waitForRestart(const std::string& currentFolder);
 
 private:
-    struct PendingKey {
-        hosts::KeyEventRecord event;
-        bool awaitingText = false;
-        int scanCodeBefore = 0;
-    };
     struct PageEvent;
 
     void sleepWatching(double until);
@@ -53,7 +49,6 @@ private:
     void pumpEvents(bool inGame);
     void onKeyDown(const PageEvent& e);
     void onKeyUp(const PageEvent& e);
-    void recordKeys();
     void downloadRecording();
     void keepRecordedText();
     void presentIfDue();
@@ -69,8 +64,7 @@ private:
     hosts::SquareWave wave_;
     std::vector<std::int16_t> samples_;
 
-    int scanCode_ = 0;
-    std::vector<PendingKey> pollKeys_;
+    hosts::KeyInput keys_;
     bool inPoll_ = false;
 
     hosts::SessionRecording recording_;

@@ -12,6 +12,7 @@
 #include "hosts/headless/headless_host.h"
 #include "platform/errors.h"
 #include "platform/host.h"
+#include "platform/keyboard.h"
 
 namespace hosts {
 
@@ -56,6 +57,8 @@ ScriptRunResult runScriptInPage(const std::string& scriptPath, double clockSecon
         hosts::HeadlessHost headless(std::move(commands), clockSeconds);
         YieldingHeadlessHost host(headless);
         platform::resetPlatform();
+        // A script says the player left the game only where the window paused for it.
+        platform::setPauseOnFocusLoss(true);
         platform::installHost(&host);
         try {
             runProgram(language);

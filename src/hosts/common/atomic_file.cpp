@@ -217,6 +217,39 @@ bool PendingFile::commit(Replace replace, std::string& error, const std::filesys
     return false;
 }
 
+std::optional<std::filesystem::path> PendingFile::salvage(const std::filesystem::path& name,
+                                                          std::string& error) {
+    if (file_ != nullptr) {
+        std::fflush(file_);  // what still fits
+        std::fclose(file_);
+        file_ = nullptr;
+        closed_ = true;
+    }
+    struct stat info {};
+    if (temporary_.empty() || ::stat(temporary_.c_str(), &info) != 0 || info.st_size == 0) {
+        error = name.string() + ": nothing was written";
+        discard();
+        return std::nullopt;
+    }
+    for (int n = 0; n <= 999; ++n) {
+        const std::filesystem::path candidate =
+            n == 0 ? name : std::filesystem::path(name.string() + "-" + std::to_string(n));
+        const int code = renameWithoutReplacing(temporary_, candidate);
+        if (code == 0) {
+            temporary_.clear();
+            closed_ = false;
+            return candidate;
+        }
+        if (code != EEXIST) {
+            error = describe(candidate, code);
+            break;
+        }
+    }
+    if (error.empty()) error = name.string() + ": no free name";
+    discard();
+    return std::nullopt;
+}
+
 void PendingFile::discard() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;

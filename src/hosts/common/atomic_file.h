@@ -56,6 +56,11 @@ public:
     // removes it.
     bool commit(Replace replace, std::string& error, const std::filesystem::path& target = {},
                 bool* exists = nullptr);
+    // After a write that failed part way (a full disk), what was written is still worth having:
+    // closes the file and gives it `name`, or `name-1`, `name-2` ... never replacing a file.
+    // The name it took; nullopt (and the temporary file removed) when nothing was written or no
+    // name could be taken, with `error` set.
+    std::optional<std::filesystem::path> salvage(const std::filesystem::path& name, std::string& error);
     // Closes and removes the temporary file.
     void discard();
 

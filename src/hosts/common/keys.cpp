@@ -1,6 +1,7 @@
 #include "hosts/common/keys.h"
 
 #include <array>
+#include <cctype>
 #include <vector>
 
 #include "hosts/common/key_names.h"
@@ -153,6 +154,14 @@ int set1MakeCode(int hidUsage) {
     return kSet1[static_cast<std::size_t>(hidUsage)];
 }
 
+int usageForSet1MakeCode(int makeCode) {
+    if (makeCode <= 0) return 0;
+    for (std::size_t usage = 0; usage < kSet1.size(); ++usage) {
+        if (kSet1[usage] == makeCode) return static_cast<int>(usage);
+    }
+    return 0;
+}
+
 bool isModifierKey(int hidUsage) { return hidUsage >= hid::kLeftCtrl && hidUsage <= hid::kRightGui; }
 
 std::optional<std::string> keyPressText(int usage, int layoutKey, KeyModifiers m) {
@@ -193,6 +202,48 @@ std::optional<std::string> keyPressText(int usage, int layoutKey, KeyModifiers m
         return std::string();
     }
     return std::nullopt;
+}
+
+std::optional<GameKey> gameKeyPress(std::string_view scriptName) {
+    const auto definition = lookUpKey(scriptName);
+    if (!definition) return std::nullopt;
+    GameKey key;
+    key.text = definition->text;
+    key.makeCode = definition->scanCode;
+    key.shifted =
+        definition->text.size() == 1 && std::isupper(static_cast<unsigned char>(definition->text[0]));
+    return key;
+}
+
+GameKey releaseOf(const GameKey& press) {
+    GameKey release;
+    release.press = false;
+    release.makeCode = press.makeCode;
+    return release;
+}
+
+GameKey pressAt(int usage, bool shifted) {
+    const int make = set1MakeCode(usage);
+    std::string name = keyNameForScanCode(make);
+    if (shifted && name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) {
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    }
+    if (auto key = gameKeyPress(name)) return *key;
+    GameKey bare;
+    bare.makeCode = make;
+    bare.shifted = shifted;
+    return bare;
+}
+
+KeyRemap identityRemap() {
+    KeyRemap remap;
+    for (std::size_t i = 0; i < remap.actsAs.size(); ++i) remap.actsAs[i] = static_cast<int>(i);
+    return remap;
+}
+
+int actingUsage(const KeyRemap& remap, int usage) {
+    if (usage < 0 || usage >= static_cast<int>(remap.actsAs.size())) return usage;
+    return remap.actsAs[static_cast<std::size_t>(usage)];
 }
 
 ScriptKey scriptKeyForPress(int makeCode, std::string_view text, bool shifted) {

@@ -2,6 +2,7 @@
 // The keyboard of the window and the page: physical keys (USB HID usages, which is what SDL's scancodes are)
 // turned into PC set-1 scan codes, and the readKey texts of keys that the host's text input does not give.
 // Shared by the window and the browser host; no SDL or browser here, so it is tested headless.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ constexpr int kRightCtrl = 228, kRightShift = 229, kRightAlt = 230, kRightGui = 
 
 // PC set-1 make code of a physical key (for E0-prefixed keys the byte after E0), 0 if it has none.
 int set1MakeCode(int hidUsage);
+// The main key that gives a make code (the cursor keys, not the keypad's), 0 if none does.
+int usageForSet1MakeCode(int makeCode);
 
 // True for Shift, Ctrl, Alt and the Windows keys: they change other keys and type nothing.
 bool isModifierKey(int hidUsage);
@@ -51,5 +54,31 @@ struct ScriptKey {
     bool sameText = false;  // replaying `down name` gives readKey exactly `text`
 };
 ScriptKey scriptKeyForPress(int makeCode, std::string_view text, bool shifted);
+
+// A key event as the game sees it.
+struct GameKey {
+    bool press = true;
+    std::string text;  // what readKey gets from a press (code page 437); "" for a release
+    int makeCode = 0;  // PC set-1
+    bool shifted = false;
+    bool operator==(const GameKey&) const = default;
+};
+
+// The key a script name presses ("z", "SPACE", "F1"), or nothing for an unknown name.
+std::optional<GameKey> gameKeyPress(std::string_view scriptName);
+GameKey releaseOf(const GameKey& press);
+
+// A press of the key at `usage` as the game gets it: the script key there (upper case letters
+// with `shifted`), else its bare scan code.
+GameKey pressAt(int usage, bool shifted);
+
+// Physical key -> the key it is as the player bound the keys (the settings' [keys]): it gives
+// what that key gives (text and scan codes) where the game reads the bound keys, its battle.
+struct KeyRemap {
+    std::array<int, 232> actsAs{};  // by HID usage; identity when nothing is bound
+};
+KeyRemap identityRemap();
+// The usage a physical key acts as.
+int actingUsage(const KeyRemap& remap, int usage);
 
 }  // namespace hosts

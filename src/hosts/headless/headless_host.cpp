@@ -42,6 +42,8 @@ void HeadlessHost::poll() {
 void HeadlessHost::runCommands() {
     while (std::optional<ScriptCommand> next = script_()) {
         const ScriptCommand& command = *next;
+        const bool late = commandsRun_;
+        if (command.kind != ScriptCommand::Kind::Lang) commandsRun_ = true;
         switch (command.kind) {
             case ScriptCommand::Kind::Key:
             case ScriptCommand::Kind::Down: {
@@ -49,10 +51,31 @@ void HeadlessHost::runCommands() {
                 platform::queueKeyText(key.text);
                 platform::deliverScanCode(key.scanCode);
                 if (command.kind == ScriptCommand::Kind::Key) pendingBreaks_.push_back(key.scanCode + 128);
+                lastQueuedText_ = !key.text.empty();
                 break;
             }
             case ScriptCommand::Kind::Up:
                 platform::deliverScanCode(lookUpKey(command.argument)->scanCode + 128);
+                lastQueuedText_ = false;
+                break;
+            case ScriptCommand::Kind::BoundDown: {
+                const KeyDefinition key = *lookUpKey(command.argument);
+                // The press before typed a text of its own: as bound, it types this key's.
+                if (lastQueuedText_)
+                    platform::rebindLastKey(key.text);
+                else
+                    platform::queueKeyText("", key.text);
+                platform::deliverBoundScanCode(key.scanCode);
+                lastQueuedText_ = false;
+                break;
+            }
+            case ScriptCommand::Kind::BoundUp:
+                platform::deliverBoundScanCode(lookUpKey(command.argument)->scanCode + 128);
+                lastQueuedText_ = false;
+                break;
+            case ScriptCommand::Kind::FocusLost:
+            case ScriptCommand::Kind::FocusBack:
+                platform::reportFocus(command.kind == ScriptCommand::Kind::FocusBack);
                 break;
             case ScriptCommand::Kind::Wait:
                 if (command.number >= 1) {
@@ -80,9 +103,12 @@ void HeadlessHost::runCommands() {
             case ScriptCommand::Kind::Quit:
                 throw platform::ProgramExit{0};
             case ScriptCommand::Kind::Lang:
-                // The game has chosen its language by the time it polls.
-                throw ScriptError{"line " + std::to_string(command.line) +
-                                  ": lang comes before every other command"};
+                // The program chose its language from the script's first lines before the game
+                // started; a later one would come too late.
+                if (late)
+                    throw ScriptError{"line " + std::to_string(command.line) +
+                                      ": lang comes before every other command"};
+                break;
         }
     }
     throw platform::ProgramExit{0};

@@ -13,6 +13,7 @@
 #include "hosts/headless/options.h"
 #include "platform/errors.h"
 #include "platform/host.h"
+#include "platform/keyboard.h"
 #include "shell/driver.h"
 
 int main(int argc, char** argv) {
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
         // Read as the game runs: a command's errors come when it is reached.
         hosts::HeadlessHost host(*reader, options->clockSeconds);
         platform::resetPlatform();
+        // A script says the player left the game only where the window paused for it.
+        platform::setPauseOnFocusLoss(true);
         data = hosts::useDataFolder(options->dataFolder);
         platform::installHost(&host);
         try {

@@ -37,7 +37,8 @@ const std::vector<Option<HeadlessOptions>>& headlessOptionTable() {
 ProgramDoc headlessProgramDoc() {
     return {"marvolantica-headless",
             "The game with no window and no sound, on a virtual clock, driven by a script of one command a "
-            "line (key, down, up, wait, shot, text, clock, quit, lang); marvolantica --record writes one.",
+            "line (key, down, up, bound, focus, wait, shot, text, clock, quit, lang); marvolantica --record "
+            "writes one.",
             {},
             optionDocs(headlessOptionTable()),
             "Exit status: 0 when the game or the script ends, 1 on a run-time error, 2 on a bad option or "

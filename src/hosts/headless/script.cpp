@@ -44,6 +44,31 @@ bool parseCount(std::string_view text, double& value) {
     return true;
 }
 
+// `bound down K`, `bound up K`, `focus lost`, `focus back`.
+ScriptCommand parseTwoWordCommand(const std::vector<std::string_view>& words, std::uint64_t lineNumber) {
+    using Kind = ScriptCommand::Kind;
+    ScriptCommand command;
+    command.line = lineNumber;
+    const std::string name(words[0]);
+    const std::string how = words.size() > 1 ? std::string(words[1]) : "";
+    const bool bound = name == "bound";
+    if (bound && (how == "down" || how == "up")) {
+        command.kind = how == "down" ? Kind::BoundDown : Kind::BoundUp;
+        if (words.size() < 3) scriptError(lineNumber, "missing argument to bound " + how);
+        if (words.size() > 3) scriptError(lineNumber, "too many arguments to bound " + how);
+        command.argument = std::string(words[2]);
+        if (!lookUpKey(command.argument))
+            scriptError(lineNumber, "unknown key name " + printable(command.argument));
+        return command;
+    }
+    if (!bound && (how == "lost" || how == "back")) {
+        command.kind = how == "lost" ? Kind::FocusLost : Kind::FocusBack;
+        if (words.size() > 2) scriptError(lineNumber, "too many arguments to focus");
+        return command;
+    }
+    scriptError(lineNumber, bound ? "bound needs down or up, then a key name" : "focus needs lost or back");
+}
+
 }  // namespace
 
 // strtod read as from_chars reads (the browser build's library has no floating-point
@@ -90,6 +115,8 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::uint64_
         command.kind = Kind::Quit;
     else if (name == "lang")
         command.kind = Kind::Lang;
+    else if (name == "bound" || name == "focus")
+        return parseTwoWordCommand(words, lineNumber);
     else
         scriptError(lineNumber, "unknown command " + printable(name));
 

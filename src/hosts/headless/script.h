@@ -14,7 +14,21 @@ namespace hosts {
 
 // One command of a script (see parseScript for the language).
 struct ScriptCommand {
-    enum class Kind { Key, Down, Up, Wait, Shot, Clock, Text, Quit, Lang };
+    enum class Kind {
+        Key,
+        Down,
+        Up,
+        BoundDown,
+        BoundUp,
+        FocusLost,
+        FocusBack,
+        Wait,
+        Shot,
+        Clock,
+        Text,
+        Quit,
+        Lang
+    };
     Kind kind = Kind::Quit;
     std::string argument;  // key name, file name or language code
     double number = 0;     // wait count (0 to kMaxWait, so exact) or clock seconds
@@ -31,7 +45,10 @@ bool parseClockSeconds(std::string_view text, double& value);
 
 // Parses a script: one command a line; blank lines and lines starting with # are ignored.
 //   key K | down K | up K | wait N | shot FILE.png | clock S | text FILE.txt | quit | lang en|es
-// `lang` says what language the session was played in; it comes before every other command.
+//   bound down K | bound up K: the key event on the line before is, as the player's key bindings
+//     read it (the battle's keys), a press or release of K (a recording of bound keys writes it)
+//   focus lost | focus back: the player left the game (the window lost the focus), or came back
+//   lang en | lang es: the language the session was played in; it comes before every other command
 // Throws ScriptError naming the line for an unknown command or key name, a bad number or a line
 // over kMaxScriptLineBytes.
 std::vector<ScriptCommand> parseScript(const std::string& scriptText);

@@ -66,9 +66,11 @@ void controlChanged(GamepadInput& input, const GamepadLayout& layout,
     isDown = pressed;
     const std::string& name = layout.key[static_cast<std::size_t>(control)];
     if (name.empty()) return;
-    int& holders = input.holders[name];
     const auto key = gameKeyPress(name);
     if (!key) return;
+    // By the key itself, not by how the settings spell it: "UP" on the stick and "up" on the
+    // d-pad are one key, pressed once and let go when the last of them lets go.
+    int& holders = input.holders[key->makeCode];
     if (pressed) {
         if (holders++ == 0) out.push_back(*key);
     } else if (holders > 0 && --holders == 0) {
@@ -78,44 +80,11 @@ void controlChanged(GamepadInput& input, const GamepadLayout& layout,
 
 }  // namespace
 
-std::optional<GameKey> gameKeyPress(std::string_view scriptName) {
-    const auto definition = lookUpKey(scriptName);
-    if (!definition) return std::nullopt;
-    GameKey key;
-    key.text = definition->text;
-    key.makeCode = definition->scanCode;
-    key.shifted =
-        definition->text.size() == 1 && std::isupper(static_cast<unsigned char>(definition->text[0]));
-    return key;
-}
-
-GameKey releaseOf(const GameKey& press) {
-    GameKey release;
-    release.press = false;
-    release.makeCode = press.makeCode;
-    return release;
-}
-
 // ---- key remapping --------------------------------------------------------------------------
 
-const std::vector<BattleAction>& battleActions() {
-    static const std::vector<BattleAction> actions = {
-        {"turn-left", hid::kZ},     {"turn-right", 6 /* C */},  {"ship-left", 25 /* V */},
-        {"ship-right", 17 /* N */}, {"ship-centre", 5 /* B */}, {"sight-up", hid::kUp},
-        {"sight-down", hid::kDown}, {"sight-left", hid::kLeft}, {"sight-right", hid::kRight},
-        {"fire", hid::kSpace},
-    };
-    return actions;
-}
-
-KeyRemap identityRemap() {
-    KeyRemap remap;
-    for (std::size_t i = 0; i < remap.actsAs.size(); ++i) remap.actsAs[i] = static_cast<int>(i);
-    return remap;
-}
-
-KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, const KeyNameResolver& resolve,
-                       const std::string& fileName, std::vector<std::string>& warnings) {
+KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, std::span<const BattleAction> actions,
+                       const KeyNameResolver& resolve, const std::string& fileName,
+                       std::vector<std::string>& warnings) {
     KeyRemap remap = identityRemap();
     std::map<int, int> placeOf;             // bound physical key -> the action key's usage
     std::map<std::string_view, int> bound;  // action -> its line
@@ -125,7 +94,7 @@ KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, const KeyNameResolv
                                "; the default is used");
         };
         const BattleAction* action = nullptr;
-        for (const BattleAction& a : battleActions()) {
+        for (const BattleAction& a : actions) {
             if (a.name == binding.name) action = &a;
         }
         if (action == nullptr) {
@@ -146,28 +115,10 @@ KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, const KeyNameResolv
             continue;
         }
         bound[action->name] = binding.line;
-        placeOf[usage] = action->usage;
+        placeOf[usage] = usageForSet1MakeCode(action->scanCode);
     }
     for (const auto& [physical, place] : placeOf) remap.actsAs[static_cast<std::size_t>(physical)] = place;
     return remap;
-}
-
-int actingUsage(const KeyRemap& remap, int usage) {
-    if (usage < 0 || usage >= static_cast<int>(remap.actsAs.size())) return usage;
-    return remap.actsAs[static_cast<std::size_t>(usage)];
-}
-
-GameKey pressAt(int usage, bool shifted) {
-    const int make = set1MakeCode(usage);
-    std::string name = keyNameForScanCode(make);
-    if (shifted && name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) {
-        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    }
-    if (auto key = gameKeyPress(name)) return *key;
-    GameKey bare;
-    bare.makeCode = make;
-    bare.shifted = shifted;
-    return bare;
 }
 
 // ---- gamepad --------------------------------------------------------------------------------

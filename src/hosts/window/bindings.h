@@ -7,57 +7,40 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hosts/common/keys.h"
 #include "hosts/window/settings.h"
 
 namespace hosts {
 
-// A key event as the game sees it.
-struct GameKey {
-    bool press = true;
-    std::string text;  // what readKey gets from a press (code page 437); "" for a release
-    int makeCode = 0;  // PC set-1
-    bool shifted = false;
-    bool operator==(const GameKey&) const = default;
-};
-
-// The key a script name presses ("z", "SPACE", "F1"), or nothing for an unknown name.
-std::optional<GameKey> gameKeyPress(std::string_view scriptName);
-GameKey releaseOf(const GameKey& press);
-
 // ---- key remapping --------------------------------------------------------------------------
 
-// The battle's keys that act while held, by the name of the settings, with their own place.
+// A battle key that acts while held, by the name of the settings, with its scan code (the
+// game's own table of them is handed in: bridge::kControlKeys).
 struct BattleAction {
     std::string_view name;
-    int usage;  // USB HID usage (SDL scancode) of the key that does it by default
+    int scanCode;
 };
-const std::vector<BattleAction>& battleActions();
+template <typename Table>  // any table of {name, scanCode}
+std::vector<BattleAction> battleActionsOf(const Table& keys) {
+    std::vector<BattleAction> actions;
+    for (const auto& key : keys) actions.push_back({key.name, key.scanCode});
+    return actions;
+}
 
-// Physical key -> the key it acts as in the battle. The key bound to an action gives, while the
-// battle runs, what the action's own key gives (text and scan codes), so recordings replay it
-// exactly; the action's own key keeps working, and outside the battle every key is itself, so
-// the menu's letters stay where they are.
-struct KeyRemap {
-    std::array<int, 232> actsAs{};  // by HID usage; identity when nothing is bound
-};
-KeyRemap identityRemap();
-
+// The key bound to an action gives, where the game reads the bound keys (its battle), what the
+// action's own key gives (text and scan codes); the action's own key keeps working, and every
+// other screen reads every key as itself, so the menu's letters stay where they are.
 // Resolves a key name of the settings to its HID usage, 0 when there is no such key (the window
 // host asks SDL). Each binding that cannot be used is a warning with its line.
 using KeyNameResolver = std::function<int(const std::string&)>;
-KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, const KeyNameResolver& resolve,
-                       const std::string& fileName, std::vector<std::string>& warnings);
-
-// The usage a physical key acts as.
-int actingUsage(const KeyRemap& remap, int usage);
-
-// A press of the key at `usage` as the game gets it: the script key there (upper case letters
-// with `shifted`), else its bare scan code.
-GameKey pressAt(int usage, bool shifted);
+KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, std::span<const BattleAction> actions,
+                       const KeyNameResolver& resolve, const std::string& fileName,
+                       std::vector<std::string>& warnings);
 
 // ---- gamepad --------------------------------------------------------------------------------
 
@@ -80,7 +63,7 @@ GamepadLayout buildGamepadLayout(const std::vector<Binding>& bindings, const std
 // press it once and release it when the last lets go.
 struct GamepadInput {
     std::map<int, std::array<bool, kGamepadControls>> down;  // by controller
-    std::map<std::string, int> holders;                      // by key name
+    std::map<int, int> holders;                              // by the key's make code
 };
 
 // A stick is a key pressed past half way and released back under a quarter, so that a stick

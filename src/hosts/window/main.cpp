@@ -6,14 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "bridge/gunnery.h"
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/data_search.h"
+#include "hosts/common/printable.h"
 #include "hosts/common/version.h"
 #include "hosts/window/options.h"
 #include "hosts/window/sdl_host.h"
 #include "hosts/window/settings.h"
 #include "platform/errors.h"
 #include "platform/host.h"
+#include "platform/keyboard.h"
 #include "shell/driver.h"
 
 namespace {
@@ -61,8 +64,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (const auto refusal = hosts::recordingRefusal(*options)) {
-        std::cerr << "marvolantica: " << *refusal << "\n";
+        std::cerr << "marvolantica: " << hosts::printable(*refusal) << "\n";
         return 2;
+    }
+    // Where the recording goes is tried before anything starts: a folder, a device or a place we
+    // may not write is refused now, not found when the session ends.
+    if (!options->recordPath.empty()) {
+        hosts::PendingFile probe;
+        std::string error;
+        if (!probe.open(options->recordPath, error)) {
+            std::cerr << "marvolantica: cannot write the recording " << hosts::printable(error) << "\n";
+            return 2;
+        }
     }
     // The settings file never stops the game: what it cannot give is a warning and the default.
     const auto settingsFile = hosts::settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
@@ -72,8 +85,9 @@ int main(int argc, char** argv) {
     const hosts::WindowOptions run = hosts::mergeOptions(*options, settings);
     try {
         platform::resetPlatform();
+        platform::setPauseOnFocusLoss(run.pauseOnFocusLoss);
         const hosts::DataSearch data = hosts::useDataFolder(run.dataFolder);
-        hosts::SdlHost host(run, settings, settingsFile);
+        hosts::SdlHost host(run, settings, settingsFile, hosts::battleActionsOf(bridge::kControlKeys));
         platform::installHost(&host);
         const int status = runGame(host, data, run.language);
         platform::installHost(nullptr);

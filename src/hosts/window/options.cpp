@@ -96,10 +96,9 @@ const std::vector<SettingDoc>& windowSettingDocs() {
          "that does not exist, means `$XDG_PICTURES_DIR`, else the pictures folder named in "
          "`~/.config/user-dirs.dirs`, else the settings folder; never the current (data) folder"},
         {"window", "pause-on-focus-loss", "`yes` | `no`", "no",
-         "when the window loses the focus during a battle, the game gets a P at its next frame, as if the "
-         "player had pressed it, and its own pause box holds the battle until a key is pressed (the game "
-         "always ran on, so this is off by default; P is never sent outside the battle, where it means "
-         "something else)"},
+         "when the window loses the focus during a battle, the battle's next frame opens its own pause "
+         "box, as P does, which holds the battle until a key is pressed (the game always ran on, so this "
+         "is off by default; the other screens go on as ever)"},
         {"window", "language", "`es` | `en`", "es",
          "the language of the game's texts: Spanish, the game's own, or English, as `--lang`"},
     };

@@ -14,12 +14,12 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "hosts/common/atomic_file.h"
+#include "hosts/common/key_input.h"
 #include "hosts/common/keys.h"
 #include "hosts/common/layout.h"
 #include "hosts/common/pacing.h"
@@ -100,7 +100,8 @@ struct AudioDevice {
 }  // namespace
 
 struct SdlHost::State {
-    State(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile);
+    State(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile,
+          std::span<const BattleAction> battleKeys);
     ~State();
 
     void poll();
@@ -113,28 +114,18 @@ struct SdlHost::State {
     void finishRecording();
     void showErrorReport(const std::string& report);
 
-    // A key event of the poll in progress, held until its text input has come too.
-    struct PendingKey {
-        KeyEventRecord event;
-        bool awaitingText = false;
-        int scanCodeBefore = 0;
-    };
-
     [[noreturn]] void quit();
     void sleepWatching(double until);
     bool nextEvent(SDL_Event& e, bool pump);
     void pumpEvents();
     void onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat);
-    void onKeyUp(int usage);
-    void onTextInput(const char* utf8);
-    void deliverGameKey(const GameKey& key, bool repeat, const std::string& label);
+    void deliverGameKey(const GameKey& key, const std::string& label);
+    SessionRecording* recording() { return recordingOn_ ? &recording_ : nullptr; }
     void onControllerAdded(int deviceIndex);
     void onControllerRemoved(SDL_JoystickID id);
-    void pauseIfUnfocused();
     void noteWindowSize(int width, int height);
     void saveSettingsDue(bool atExit);
     void saveSetting(const char* section, const char* key, const std::string& value);
-    void recordKeys();
     bool handleHostKey(int usage, std::uint16_t modifiers, bool repeat);
     void toggleFullscreen();
     void takeScreenshot();
@@ -194,15 +185,10 @@ struct SdlHost::State {
     std::unique_ptr<platform::PagePixels> next_ = std::make_unique<platform::PagePixels>();
     std::vector<std::uint32_t> argb_;
 
-    int scanCode_ = 0;         // the latest scan code handed to the game
-    std::set<int> swallowed_;  // host keys held down: their releases stay with the host
-    bool dropText_ = false;    // the last key press gave its own text: drop its text input
-    std::vector<PendingKey> pollKeys_;
+    KeyInput keys_;  // the bindings of the settings among them
     bool inPoll_ = false;
 
-    // The settings: bindings, the pictures folder, and the file that remembers the window.
-    KeyRemap remap_ = identityRemap();
-    std::map<int, int> heldAs_;  // keys held down: the usage each acts as
+    // The settings: the gamepad, the pictures folder, and the file that remembers the window.
     GamepadLayout gamepadLayout_;
     GamepadInput gamepad_;
     std::string picturesFolder_;
@@ -210,10 +196,7 @@ struct SdlHost::State {
     WindowSize windowedSize_;  // the window's size out of fullscreen, as the settings know it
     WindowSize pendingSize_;   // a resize not saved yet (the player may still be dragging)
     double pendingSince_ = 0;
-    bool pauseOnFocusLoss_ = false;
-    bool pauseWanted_ = false;    // the window lost focus: pause at the battle's next frame
-    bool pauseKeyDown_ = false;   // the pause key was pressed for the player: released next poll
-    bool framePoll_ = false;      // the poll in progress belongs to a frame
+    bool framePoll_ = false;      // the poll in progress belongs to a frame (for the latency log)
     std::deque<SDL_Event> held_;  // taken while sleeping; handled at the next poll, in order
     double lastPump_ = -1;        // when events were last taken from the window system
 
@@ -222,8 +205,8 @@ struct SdlHost::State {
 };
 
 SdlHost::SdlHost(const WindowOptions& options, const Settings& settings,
-                 const std::filesystem::path& settingsFile)
-    : state_(std::make_unique<State>(options, settings, settingsFile)) {}
+                 const std::filesystem::path& settingsFile, std::span<const BattleAction> battleKeys)
+    : state_(std::make_unique<State>(options, settings, settingsFile, battleKeys)) {}
 SdlHost::~SdlHost() = default;
 void SdlHost::poll() { state_->poll(); }
 void SdlHost::frameShown() { state_->frameShown(); }
@@ -249,7 +232,7 @@ bool openRecording(PendingFile& file, const std::string& path) {
 }  // namespace
 
 SdlHost::State::State(const WindowOptions& options, const Settings& settings,
-                      const std::filesystem::path& settingsFile)
+                      const std::filesystem::path& settingsFile, std::span<const BattleAction> battleKeys)
     : recordingOn_(openRecording(recordFile_, options.recordPath)) {
     if (recordingOn_) {
         recordPath_ = options.recordPath;
@@ -316,11 +299,12 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings,
 
     settingsFile_ = settingsFile;
     picturesFolder_ = settings.picturesFolder;
-    pauseOnFocusLoss_ = options.pauseOnFocusLoss;
+    // A replay pauses where the window did: the script says when the player left only then.
+    keys_.recordFocus = options.pauseOnFocusLoss;
     std::vector<std::string> warnings;
     const std::string fileName = settingsFile.string();
-    remap_ = buildKeyRemap(
-        settings.keys,
+    keys_.remap = buildKeyRemap(
+        settings.keys, battleKeys,
         [](const std::string& name) { return static_cast<int>(SDL_GetScancodeFromName(name.c_str())); },
         fileName, warnings);
     gamepadLayout_ = buildGamepadLayout(settings.gamepad, fileName, warnings);
@@ -566,7 +550,7 @@ void SdlHost::State::pumpEvents() {
     while (nextEvent(e, pump)) {
         switch (e.type) {
             case SDL_QUIT:
-                recordKeys();
+                handKeysToGame(keys_, recording());
                 quit();
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
@@ -585,10 +569,8 @@ void SdlHost::State::pumpEvents() {
                         noteWindowSize(e.window.data1, e.window.data2);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        pauseWanted_ = pauseOnFocusLoss_;
-                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        pauseWanted_ = false;
+                        focusChanged(keys_, e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED, recording());
                         break;
                     default:
                         break;
@@ -606,10 +588,10 @@ void SdlHost::State::pumpEvents() {
                 noteKeyPress(e.key);
                 break;
             case SDL_KEYUP:
-                onKeyUp(e.key.keysym.scancode);
+                keyReleased(keys_, e.key.keysym.scancode, SDL_GetScancodeName(e.key.keysym.scancode));
                 break;
             case SDL_TEXTINPUT:
-                onTextInput(e.text.text);
+                textTyped(keys_, e.text.text, recording());
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 onControllerAdded(e.cdevice.which);
@@ -623,44 +605,29 @@ void SdlHost::State::pumpEvents() {
                 const std::string label = "gamepad " + std::string(gamepadControlName(e.cbutton.button));
                 for (const GameKey& key :
                      gamepadButton(gamepad_, gamepadLayout_, e.cbutton.which, e.cbutton.button, down)) {
-                    deliverGameKey(key, false, label);
+                    deliverGameKey(key, label);
                 }
                 break;
             }
             case SDL_CONTROLLERAXISMOTION:
                 for (const GameKey& key :
                      gamepadAxis(gamepad_, gamepadLayout_, e.caxis.which, e.caxis.axis, e.caxis.value)) {
-                    deliverGameKey(key, false, "gamepad axis " + std::to_string(e.caxis.axis));
+                    deliverGameKey(key, "gamepad axis " + std::to_string(e.caxis.axis));
                 }
                 break;
             default:
                 break;
         }
     }
-    pauseIfUnfocused();
-    recordKeys();
+    handKeysToGame(keys_, recording());
     saveSettingsDue(false);
 }
 
 // ---- settings, gamepad and focus ------------------------------------------------------------
 
-// One key event that no keyboard key gave as such (a gamepad, a remapped key, the pause for a
-// lost focus): the game and the recording get what the key itself gives.
-void SdlHost::State::deliverGameKey(const GameKey& key, bool repeat, const std::string& label) {
-    PendingKey pending;
-    pending.event.press = key.press;
-    pending.event.repeat = repeat;
-    pending.event.makeCode = key.makeCode;
-    pending.event.text = key.press ? key.text : "";
-    pending.event.shifted = key.shifted;
-    pending.event.label = label;
-    pending.scanCodeBefore = scanCode_;
-    if (!repeat && key.makeCode != 0) {
-        scanCode_ = key.press ? key.makeCode : key.makeCode + 128;
-        platform::deliverScanCode(scanCode_);
-    }
-    if (key.press) platform::queueKeyText(key.text);
-    if (recordingOn_) pollKeys_.push_back(std::move(pending));
+// A gamepad's key event: the game and the recording get what the key itself gives.
+void SdlHost::State::deliverGameKey(const GameKey& key, const std::string& label) {
+    gameKeyEvent(keys_, key, label);
 }
 
 void SdlHost::State::onControllerAdded(int deviceIndex) {
@@ -676,26 +643,11 @@ void SdlHost::State::onControllerAdded(int deviceIndex) {
 
 void SdlHost::State::onControllerRemoved(SDL_JoystickID id) {
     for (const GameKey& key : gamepadRemoved(gamepad_, gamepadLayout_, id))
-        deliverGameKey(key, false, "gamepad removed");
+        deliverGameKey(key, "gamepad removed");
     auto found = controllers_.open.find(id);
     if (found == controllers_.open.end()) return;
     SDL_GameControllerClose(found->second);
     controllers_.open.erase(found);
-}
-
-// The window lost its focus: at the poll of the battle's next frame the game gets a P, as if
-// the player had pressed it, and its own pause box holds the battle until a key is pressed.
-// Only there: P is the sun's position in the menu and ends the title and the credits.
-void SdlHost::State::pauseIfUnfocused() {
-    static const GameKey pauseKey = *gameKeyPress("p");
-    if (pauseKeyDown_) {
-        deliverGameKey(releaseOf(pauseKey), false, "pause for lost focus");
-        pauseKeyDown_ = false;
-    }
-    if (!pauseWanted_ || !framePoll_ || !platform::battleRunning()) return;
-    deliverGameKey(pauseKey, false, "pause for lost focus");
-    pauseKeyDown_ = true;
-    pauseWanted_ = false;
 }
 
 void SdlHost::State::noteWindowSize(int width, int height) {
@@ -738,116 +690,24 @@ bool SdlHost::State::handleHostKey(int usage, std::uint16_t modifiers, bool repe
             takeScreenshot();
         }
     }
-    swallowed_.insert(usage);
-    dropText_ = true;
+    hostKeyPressed(keys_, usage);
     return true;
 }
 
 void SdlHost::State::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat) {
     if (handleHostKey(usage, modifiers, repeat)) return;
-    if (swallowed_.count(usage) != 0) return;  // a host key's own auto-repeat
-    // A key bound by the settings acts, in the battle, as the action's own key.
-    const int acting = repeat                      ? heldAs_[usage]
-                       : platform::battleRunning() ? actingUsage(remap_, usage)
-                                                   : usage;
-    if (!repeat) heldAs_[usage] = acting;
-    if (acting != usage && acting != 0) {
-        deliverGameKey(pressAt(acting, (modifiers & KMOD_SHIFT) != 0), repeat,
-                       SDL_GetScancodeName(static_cast<SDL_Scancode>(usage)));
-        dropText_ = true;
-        return;
-    }
     KeyModifiers m;
     m.shift = (modifiers & KMOD_SHIFT) != 0;
     m.ctrl = (modifiers & KMOD_CTRL) != 0;
     m.leftAlt = (modifiers & KMOD_LALT) != 0 && (modifiers & (KMOD_RALT | KMOD_MODE)) == 0;
     m.numLock = (modifiers & KMOD_NUM) != 0;
-    const int make = set1MakeCode(usage);
-    const auto text = keyPressText(usage, layoutKey, m);
-
-    PendingKey key;
-    key.event.press = true;
-    key.event.repeat = repeat;
-    key.event.makeCode = make;
-    key.event.shifted = m.shift;
-    key.event.label = SDL_GetScancodeName(static_cast<SDL_Scancode>(usage));
-    key.scanCodeBefore = scanCode_;
-    // The host's auto-repeat may type again, like a PC's typematic, but is no new key event.
-    if (!repeat && make != 0) {
-        platform::deliverScanCode(make);
-        scanCode_ = make;
-    }
-    if (text) {
-        platform::queueKeyText(*text);
-        key.event.text = *text;
-        dropText_ = true;
-    } else {
-        key.awaitingText = !isModifierKey(usage);  // Shift and the like type nothing themselves
-        dropText_ = false;
-    }
-    if (recordingOn_) pollKeys_.push_back(std::move(key));
-}
-
-void SdlHost::State::onKeyUp(int usage) {
-    if (swallowed_.erase(usage) != 0) return;
-    // Released as what it was pressed as, though the battle may have ended in between.
-    const auto held = heldAs_.find(usage);
-    const int acting = held != heldAs_.end() ? held->second : usage;
-    if (held != heldAs_.end()) heldAs_.erase(held);
-    if (acting != usage && acting != 0) {
-        deliverGameKey(releaseOf(pressAt(acting, false)), false,
-                       SDL_GetScancodeName(static_cast<SDL_Scancode>(usage)));
-        return;
-    }
-    const int make = set1MakeCode(usage);
-    if (make == 0) return;
-    PendingKey key;
-    key.event.press = false;
-    key.event.makeCode = make;
-    key.event.label = SDL_GetScancodeName(static_cast<SDL_Scancode>(usage));
-    key.scanCodeBefore = scanCode_;
-    platform::deliverScanCode(make + 128);
-    scanCode_ = make + 128;
-    if (recordingOn_) pollKeys_.push_back(std::move(key));
-}
-
-void SdlHost::State::onTextInput(const char* utf8) {
-    if (dropText_) {
-        dropText_ = false;
-        return;
-    }
-    for (char32_t c : platform::decodeUtf8(utf8)) {
-        if (c == platform::kNotUtf8) continue;
-        const std::uint8_t code = platform::unicodeToCp437(c);
-        if (code == '?' && c != U'?') continue;  // not in code page 437: no PC keyboard could type it
-        const std::string text(1, static_cast<char>(code));
-        platform::queueKeyText(text);
-        if (!recordingOn_) continue;
-        auto waiting = std::find_if(pollKeys_.rbegin(), pollKeys_.rend(),
-                                    [](const PendingKey& k) { return k.event.press && k.awaitingText; });
-        if (waiting != pollKeys_.rend()) {
-            waiting->event.text = text;
-            waiting->awaitingText = false;
-        } else {
-            recordLine(recording_, "# text input " + platform::cp437ToUtf8(text) +
-                                       " without a key press: not replayable");
-        }
-    }
-}
-
-void SdlHost::State::recordKeys() {
-    if (!recordingOn_) return;
-    for (const PendingKey& key : pollKeys_) {
-        for (std::string& line : scriptLinesForKey(key.event, key.scanCodeBefore))
-            recordLine(recording_, std::move(line));
-    }
-    pollKeys_.clear();
+    keyPressed(keys_, usage, layoutKey, m, repeat, SDL_GetScancodeName(static_cast<SDL_Scancode>(usage)));
 }
 
 // Only presses that reach the game and change what it does; their time is SDL's, in milliseconds.
 void SdlHost::State::noteKeyPress(const SDL_KeyboardEvent& key) {
     if (!latencyFile_.is_open() || key.repeat != 0 || isModifierKey(key.keysym.scancode) ||
-        swallowed_.count(key.keysym.scancode) != 0) {
+        isHostKeyHeld(keys_, key.keysym.scancode)) {
         return;
     }
     noteKeyRead(latency_, key.timestamp / 1000.0, framePoll_);

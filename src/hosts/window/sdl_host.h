@@ -3,7 +3,10 @@
 // texts and scan codes, plays tones through SDL audio, paces the game and records sessions.
 // Everything of SDL stays inside sdl_host.cpp.
 #include <memory>
+#include <span>
 #include <string>
+
+#include "hosts/window/bindings.h"
 
 #include "hosts/window/options.h"
 #include "hosts/window/settings.h"
@@ -17,9 +20,9 @@ public:
     // there is no display to open a window on, or the recording cannot be written. `options` are
     // those of the run (the command line merged with the settings); `settings` gives the bindings
     // and the pictures folder, and changes made in the window are saved to `settingsFile`
-    // (never, when it is empty).
-    SdlHost(const WindowOptions& options, const Settings& settings,
-            const std::filesystem::path& settingsFile);
+    // (never, when it is empty). `battleKeys` are the game's keys that the [keys] settings bind.
+    SdlHost(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile,
+            std::span<const BattleAction> battleKeys);
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;

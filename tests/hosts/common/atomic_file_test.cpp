@@ -120,6 +120,40 @@ TEST(AtomicFile, CommitWithoutReplacingKeepsAnExistingFile) {
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"free", "taken"}));
 }
 
+// A file whose writing failed part way keeps what was written under a name that replaces nothing.
+TEST(AtomicFile, WhatWasWrittenBeforeAFailureCanBeKept) {
+    testsupport::TempDirectory dir;
+    dir.write("session.txt.part", "an older part");
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &size);
+        hosts::PendingFile file;
+        std::string error;
+        if (!file.open(dir.path() / "session.txt", error)) _exit(3);
+        const std::string line(100, 'x');
+        for (int i = 0; i < 100; ++i) std::fputs(line.c_str(), file.stream());
+        if (std::fflush(file.stream()) == 0) _exit(4);  // the limit must have been met
+        const auto kept = file.salvage(dir.path() / "session.txt.part", error);
+        _exit(kept && kept->filename() == "session.txt.part-1" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(dir.path() / "session.txt.part"), "an older part");
+    EXPECT_EQ(contents(dir.path() / "session.txt.part-1"), std::string(4096, 'x'));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"session.txt.part", "session.txt.part-1"}));
+
+    // Nothing written: nothing kept.
+    hosts::PendingFile empty;
+    std::string error;
+    ASSERT_TRUE(empty.open(dir.path() / "other.txt", error)) << error;
+    EXPECT_FALSE(empty.salvage(dir.path() / "other.txt.part", error));
+    EXPECT_EQ(namesIn(dir.path()).size(), 2u);
+}
+
 // Every way the hosts write a file, each given a path and the same bytes' worth of content.
 struct Writer {
     const char* name;

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "bridge/gunnery.h"
 #include "hosts/common/key_names.h"
 #include "hosts/common/keys.h"
 #include "hosts/window/bindings.h"
@@ -41,7 +42,8 @@ TEST(KeyRemap, ABoundKeyActsAsTheActionsOwnKeyWhichKeepsWorking) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> warnings;
-        const KeyRemap remap = buildKeyRemap(c.bindings, fakeResolve, "m.ini", warnings);
+        const KeyRemap remap =
+            buildKeyRemap(c.bindings, battleActionsOf(bridge::kControlKeys), fakeResolve, "m.ini", warnings);
         EXPECT_TRUE(warnings.empty());
         for (const auto& [physical, place] : c.actsAs) {
             EXPECT_EQ(actingUsage(remap, physical), place)
@@ -54,7 +56,8 @@ TEST(KeyRemap, BindingsThatCannotBeUsedAreWarningsWithTheirLines) {
     const std::vector<Binding> bindings = {{"turn-left", "A", 3}, {"turn-left", "W", 4}, {"fire", "A", 5},
                                            {"jump", "W", 6},      {"fire", "Nope", 7},   {"sight-up", "", 8}};
     std::vector<std::string> warnings;
-    const KeyRemap remap = buildKeyRemap(bindings, fakeResolve, "m.ini", warnings);
+    const KeyRemap remap =
+        buildKeyRemap(bindings, battleActionsOf(bridge::kControlKeys), fakeResolve, "m.ini", warnings);
     const std::vector<std::string> expected = {
         "m.ini:4: turn-left is bound on line 3 already; the default is used",
         "m.ini:5: \"A\" does another battle key already; the default is used",
@@ -156,6 +159,24 @@ TEST(Gamepad, TwoControlsOnOneKeyPressItOnceAndAnUnpluggedPadLetsGo) {
     EXPECT_TRUE(gamepadRemoved(input, layout, 7).empty());
     EXPECT_EQ(gamepadButton(input, layout, 0, kButtonA, true), std::vector<GameKey>{press("SPACE")});
     EXPECT_EQ(gamepadRemoved(input, layout, 0), std::vector<GameKey>{releaseOf(press("SPACE"))});
+}
+
+// Holders are counted by the key, whatever its spelling in the settings: the d-pad on "up" and
+// the stick on "UP" press it once and let it go when the last of them does, in either order.
+TEST(Gamepad, OneKeySpelledTwoWaysIsHeldUntilTheLastLetsGo) {
+    std::vector<std::string> warnings;
+    const GamepadLayout layout =
+        buildGamepadLayout({{"dpup", "up", 1}, {"lefty-", "UP", 2}}, "m.ini", warnings);
+    ASSERT_TRUE(warnings.empty());
+    for (const bool dpadFirst : {true, false}) {
+        GamepadInput input;
+        EXPECT_EQ(gamepadButton(input, layout, 0, kDpadUp, true), std::vector<GameKey>{press("UP")});
+        EXPECT_TRUE(gamepadAxis(input, layout, 0, kLeftY, -30000).empty());
+        const auto dpad = [&] { return gamepadButton(input, layout, 0, kDpadUp, false); };
+        const auto stick = [&] { return gamepadAxis(input, layout, 0, kLeftY, 0); };
+        EXPECT_TRUE((dpadFirst ? dpad() : stick()).empty()) << "the other still holds it";
+        EXPECT_EQ(dpadFirst ? stick() : dpad(), std::vector<GameKey>{releaseOf(press("UP"))});
+    }
 }
 
 TEST(Gamepad, TheSettingsRebindAndWarnWithTheirLines) {

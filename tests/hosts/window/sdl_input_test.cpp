@@ -6,10 +6,13 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "battle/run_battle.h"
+#include "bridge/gunnery.h"
 #include "hosts/window/sdl_host.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -36,7 +39,7 @@ protected:
         platform::resetPlatform();
     }
     void open(const WindowOptions& options, const Settings& settings = {}, const fs::path& file = {}) {
-        host_ = std::make_unique<SdlHost>(options, settings, file);
+        host_ = std::make_unique<SdlHost>(options, settings, file, battleActionsOf(bridge::kControlKeys));
         platform::installHost(host_.get());
     }
     // One poll, as a screen's readKey: the text it got and the scan code after it.
@@ -47,12 +50,24 @@ protected:
         std::string text = platform::readKey();
         return {text, platform::readScanCode()};
     }
+    // The same, as the battle reads it: the keys as the player bound them.
+    std::pair<std::string, int> pollBound() {
+        SDL_Delay(2);
+        std::string text = platform::readBoundKey();
+        return {text, platform::readBoundScanCode()};
+    }
     void pushKey(SDL_Scancode code, bool down, Uint16 modifiers = 0) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.keysym.scancode = code;
         e.key.keysym.sym = SDL_GetKeyFromScancode(code);
         e.key.keysym.mod = modifiers;
+        SDL_PushEvent(&e);
+    }
+    void pushText(const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, text, sizeof e.text.text - 1);
         SDL_PushEvent(&e);
     }
     void pushWindowEvent(Uint8 event, int data1 = 0, int data2 = 0) {
@@ -123,60 +138,87 @@ TEST_F(SdlInput, AVirtualControllerIsTheKeysItStandsForAndIsRecordedAsThem) {
     EXPECT_EQ(script.find("not replayable"), std::string::npos) << script;
 }
 
-TEST_F(SdlInput, AKeyBoundByTheSettingsIsTheActionsKeyInTheBattleAndItselfElsewhere) {
+TEST_F(SdlInput, AKeyBoundByTheSettingsIsTheActionsKeyAsBoundAndItselfAsItIs) {
+    testsupport::TempDirectory dir;
     Settings settings;
     settings.keys = {{"turn-left", "A", 1}, {"fire", "Left Ctrl", 2}};
     WindowOptions options;
     options.scale = 1;
+    options.recordPath = (dir.path() / "session.txt").string();
     open(options, settings);
-    platform::setBattleRunning(true);
     pushKey(SDL_SCANCODE_A, true, KMOD_LSHIFT);
-    EXPECT_EQ(poll(), Read("Z", 44));
+    pushText("A");
+    EXPECT_EQ(pollBound(), Read("Z", 44));
+    EXPECT_EQ(platform::readScanCode(), 30) << "the menu's A is A";
     pushKey(SDL_SCANCODE_A, false);
-    EXPECT_EQ(poll(), Read("", 44 + 128));
+    EXPECT_EQ(pollBound(), Read("", 44 + 128));
+    EXPECT_EQ(platform::readScanCode(), 30 + 128);
     pushKey(SDL_SCANCODE_LCTRL, true);
-    EXPECT_EQ(poll(), Read(" ", 57));
+    EXPECT_EQ(pollBound(), Read(" ", 57));
     pushKey(SDL_SCANCODE_LCTRL, false);
-    EXPECT_EQ(poll(), Read("", 57 + 128));
+    EXPECT_EQ(pollBound(), Read("", 57 + 128));
     pushKey(SDL_SCANCODE_UP, true);  // keys not bound are as ever
-    EXPECT_EQ(poll(), Read(std::string("\0H", 2), 72));
-    // Held when the battle ends: released as what it was pressed as.
-    pushKey(SDL_SCANCODE_A, true);
-    EXPECT_EQ(poll(), Read("z", 44));
-    platform::setBattleRunning(false);
-    pushKey(SDL_SCANCODE_A, false);
-    EXPECT_EQ(poll(), Read("", 44 + 128));
-    // Outside the battle, the menu's A is A (its text comes from the layout's text input).
-    pushKey(SDL_SCANCODE_A, true);
-    EXPECT_EQ(poll().second, 30);
+    EXPECT_EQ(pollBound(), Read(std::string("\0H", 2), 72));
+    EXPECT_EQ(platform::readScanCode(), 72);
+
+    // The recording says what each key is as bound, so that a replay reads the same.
+    host_->finishRecording();
+    const std::string script = testsupport::readFile(options.recordPath);
+    for (const char* lines : {"down A\nbound down Z\n", "up a\nbound up z\n", "bound down SPACE\n",
+                              "bound up SPACE\n", "down UP\n"}) {
+        EXPECT_NE(script.find(lines), std::string::npos) << lines << " in\n" << script;
+    }
 }
 
-TEST_F(SdlInput, ALostFocusPausesTheBattleAtItsNextFrameAndOnlyThere) {
+TEST_F(SdlInput, ALostFocusIsReportedToTheGameAndRecordedWhenItPausesOnIt) {
     for (const bool setting : {false, true}) {
+        testsupport::TempDirectory dir;
         WindowOptions options;
         options.scale = 1;
         options.pauseOnFocusLoss = setting;
+        options.recordPath = (dir.path() / "session.txt").string();
         open(options);
-        // Outside the battle (the menu, where P is the sun): nothing.
-        host_->frameShown();
         pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-        EXPECT_EQ(poll(), Read("", 0));
-        // In the battle, at the poll after a frame: P, released at the next poll.
-        platform::setBattleRunning(true);
-        EXPECT_EQ(poll(), Read("", 0));  // no frame since the last poll (the pause box's own loop)
-        host_->frameShown();
-        EXPECT_EQ(poll(), setting ? Read("p", 25) : Read("", 0)) << setting;
-        EXPECT_EQ(poll(), setting ? Read("", 25 + 128) : Read("", 0));
-        host_->frameShown();
-        EXPECT_EQ(poll(), Read("", setting ? 25 + 128 : 0)) << "once for each loss of focus";
-        // Focus back before the next frame: no pause.
+        EXPECT_EQ(poll(), Read("", 0));  // no key for it: the game decides
+        EXPECT_TRUE(platform::takeFocusLost());
+        EXPECT_FALSE(platform::takeFocusLost()) << "once for each loss of focus";
+        // Focus back before the game asked: nothing.
         pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
         pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-        host_->frameShown();
-        EXPECT_EQ(poll().first, "");
+        poll();
+        EXPECT_FALSE(platform::takeFocusLost());
+        host_->finishRecording();
+        const std::string script = testsupport::readFile(options.recordPath);
+        EXPECT_EQ(script.find("focus lost\nwait 1\nfocus lost\nfocus back\n") != std::string::npos, setting)
+            << script;
         TearDown();
         SetUp();
     }
+}
+
+// Taps as short as a touch screen's: pressed and released between two frames, each one a shot.
+TEST_F(SdlInput, InstantTapsOfSpaceBetweenFramesEachFireAShot) {
+    testsupport::ScopedWorkingDirectory data{testsupport::sourcePath("tests/battle/fixtures/battle")};
+    WindowOptions options;
+    options.scale = 1;
+    options.fps = 240;
+    open(options);
+    world::BattleSettings settings;
+    settings.missionName = "Defensa";
+    settings.hullStrength = 800;
+    settings.ammunition = 800;
+    settings.sunBearing = 135;
+    settings.scenarioIndex = 1;
+    world::BattleState state;
+    battle::setUpBattle(state, settings);
+    for (int tap = 0; tap < 24; ++tap) {
+        pushKey(SDL_SCANCODE_SPACE, true);
+        pushKey(SDL_SCANCODE_SPACE, false);
+        SDL_Delay(2);  // the events are taken from SDL at most once a millisecond
+        ASSERT_EQ(battle::runFrame(state), battle::BattleEnd::None);
+    }
+    ASSERT_EQ(battle::runFrame(state), battle::BattleEnd::None);
+    EXPECT_EQ(state.shotsFired, 24.0f);
 }
 
 TEST_F(SdlInput, FullscreenAndAResizeAreSavedKeepingThePlayersLines) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bridge/gunnery.h"
 #include "hosts/window/bindings.h"
 #include "hosts/window/settings.h"
 #include "support/headless_fixture.h"
@@ -235,7 +236,7 @@ TEST(SettingsFile, AChangeEditsItsOwnLineAndKeepsEveryOther) {
     for (const std::string& w : warnings) ADD_FAILURE() << w << "\n" << uncommented;
     EXPECT_EQ(defaults.fps, 24);
     EXPECT_FALSE(defaults.pauseOnFocusLoss);
-    EXPECT_EQ(defaults.keys.size(), battleActions().size());
+    EXPECT_EQ(defaults.keys.size(), bridge::kControlKeys.size());
     EXPECT_EQ(buildGamepadLayout(defaults.gamepad, "m.ini", warnings).key, defaultGamepadLayout().key);
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }

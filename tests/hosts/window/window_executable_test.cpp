@@ -2,6 +2,7 @@
 // recording that cannot be written. Never a crash, always a clear message and a status.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "hosts/window/no_display.h"
 #include "hosts/window/options.h"
 #include "support/headless_fixture.h"
 
@@ -37,9 +39,68 @@ TEST(WindowExecutable, EndsWithAStatusAndAMessageBeforeAnyWindow) {
     }
     EXPECT_EQ(runWindow("--fps 30", errors), 1);
     EXPECT_NE(errors.find("marvolantica: cannot start SDL video"), std::string::npos) << errors;
-    EXPECT_EQ(runWindow("--record /nonexistent/folder/session.txt", errors), 1);
-    EXPECT_NE(errors.find("cannot write the recording /nonexistent/folder/session.txt"), std::string::npos)
+    // Where the recording cannot go is found at the start: a folder that is not there, a folder
+    // or a named pipe given as the file.
+    EXPECT_EQ(runWindow("--record /nonexistent/folder/session.txt", errors), 2);
+    EXPECT_NE(
+        errors.find("cannot write the recording /nonexistent/folder/session.txt: No such file or directory"),
+        std::string::npos)
         << errors;
+    std::filesystem::create_directory("folder");
+    ASSERT_EQ(mkfifo("pipe", 0644), 0);
+    EXPECT_EQ(runWindow("--record-overwrite folder", errors), 2);
+    EXPECT_NE(errors.find("cannot write the recording folder: is a folder, not a regular file"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(runWindow("--record-overwrite pipe", errors), 2);
+    EXPECT_NE(errors.find("cannot write the recording pipe: is a named pipe, not a regular file"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(std::filesystem::status("pipe").type(), std::filesystem::file_type::fifo);
+    // A name that would drive the terminal is shown escaped.
+    std::filesystem::create_directory("odd\x1b[2J");
+    EXPECT_EQ(runWindow("--record-overwrite \"$(printf 'odd\\033[2J')\"", errors), 2);
+    EXPECT_NE(errors.find("the recording odd\\x1b[2J: is a folder"), std::string::npos) << errors;
+    // Past every check, the recording waits for the window, which cannot open here; nothing is left.
+    EXPECT_EQ(runWindow("--record new.txt", errors), 1);
+    EXPECT_FALSE(std::filesystem::exists("new.txt"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"folder", "odd\x1b[2J", "pipe", "window-errors.txt"}));
+}
+
+// SDL's drivers that show nothing are refused unless asked for by name, as the tests ask for
+// the dummy one.
+TEST(WindowExecutable, ADriverThatShowsNothingIsRefusedUnlessAskedFor) {
+    struct Case {
+        const char* driver;
+        const char* requested;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"x11", nullptr, false},
+        {"wayland", "", false},
+        {"offscreen", nullptr, true},
+        {"offscreen", "", true},
+        {"dummy", nullptr, true},
+        {"offscreen", "x11", true},
+        {"dummy", "dummy", false},
+        {"offscreen", "OFFSCREEN", false},
+        {"offscreen", "x11,offscreen", false},
+        {"dummy", "x11,wayland", true},
+    };
+    for (const Case& c : cases) {
+        const auto refusal = hosts::noDisplayRefusal(c.driver, c.requested);
+        EXPECT_EQ(refusal.has_value(), c.refused)
+            << c.driver << " " << (c.requested ? c.requested : "(unset)");
+        if (refusal) {
+            EXPECT_NE(refusal->find("no display"), std::string::npos) << *refusal;
+            EXPECT_NE(refusal->find("DISPLAY"), std::string::npos) << *refusal;
+            EXPECT_NE(refusal->find("marvolantica-headless"), std::string::npos) << *refusal;
+        }
+    }
 }
 
 TEST(WindowExecutable, ARecordingNeverReplacesAFileUnlessTold) {

@@ -1,0 +1,32 @@
+#include "hosts/window/no_display.h"
+
+#include <cctype>
+
+namespace hosts {
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> noDisplayRefusal(std::string_view driver, const char* requested) {
+    // The drivers that draw into memory only.
+    if (!sameName(driver, "offscreen") && !sameName(driver, "dummy")) return std::nullopt;
+    for (std::string_view list = requested != nullptr ? requested : ""; !list.empty();) {
+        const std::size_t comma = list.find(',');
+        if (sameName(list.substr(0, comma), driver)) return std::nullopt;
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return "no display to open the window on (SDL found only its \"" + std::string(driver) +
+           "\" video driver, which shows nothing): set DISPLAY or WAYLAND_DISPLAY to a display, or "
+           "play a script without a window with marvolantica-headless";
+}
+
+}  // namespace hosts
