@@ -12,7 +12,9 @@
 #include "bridge/radar.h"
 #include "bridge/status_bars.h"
 #include "hosts/headless/headless_host.h"
+#include "platform/data_files.h"
 #include "platform/drawing.h"
+#include "platform/game_texts.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "world/projection.h"
@@ -23,20 +25,20 @@ namespace {
 
 constexpr int kTurnScanCode = 46;  // C, held: the view turns 4 degrees a frame
 
-const char* const kMissions[] = {"Defensa", "Escolta",    "Reconocimiento",
-                                 "Ataque",  "Desembarco", "Patrullaje"};
+// The data files know the mission types by their Spanish names.
+const auto& kMissions = platform::gameTexts(platform::Language::Spanish).missionNames;
 
 // Our mission data, data/ of the source tree; the small test set while that is not there.
 std::filesystem::path dataDirectory() {
     const std::filesystem::path source(MARVOLANTICA_SOURCE_DIR);
-    if (std::filesystem::exists(source / "data" / "modos.zel")) return source / "data";
+    if (std::filesystem::exists(source / "data" / platform::kMissionFile)) return source / "data";
     return source / "tests" / "battle" / "fixtures" / "battle";
 }
 
 // A battle set up as runBattle sets it up, in the data directory, on a headless host whose
 // keyboard only ever reads empty, so that no key handling blocks. Leaves the directory after.
 struct BenchBattle {
-    BenchBattle(const char* mission, int scenario) : previous(std::filesystem::current_path()) {
+    BenchBattle(const std::string& mission, int scenario) : previous(std::filesystem::current_path()) {
         std::filesystem::current_path(dataDirectory());
         platform::installHost(&host);
         platform::resetPlatform();
@@ -65,7 +67,7 @@ struct BenchBattle {
 // waits, so no key handling ever blocks.
 void BM_BattleFrame(benchmark::State& bench) {
     const int scenario = static_cast<int>(bench.range(0));
-    const char* mission = kMissions[bench.range(1)];
+    const std::string mission(kMissions[static_cast<std::size_t>(bench.range(1))]);
     BenchBattle battle(mission, scenario);
     world::BattleState& state = battle.state;
     platform::deliverScanCode(kTurnScanCode);

@@ -8,14 +8,17 @@
 
 #include "battle/run_battle.h"
 #include "fuzz_support.h"
+#include "platform/data_files.h"
+#include "platform/game_texts.h"
 #include "world/battle_settings.h"
 #include "world/battle_state.h"
 
 namespace {
 
-constexpr std::array<const char*, 4> kFiles = {"modos.zel", "opciones.zel", "escenari.zel", "vehic.zel"};
-constexpr std::array<const char*, 6> kMissions = {"Defensa", "Escolta",    "Reconocimiento",
-                                                  "Ataque",  "Desembarco", "Patrullaje"};
+// The files in the order their contents come in the input, as scripts/fuzz.sh joins the seeds.
+constexpr const auto& kFiles = platform::kDataFiles;
+// The data files know the mission types by their Spanish names.
+const auto& kMissions = platform::gameTexts(platform::Language::Spanish).missionNames;
 
 }  // namespace
 
@@ -31,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
     world::BattleSettings settings;
-    settings.missionName = kMissions[data[0] % kMissions.size()];
+    settings.missionName = std::string(kMissions[data[0] % kMissions.size()]);
     settings.scenarioIndex = 1 + (data[0] / 8) % 4;
     fuzzsupport::runIsolated(
         [&] {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and UndefinedBehaviorSanitizer on)
 # and runs each one for a while on a corpus seeded from our data files and test fixtures.
-#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]    default: 60 seconds, every target
-#   scripts/fuzz.sh --smoke                             CI: the seeds and the stored findings, briefly
+#   scripts/fuzz.sh [--jobs N] [SECONDS_PER_TARGET] [TARGET...]   default: 60 seconds, every target
+#   scripts/fuzz.sh [--jobs N] --smoke                  CI: the seeds and the stored findings, briefly
+# --jobs N: build with N jobs (default: half the cores, at most 8), so that a run leaves the
+# machine to others.
 # A platform error is an ordinary outcome for a fuzz input; a crash, a sanitizer report, an
 # input that runs longer than a second or needs more than 256 MB is a finding, written to
 # build-fuzz/findings/<target>/. Add each finding to fuzz/regressions/<target>/ once fixed.
@@ -16,6 +18,11 @@ root=$PWD
 smoke=0
 seconds=60
 timeout=1
+jobs=$(( $(nproc) / 2 )); [ "$jobs" -le 8 ] || jobs=8; [ "$jobs" -ge 1 ] || jobs=1
+if [ "${1:-}" = "--jobs" ] || [ "${1:-}" = "-j" ]; then
+  [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [--jobs N] [--smoke | SECONDS] [TARGET...]" >&2; exit 2; }
+  jobs=$2; shift 2
+fi
 if [ "${1:-}" = "--smoke" ]; then smoke=1; seconds=10; timeout=60; shift; fi
 if [[ "${1:-}" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
 targets=("$@")
@@ -26,7 +33,10 @@ scripts/deps.sh fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMARVOLANTICA_FUZZ=ON -DMARVOLANTICA_SANITIZE=address,undefined -DMARVOLANTICA_WERROR=ON \
   -DMARVOLANTICA_WINDOW=OFF -DMARVOLANTICA_TESTS=OFF -DMARVOLANTICA_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
+cmake --build build-fuzz -j"$jobs" --target "${targets[@]}"
+
+# The data files in the loader's order, from their one list.
+read -r -a data_files <<<"$(cmake -P cmake/data_files.cmake)"
 
 # Seeds are made from the data and fixtures each run and added to what earlier runs of this build
 # folder found; only findings are kept in the tree.
@@ -36,7 +46,8 @@ seed() {
   local n=0
   case "$target" in
     fuzz_shape_strings)
-      for f in data/vehic.zel data/escenari.zel; do
+      # the shape files: the vessels, then the scenery
+      for f in "data/${data_files[3]}" "data/${data_files[2]}"; do
         [ -f "$f" ] || continue
         while IFS= read -r line || [ -n "$line" ]; do
           n=$((n + 1)); printf '%s' "${line%$'\r'}" > "$dir/line-$n"
@@ -53,11 +64,12 @@ seed() {
       ;;
     fuzz_mission_data)
       for mission in 0 1 2 3 4 5; do
-        [ -f data/modos.zel ] || break
+        [ -f "data/${data_files[0]}" ] || break
         n=$((n + 1))
+        # The four files joined by 0x1E, in the loader's order, as the target splits them.
         { printf "\\x$(printf '%02x' $((mission + 8 * (mission % 4))))"
-          cat data/modos.zel; printf '\x1e'; cat data/opciones.zel; printf '\x1e'
-          cat data/escenari.zel; printf '\x1e'; cat data/vehic.zel; } > "$dir/mission-$n"
+          sep=''
+          for f in "${data_files[@]}"; do printf "$sep"; cat "data/$f"; sep='\x1e'; done; } > "$dir/mission-$n"
       done
       ;;
     fuzz_settings)

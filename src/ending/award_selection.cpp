@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "platform/letters.h"
+
 namespace ending {
 
 namespace {
@@ -21,19 +23,10 @@ constexpr std::array<AwardRow, 6> kAwards = {{
     {"reconocimiento", {1, 2}},
 }};
 
-std::string lowerCase(std::string text) {
-    for (char& ch : text) {
-        if (ch >= 'A' && ch <= 'Z') {
-            ch = static_cast<char>(ch - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
 Award selectAward(const std::string& missionName) {
-    const std::string type = lowerCase(missionName);
+    const std::string type = platform::lowerLetters(missionName);
     Award award;
     for (const AwardRow& row : kAwards) {
         if (type == row.missionType) {

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "platform/data_files.h"
 #include "platform/files.h"
+#include "platform/letters.h"
 #include "world/shape_cost.h"
 
 namespace world {
@@ -23,14 +25,6 @@ constexpr float kFewestVehicles = 8;
 // Shape text a table may hold in all: our largest is 7 KB, so this is room for any drawing a
 // person makes, while 10,000 lines of the longest length would hold over 300 MB for no picture.
 constexpr std::size_t kMostShapeBytes = 1 << 20;
-
-// Only A-Z change: the name line must match every other character exactly.
-std::string lowerLetters(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 platform::TextOrigin here() { return {platform::openFileName(), platform::currentLineNumber()}; }
 
@@ -75,12 +69,13 @@ void readShapeTable(const std::string& file, std::size_t lines, std::vector<std:
 
 void loadMission(BattleState& state, const std::string& missionName) {
     try {
-        platform::openTextFile("modos.zel");
+        platform::openTextFile(platform::kMissionFile);
         // Original behaviour: no end-of-file test; a missing record ends in the read failure.
-        const std::string sought = lowerLetters(missionName);
+        // Only A-Z change: the name line must match every other character exactly.
+        const std::string sought = platform::lowerLetters(missionName);
         do {
             state.lineBuffer = platform::readLine();
-        } while (lowerLetters(state.lineBuffer) != sought);
+        } while (platform::lowerLetters(state.lineBuffer) != sought);
 
         std::array<NumberRead, 13> record;
         for (NumberRead& field : record) field = readNumberWithOrigin();
@@ -98,7 +93,7 @@ void loadMission(BattleState& state, const std::string& missionName) {
         // Each sinking is worth 200 / killsRequired: zero or less would never complete.
         if (!(state.killsRequired > 0)) platform::raiseError("Bad kill count", record[12].origin);
 
-        platform::openTextFile("opciones.zel");
+        platform::openTextFile(platform::kSizesFile);
         const NumberRead sceneryCount = readNumberWithOrigin();
         const NumberRead vehicleCount = readNumberWithOrigin();
         checkCount(sceneryCount, kFewestScenery, "Too few scenery shapes");
@@ -113,10 +108,10 @@ void loadMission(BattleState& state, const std::string& missionName) {
                 platform::raiseError("Shape index out of range", record[field].origin);
         }
 
-        readShapeTable("escenari.zel", static_cast<std::size_t>(2 * state.sceneryCount), state.sceneryShapes,
-                       state.sceneryOrigins, state.lineBuffer);
-        readShapeTable("vehic.zel", static_cast<std::size_t>(state.vehicleCount), state.vehicleShapes,
-                       state.vehicleOrigins, state.lineBuffer);
+        readShapeTable(platform::kSceneryFile, static_cast<std::size_t>(2 * state.sceneryCount),
+                       state.sceneryShapes, state.sceneryOrigins, state.lineBuffer);
+        readShapeTable(platform::kVehicleFile, static_cast<std::size_t>(state.vehicleCount),
+                       state.vehicleShapes, state.vehicleOrigins, state.lineBuffer);
         // A line that would take a frame's time to draw is refused now, not found in the battle.
         checkDrawingCost(state);
     } catch (...) {

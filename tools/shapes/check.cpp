@@ -14,8 +14,10 @@
 
 #include "battle/run_battle.h"
 #include "bridge/own_ship.h"
+#include "platform/data_files.h"
 #include "platform/drawing.h"
 #include "platform/files.h"
+#include "platform/letters.h"
 #include "platform/screen.h"
 #include "platform/shape_strings.h"
 #include "workbench.h"
@@ -82,7 +84,7 @@ const platform::PagePixels& drawingPage() { return platform::display().pages[1].
 
 // A mission loaded as the game loads it, or false when it does not load; the first pass over
 // the missions has already reported why.
-bool loadQuietly(world::BattleState& state, world::BattleSettings& settings, const char* mission) {
+bool loadQuietly(world::BattleState& state, world::BattleSettings& settings, const std::string& mission) {
     state.settings = &settings;
     try {
         world::loadMission(state, mission);
@@ -94,21 +96,16 @@ bool loadQuietly(world::BattleState& state, world::BattleSettings& settings, con
 
 // The line of "modos.zel" that holds the mission's numbers: the one after its name line, found as
 // the battle finds it. 0 when there is none.
-int missionNumbersLine(const char* mission) {
-    std::ifstream in("modos.zel", std::ios::binary);
-    auto lower = [](std::string text) {
-        for (char& c : text)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return text;
-    };
-    const std::string wanted = lower(mission);
+int missionNumbersLine(const std::string& mission) {
+    std::ifstream in(platform::kMissionFile, std::ios::binary);
+    const std::string wanted = platform::lowerLetters(mission);
     std::string line;
     int number = 0;
     // A line ends at a carriage return; the line feed after it starts the next one.
     while (std::getline(in, line, '\r')) {
         ++number;
         if (!line.empty() && line[0] == '\n') line.erase(0, 1);
-        if (lower(line) == wanted) return number + 1;
+        if (platform::lowerLetters(line) == wanted) return number + 1;
     }
     return 0;
 }
@@ -157,7 +154,7 @@ public:
         platform::setShapeWorkLimit(world::kMaxLineWork);
         Data data;
         bool loaded = false;
-        for (const char* mission : kMissions) {
+        for (const std::string& mission : kMissions) {
             Data attempt;
             attempt.settings.missionName = mission;
             attempt.state.settings = &attempt.settings;
@@ -273,7 +270,7 @@ private:
 
     void checkVehicles(Data& data) {
         std::set<int> vessels;  // shapes some mission sends out as a target
-        for (const char* mission : kMissions) {
+        for (const std::string& mission : kMissions) {
             world::BattleState state;
             world::BattleSettings settings;
             if (!loadQuietly(state, settings, mission)) continue;
@@ -493,14 +490,15 @@ private:
     // At the start of a battle the view is at heading 0: a fixed object behind the own ship
     // merges with it in the first view the player gets.
     void checkOpeningViews(const OwnShip& ship) {
-        for (const char* mission : kMissions) {
+        for (const std::string& mission : kMissions) {
             Data opening;
             opening.settings.missionName = mission;
             if (!loadQuietly(opening.state, opening.settings, mission)) continue;
             world::BattleState& state = opening.state;
             state.heading = 0;
             world::advanceAndProject(state);
-            const std::string where = "modos.zel, line " + std::to_string(missionNumbersLine(mission));
+            const std::string where =
+                std::string(platform::kMissionFile) + ", line " + std::to_string(missionNumbersLine(mission));
             for (int j = 1; j <= 4; ++j) {
                 const world::FixedObject& object = state.object[static_cast<std::size_t>(j)];
                 const int shape = static_cast<int>(std::nearbyint(object.shape));
@@ -542,7 +540,7 @@ private:
         double worst = 0;
         std::size_t worstPixels = 0;
         std::string worstMission;
-        for (const char* mission : kMissions) {
+        for (const std::string& mission : kMissions) {
             world::BattleState state;
             world::BattleSettings settings;
             if (!loadQuietly(state, settings, mission)) continue;

@@ -25,14 +25,8 @@ const std::vector<hosts::Option<WorkbenchOptions>>& workbenchOptionTable() {
 }
 
 hosts::ProgramDoc workbenchProgramDoc() {
-    std::string names;
-    for (std::size_t i = 0; i < std::size(hosts::kDataFiles); ++i)
-        names += std::string(i == 0                                  ? ""
-                             : i + 1 == std::size(hosts::kDataFiles) ? " and "
-                                                                     : ", ") +
-                 hosts::kDataFiles[i];
     return {"marvolantica-shapes",
-            "A workbench for whoever edits the mission data files. DIR holds " + names +
+            "A workbench for whoever edits the mission data files. DIR holds " + hosts::dataFileNames() +
                 " (default: the current folder).",
             {{"check", "[DIR]",
               "checks the data files as the game loads and draws them, names each problem with its file and "

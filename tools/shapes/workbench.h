@@ -4,17 +4,25 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/errors.h"
+#include "platform/game_texts.h"
 #include "world/battle_settings.h"
 #include "world/battle_state.h"
 #include "world/scene.h"
 
 namespace workbench {
 
-constexpr std::array<const char*, 6> kMissions = {"Defensa", "Escolta",    "Reconocimiento",
-                                                  "Ataque",  "Desembarco", "Patrullaje"};
-constexpr std::array<const char*, 4> kScenarios = {"Mar Abierto", "Ciudad", "Acantilado", "Islas"};
+// The mission types and scenarios by their Spanish names, the names the data files know them by.
+template <std::size_t n>
+std::array<std::string, n> texts(const std::array<std::string_view, n>& views) {
+    std::array<std::string, n> out;
+    for (std::size_t i = 0; i < n; ++i) out[i] = std::string(views[i]);
+    return out;
+}
+inline const auto kMissions = texts(platform::gameTexts(platform::Language::Spanish).missionNames);
+inline const auto kScenarios = texts(platform::gameTexts(platform::Language::Spanish).scenarioNames);
 
 // The three ways the battle draws a vehicle shape.
 enum class Pose { TurnedLeft, TurnedRight, Upright };  // ta 90, ta -90, ta 0

@@ -16,6 +16,7 @@
 #include "hosts/common/key_names.h"
 #include "hosts/common/keys.h"
 #include "hosts/common/pacing.h"
+#include "platform/data_files.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/game_texts.h"
@@ -135,6 +136,14 @@ EMSCRIPTEN_KEEPALIVE const char* marv_key_name(int usage) {
     static std::string name;
     name = hosts::keyNameForScanCode(hosts::set1MakeCode(usage));
     return name.c_str();
+}
+
+// The data files' names, separated by blanks, for the page's "your own data".
+EMSCRIPTEN_KEEPALIVE const char* marv_data_files() {
+    static std::string names;
+    names.clear();
+    for (const char* name : platform::kDataFiles) names += (names.empty() ? "" : " ") + std::string(name);
+    return names.c_str();
 }
 
 // Reads the data files the page put in /custom as the battle does, for every mission type: the

@@ -6,13 +6,13 @@
 #include <system_error>
 
 #include "hosts/common/printable.h"
+#include "platform/data_files.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
 
 namespace hosts {
 
-const char* const kDataFiles[4] = {"modos.zel", "opciones.zel", "escenari.zel", "vehic.zel"};
 const char* const kInstalledDataFromProgram = MARVOLANTICA_DATA_FROM_BINARY;
 
 namespace {
@@ -36,18 +36,25 @@ void addFolder(std::vector<std::string>& folders, std::string folder) {
 
 bool holdsDataFiles(const fs::path& folder) {
     std::error_code ec;
-    for (const char* name : kDataFiles)
+    for (const char* name : platform::kDataFiles)
         if (!fs::is_regular_file(folder / name, ec)) return false;
     return true;
 }
 
 }  // namespace
 
-std::string dataSearchSummary() {
+std::string dataFileNames() {
     std::string names;
-    for (std::size_t i = 0; i < std::size(kDataFiles); ++i)
-        names += std::string(i == 0 ? "" : i + 1 == std::size(kDataFiles) ? " and " : ", ") + kDataFiles[i];
-    return "The data files (" + names +
+    for (std::size_t i = 0; i < platform::kDataFiles.size(); ++i)
+        names += std::string(i == 0                                 ? ""
+                             : i + 1 == platform::kDataFiles.size() ? " and "
+                                                                    : ", ") +
+                 platform::kDataFiles[i];
+    return names;
+}
+
+std::string dataSearchSummary() {
+    return "The data files (" + dataFileNames() +
            ") are read from the first of these folders that holds all of them: the current folder, DIR of "
            "--data, or else $XDG_DATA_HOME/marvolantica, each folder of $XDG_DATA_DIRS + /marvolantica, and "
            "the installed " +
@@ -121,7 +128,7 @@ std::string errorReport(const platform::RuntimeError& error, const DataSearch& s
     // A data file is named with its folder, so that a broken copy in one of several folders is
     // found; in the current folder its name alone says where, as the game always said it.
     bool isDataFile = false;
-    for (const char* name : kDataFiles) isDataFile = isDataFile || origin.file == name;
+    for (const char* name : platform::kDataFiles) isDataFile = isDataFile || origin.file == name;
     std::string report = printable(error.report());
     if (isDataFile && search.folder && !search.folder->empty()) {
         const platform::TextOrigin where{(fs::path(*search.folder) / origin.file).string(), origin.line};

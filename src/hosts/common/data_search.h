@@ -12,9 +12,6 @@
 
 namespace hosts {
 
-// The files that make a data folder; a folder is used only when it holds all of them.
-extern const char* const kDataFiles[4];
-
 // The installed data folder relative to the installed programs' folder, as the build was told to
 // install them ("../share/marvolantica", or "../share/games/marvolantica" in Debian's layout).
 extern const char* const kInstalledDataFromProgram;
@@ -26,6 +23,8 @@ inline constexpr OptionDoc kDataOption{
     "data folders",
     ""};
 
+// "modos.zel, opciones.zel, escenari.zel and vehic.zel", for texts that name them.
+std::string dataFileNames();
 // The search in a few sentences, for --help.
 std::string dataSearchSummary();
 

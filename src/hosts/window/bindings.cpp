@@ -1,19 +1,12 @@
 #include "hosts/window/bindings.h"
 
-#include <cctype>
-
 #include "hosts/common/key_names.h"
 #include "hosts/common/keys.h"
+#include "platform/letters.h"
 
 namespace hosts {
 
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 constexpr std::array<std::string_view, kGamepadControls> kControlNames = {"a",
                                                                           "b",
@@ -50,7 +43,7 @@ constexpr std::array<std::string_view, kGamepadControls> kControlNames = {"a",
 constexpr int kFirstTrigger = kGamepadButtons + 8;
 
 int controlByName(std::string_view name) {
-    const std::string wanted = lower(name);
+    const std::string wanted = platform::lowerLetters(name);
     for (int i = 0; i < kGamepadControls; ++i) {
         if (kControlNames[static_cast<std::size_t>(i)] == wanted) return i;
     }
@@ -178,7 +171,7 @@ GamepadLayout buildGamepadLayout(const std::vector<Binding>& bindings, const std
             warn("no gamepad control \"" + binding.name + "\"");
             continue;
         }
-        if (lower(binding.value) == "none") {
+        if (platform::lowerLetters(binding.value) == "none") {
             layout.key[static_cast<std::size_t>(control)].clear();
             continue;
         }

@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -15,18 +13,13 @@
 
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/printable.h"
+#include "platform/letters.h"
 
 namespace hosts {
 
 namespace {
 
 constexpr std::string_view kFileName = "marvolantica.ini";
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string_view trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t");
@@ -80,7 +73,7 @@ IniLine readLine(std::string_view line) {
             return result;
         }
         result.kind = IniLine::Kind::Section;
-        result.section = lower(trim(body.substr(1, body.size() - 2)));
+        result.section = platform::lowerLetters(trim(body.substr(1, body.size() - 2)));
         return result;
     }
     const std::size_t equals = line.find('=');
@@ -89,7 +82,7 @@ IniLine readLine(std::string_view line) {
         return result;
     }
     result.kind = IniLine::Kind::Setting;
-    result.key = lower(trim(line.substr(0, equals)));
+    result.key = platform::lowerLetters(trim(line.substr(0, equals)));
     // A comment may follow the value after a blank: "fps = 30   # smoother".
     std::size_t end = line.size();
     for (std::size_t i = equals + 1; i + 1 < line.size(); ++i) {
@@ -107,17 +100,8 @@ IniLine readLine(std::string_view line) {
     return result;
 }
 
-std::optional<int> wholeNumber(std::string_view text, int low, int high) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [rest, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || rest != end || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
 std::optional<bool> yesNo(std::string_view text) {
-    const std::string v = lower(text);
+    const std::string v = platform::lowerLetters(text);
     if (v == "yes" || v == "true" || v == "on" || v == "1") return true;
     if (v == "no" || v == "false" || v == "off" || v == "0") return false;
     return std::nullopt;
@@ -128,19 +112,19 @@ constexpr int kMaxWindowSide = 16384;
 
 // "auto", a scale "N", or "WxH".
 bool readSize(std::string_view value, Settings& settings) {
-    if (lower(value) == "auto") {
+    if (platform::lowerLetters(value) == "auto") {
         settings.scale = settings.width = settings.height = 0;
         return true;
     }
-    if (auto scale = wholeNumber(value, 1, kMaxWindowScale)) {
+    if (auto scale = parseWholeNumber(value, 1, kMaxWindowScale)) {
         settings.scale = *scale;
         settings.width = settings.height = 0;
         return true;
     }
-    const std::size_t x = lower(value).find('x');
+    const std::size_t x = platform::lowerLetters(value).find('x');
     if (x == std::string_view::npos) return false;
-    auto w = wholeNumber(value.substr(0, x), kMinWindowSide, kMaxWindowSide);
-    auto h = wholeNumber(value.substr(x + 1), kMinWindowSide / 4 * 3, kMaxWindowSide);
+    auto w = parseWholeNumber(value.substr(0, x), kMinWindowSide, kMaxWindowSide);
+    auto h = parseWholeNumber(value.substr(x + 1), kMinWindowSide / 4 * 3, kMaxWindowSide);
     if (!w || !h) return false;
     settings.scale = 0;
     settings.width = *w;
@@ -160,7 +144,7 @@ std::string readWindowSetting(const std::string& key, std::string_view value, Se
         return "";
     }
     if (key == "fps") {
-        auto fps = wholeNumber(value, kMinFps, kMaxFps);
+        auto fps = parseWholeNumber(value, kMinFps, kMaxFps);
         if (!fps) return "fps must be a whole number 1-240";
         settings.fps = *fps;
         return "";
@@ -170,7 +154,7 @@ std::string readWindowSetting(const std::string& key, std::string_view value, Se
         return "";
     }
     if (key == "language") {
-        const auto language = platform::languageFromCode(lower(value));
+        const auto language = platform::languageFromCode(platform::lowerLetters(value));
         if (!language) return "language must be es or en";
         settings.language = *language;
         return "";
@@ -338,8 +322,8 @@ std::string withSetting(std::string_view text, std::string_view section, std::st
             if (endsALine(line.end)) return line.end;
         return "\n";
     };
-    const std::string wantedSection = lower(section);
-    const std::string wantedKey = lower(key);
+    const std::string wantedSection = platform::lowerLetters(section);
+    const std::string wantedKey = platform::lowerLetters(key);
 
     // The reader keeps the last of a setting written twice, so the last is the one to edit. Lines
     // above the first section are the window's; a missing [window] is added at the end like any

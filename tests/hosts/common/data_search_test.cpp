@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data_files.h"
 #include "support/headless_fixture.h"
 
 namespace fs = std::filesystem;
@@ -20,7 +21,7 @@ namespace {
 // Writes the four files into `folder` (all but the last when `partial`).
 void fillData(const fs::path& folder, bool partial = false) {
     fs::create_directories(folder);
-    for (const char* name : hosts::kDataFiles) {
+    for (const char* name : platform::kDataFiles) {
         if (partial && std::string(name) == "vehic.zel") continue;
         std::ofstream(folder / name) << "x\r\n";
     }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "hosts/common/data_search.h"
+#include "platform/data_files.h"
 #include "support/headless_fixture.h"
 
 namespace fs = std::filesystem;
@@ -105,7 +106,7 @@ TEST(Programs, ADataErrorNamesTheFileWithItsFolder) {
     dir.write("battle.txt", kBattle);
     const fs::path mine = dir.path() / "user-data" / "marvolantica";
     fs::create_directories(mine);
-    for (const char* name : hosts::kDataFiles)
+    for (const char* name : platform::kDataFiles)
         fs::copy_file(testsupport::sourcePath("data") / name, mine / name);
     std::ofstream(mine / "modos.zel", std::ios::binary | std::ios::trunc) << "Nada\r\n";
     const ProgramResult run = runProgram("marvolantica-headless", "--script battle.txt",

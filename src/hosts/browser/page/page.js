@@ -7,7 +7,8 @@
   const kWidth = 640, kHeight = 350;
   const EVENT = { keyDown: 1, keyUp: 2, restart: 3, recording: 4, screenshot: 5, repaint: 6 };
   const MOD = { shift: 1, ctrl: 2, leftAlt: 4, numLock: 8 };
-  const kDataFiles = ['modos.zel', 'opciones.zel', 'escenari.zel', 'vehic.zel'];
+  // The data files' names, from the program (their one list is the game's).
+  const dataFiles = () => Module.UTF8ToString(Module._marv_data_files()).split(' ');
 
   // KeyboardEvent.code -> USB HID usage, the numbers the window host's key tables are written in.
   const HID = {};
@@ -526,6 +527,7 @@
     try { FS.mkdir('/custom'); } catch (err) { /* there already */ }
     for (const name of FS.readdir('/custom')) if (name !== '.' && name !== '..') FS.unlink('/custom/' + name);
     const loaded = [], ignored = [];
+    const kDataFiles = dataFiles();
     for (const file of picked) {
       const name = file.name.toLowerCase();
       if (!kDataFiles.includes(name)) { ignored.push(file.name); continue; }
