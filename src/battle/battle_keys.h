@@ -6,7 +6,8 @@ namespace battle {
 
 enum class FrameOutcome { Continue, Captured };
 
-// Copies keyText to lastKey and applies the first matching key. Captured means ESC was pressed:
+// The name is the game's own for this step, though the keys are the battle's: no menu is
+// involved. Copies keyText to lastKey and applies the first matching key. Captured means ESC was pressed:
 // the battle leaves its loop for showCaptured at once, without the loop tail.
 FrameOutcome handleMenuKeys(world::BattleState& state);
 

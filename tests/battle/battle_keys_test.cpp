@@ -16,9 +16,10 @@ using endingtest::EndingTest;
 
 std::string extended(char code) { return std::string{'\0', code}; }
 
-class MenuKeysTest : public EndingTest {};
+// The battle's keys, which the game's own name for the step calls handleMenuKeys.
+class BattleKeysTest : public EndingTest {};
 
-TEST_F(MenuKeysTest, KeysThatNeedNoScreen) {
+TEST_F(BattleKeysTest, KeysThatNeedNoScreen) {
     struct Case {
         const char* name;
         std::string key;
@@ -53,7 +54,7 @@ TEST_F(MenuKeysTest, KeysThatNeedNoScreen) {
     }
 }
 
-TEST_F(MenuKeysTest, HiddenShapeKeyNeedsAnEighthVehicle) {
+TEST_F(BattleKeysTest, HiddenShapeKeyNeedsAnEighthVehicle) {
     for (int j = 1; j <= 4; ++j) state.object[j].shape = static_cast<float>(j - 1);  // object 1 has none
     state.keyText = extended(battle::kHiddenShapeKey);
 
@@ -69,7 +70,7 @@ TEST_F(MenuKeysTest, HiddenShapeKeyNeedsAnEighthVehicle) {
     for (int j = 1; j <= 4; ++j) EXPECT_EQ(state.object[j].shape, 8) << "object " << j;
 }
 
-TEST_F(MenuKeysTest, BothCasesOfPPauseAndTheKeyThatEndsThePauseIsTaken) {
+TEST_F(BattleKeysTest, BothCasesOfPPauseAndTheKeyThatEndsThePauseIsTaken) {
     for (const char* key : {"p", "P"}) {
         SCOPED_TRACE(key);
         platform::resetKeyboard();
@@ -84,7 +85,7 @@ TEST_F(MenuKeysTest, BothCasesOfPPauseAndTheKeyThatEndsThePauseIsTaken) {
     }
 }
 
-TEST_F(MenuKeysTest, PauseDrawsItsBoxOnThePageOnDisplayInTheCurrentColour) {
+TEST_F(BattleKeysTest, PauseDrawsItsBoxOnThePageOnDisplayInTheCurrentColour) {
     paintBattlePicture(2);
     useScript("key F1\nwait 100\n");  // an extended key ends the pause too
     state.keyText = "p";
@@ -100,7 +101,7 @@ TEST_F(MenuKeysTest, PauseDrawsItsBoxOnThePageOnDisplayInTheCurrentColour) {
     EXPECT_EQ(platform::display().currentColour, 7);
 }
 
-TEST_F(MenuKeysTest, HelpScreenTextsAndColours) {
+TEST_F(BattleKeysTest, HelpScreenTextsAndColours) {
     paintBattlePicture(2);
     useScript("key F1\nkey x\nwait 100\n");  // F1 closes the help screen; it does not open it again
     state.keyText = extended(59);

@@ -100,6 +100,13 @@ ProgramRun runBuiltProgram(const std::string& name, const std::string& arguments
     return run;
 }
 
+std::vector<std::string> readLines(const std::filesystem::path& path) {
+    std::istringstream text(readFile(path));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
 std::string shellQuoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 std::filesystem::path sourcePath(const std::string& relative) {

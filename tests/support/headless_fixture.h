@@ -60,6 +60,8 @@ struct ProgramRun {
 ProgramRun runBuiltProgram(const std::string& name, const std::string& arguments);
 // The whole of a file, as bytes ("" when it cannot be read).
 std::string readFile(const std::filesystem::path& path);
+// Its lines, without their line feeds.
+std::vector<std::string> readLines(const std::filesystem::path& path);
 // A path in single quotes, for the arguments above.
 std::string shellQuoted(const std::filesystem::path& path);
 

@@ -12,14 +12,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/headless_fixture.h"
+
 namespace testsupport {
 
 namespace {
-
-std::string readWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -236,7 +233,7 @@ std::string compareFolders(const std::string& label, const std::filesystem::path
                                          readIndexedPng(actual / name), failures, name);
             } else {
                 problem =
-                    compareText(label, name, readWhole(expected / name), readWhole(actual / name), failures);
+                    compareText(label, name, readFile(expected / name), readFile(actual / name), failures);
             }
         } catch (const std::exception& e) {
             problem = label + ": " + e.what();

@@ -78,7 +78,7 @@ BrowserHost::BrowserHost(int fps, platform::Language language) {
     hosts::recordHeader(recording_, language);
     keepRecordedText();
     recordedText_ += "# (In the browser edition: \"Save session\" ends it where it was saved.)\n";
-    platform::renderDisplay(*next_);
+    takeDisplay(presenting_);
     present(true);
 }
 
@@ -108,7 +108,7 @@ void BrowserHost::waitWhileHidden() {
     while (marv_hidden()) emscripten_sleep(250);
     pacing_.frameScheduled = false;
     pacing_.slotStarted = false;
-    repaint_ = true;
+    presenting_.repaint = true;
 }
 
 double BrowserHost::secondsSinceMidnight() {
@@ -201,7 +201,7 @@ void BrowserHost::pumpEvents(bool inGame) {
                 hosts::recordLine(recording_, "# screenshot " + e.text + " saved here (shot FILE.png)");
                 break;
             case kRepaint:
-                repaint_ = true;
+                presenting_.repaint = true;
                 break;
             default:
                 break;
@@ -226,36 +226,29 @@ void BrowserHost::onKeyUp(const PageEvent& e) { hosts::keyReleased(keys_, e.usag
 // ---- presenting -------------------------------------------------------------------------------
 
 void BrowserHost::presentIfDue() {
-    const bool changed = platform::display().generation != seenGeneration_;
-    if (!changed && !repaint_) return;
-    if (!hosts::presentDue(pacing_, now())) return;
-    seenGeneration_ = platform::display().generation;
-    platform::renderDisplay(*next_);
-    // Drawing on the hidden page changes nothing on display: no present for it.
-    const bool pictureChanged = *next_ != *shown_;
-    if (!pictureChanged && !repaint_) return;
-    present(pictureChanged);
+    const PresentNow what = presentNeeded(presenting_, pacing_, now(), false);
+    if (what != PresentNow::No) present(what == PresentNow::Changed);
 }
 
 void BrowserHost::present(bool pictureChanged) {
     // Only the band of rows that changed goes to the page (a title glint is a few rows).
     int first = 0, last = 0;
     if (pictureChanged) {
+        const platform::PagePixels& shown = *presenting_.shown;
         constexpr auto kRow = static_cast<std::size_t>(platform::kScreenWidth);
         const bool fresh = rgba_.empty();
         auto rowDiffers = [&](int row) {
             const std::size_t at = static_cast<std::size_t>(row) * kRow;
-            return fresh || std::memcmp(shown_->data() + at, next_->data() + at, kRow) != 0;
+            return fresh || std::memcmp(shown.data() + at, presenting_.next->data() + at, kRow) != 0;
         };
         first = 0;
         while (first < platform::kScreenHeight && !rowDiffers(first)) ++first;
         last = platform::kScreenHeight;
         while (last > first && !rowDiffers(last - 1)) --last;
-        std::swap(shown_, next_);
-        rgba_.resize(shown_->size() * 4);
+        rgba_.resize(shown.size() * 4);
         for (std::size_t i = static_cast<std::size_t>(first) * kRow;
              i < static_cast<std::size_t>(last) * kRow; ++i) {
-            const std::uint32_t colour = platform::kPalette[(*shown_)[i] & 15];
+            const std::uint32_t colour = platform::kPalette[shown[i] & 15];
             rgba_[i * 4 + 0] = static_cast<std::uint8_t>(colour >> 16);
             rgba_[i * 4 + 1] = static_cast<std::uint8_t>(colour >> 8);
             rgba_[i * 4 + 2] = static_cast<std::uint8_t>(colour);
@@ -267,33 +260,18 @@ void BrowserHost::present(bool pictureChanged) {
     const hosts::PixelRect target = hosts::letterbox(size[0], size[1]);
     const hosts::SharpFactors factors = hosts::sharpFactors(target);
     marv_present(rgba_.data(), first, last, target.w, target.h, factors.x, factors.y);
-    hosts::notePresent(pacing_, now());
-    repaint_ = false;
+    notePresented(presenting_, pacing_, now());
 }
 
 // ---- after the game ---------------------------------------------------------------------------
 
 void BrowserHost::showReport(const std::string& report, const std::string& lastLine) {
     try {
-        platform::setTextMode();
-        platform::setColour(7, 0);
-        platform::clearScreen();
-        // The report, broken into rows of the screen's width.
-        const std::string text = platform::utf8ToCp437(report);
-        int row = 2;
-        for (std::size_t start = 0; start < text.size() && row <= 20;
-             start += platform::kTextColumns, ++row) {
-            platform::locate(row, 1);
-            platform::setColour(15, 0);
-            platform::printText(platform::cp437ToUtf8(text.substr(start, platform::kTextColumns)));
-        }
-        platform::locate(row + 1, 1);
-        platform::setColour(7, 0);
-        platform::printText(lastLine);
+        platform::drawErrorScreen(report, lastLine);
     } catch (...) {
         return;  // the screen itself failed: the page's own message has to do
     }
-    platform::renderDisplay(*next_);
+    takeDisplay(presenting_);
     present(true);
 }
 

@@ -10,6 +10,7 @@
 
 #include "hosts/common/key_input.h"
 #include "hosts/common/pacing.h"
+#include "hosts/common/present_policy.h"
 #include "hosts/common/recorder.h"
 #include "hosts/common/sound.h"
 #include "platform/host.h"
@@ -55,10 +56,7 @@ private:
     void present(bool pictureChanged);
 
     hosts::Pacing pacing_;
-    std::uint64_t seenGeneration_ = ~std::uint64_t{0};
-    bool repaint_ = true;
-    std::unique_ptr<platform::PagePixels> shown_ = std::make_unique<platform::PagePixels>();
-    std::unique_ptr<platform::PagePixels> next_ = std::make_unique<platform::PagePixels>();
+    hosts::PresentState presenting_;
     std::vector<std::uint8_t> rgba_;
 
     hosts::SquareWave wave_;

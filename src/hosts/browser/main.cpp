@@ -13,6 +13,7 @@
 
 #include "hosts/browser/browser_host.h"
 #include "hosts/browser/script_run.h"
+#include "hosts/common/guarded_run.h"
 #include "hosts/common/key_names.h"
 #include "hosts/common/keys.h"
 #include "hosts/common/pacing.h"
@@ -80,23 +81,12 @@ int runScript(const PageOptions& options) {
 
 // One run of the game, from the title to the end or an error; the report, or "" for a clean end.
 std::string playOnce(hosts::BrowserHost& host, platform::Language language) {
-    try {
-        shell::runProgram(language);
-        host.finishRecording();
-        return "";
-    } catch (const platform::ProgramExit&) {
-        host.finishRecording();
-        return "";
-    } catch (const platform::RuntimeError& error) {
-        host.finishRecording();
-        return error.report();
-    } catch (const std::bad_alloc&) {
-        host.finishRecording();
-        return "Out of memory";
-    } catch (const std::exception& error) {
-        host.finishRecording();
-        return std::string("Internal error: ") + error.what();
-    }
+    // The page's data are in its current folder: no other was searched.
+    const hosts::DataSearch data{{}, ""};
+    const hosts::RunEnd end =
+        hosts::runGuarded([language] { shell::runProgram(language); }, data, "marvolantica");
+    host.finishRecording();
+    return end.report;
 }
 
 // The game again and again: after its end or an error the page offers a fresh start, and the

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "hosts/common/forwarding_host.h"
+#include "hosts/common/guarded_run.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/errors.h"
 #include "platform/host.h"
@@ -37,50 +38,43 @@ private:
 ScriptRunResult runScriptInPage(const std::string& scriptPath, double clockSeconds,
                                 void (*runProgram)(platform::Language)) {
     ScriptRunResult result;
+    // The page's data are in its current folder: no other was searched.
+    const DataSearch data{{}, ""};
     try {
-        std::ifstream in(scriptPath, std::ios::binary);
-        if (!in) {
-            result.status = 2;
-            result.message = "marvolantica-headless: cannot read script " + scriptPath;
-            return result;
+        const RunEnd end = runGuarded(
+            [&] {
+                std::ifstream in(scriptPath, std::ios::binary);
+                if (!in) {
+                    result.status = 2;
+                    result.message = "marvolantica-headless: cannot read script " + scriptPath;
+                    return;
+                }
+                std::ostringstream text;
+                text << in.rdbuf();
+                std::vector<ScriptCommand> commands = parseScript(text.str());
+                for (const ScriptCommand& command : commands) {
+                    if (command.kind == ScriptCommand::Kind::Shot ||
+                        command.kind == ScriptCommand::Kind::Text)
+                        result.outputs.push_back(command.argument);
+                }
+                const platform::Language language =
+                    takeLeadingLanguage(commands).value_or(platform::Language::Spanish);
+                HeadlessHost headless(std::move(commands), clockSeconds);
+                YieldingHeadlessHost host(headless);
+                platform::resetPlatform();
+                // A script says the player left the game only where the window paused for it.
+                platform::setPauseOnFocusLoss(true);
+                const InstalledHost installed(host);
+                runProgram(language);
+            },
+            data, "marvolantica-headless");
+        if (result.status == 0) {
+            result.status = end.status;
+            result.message = end.message;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::vector<hosts::ScriptCommand> commands = hosts::parseScript(text.str());
-        for (const hosts::ScriptCommand& command : commands) {
-            if (command.kind == hosts::ScriptCommand::Kind::Shot ||
-                command.kind == hosts::ScriptCommand::Kind::Text)
-                result.outputs.push_back(command.argument);
-        }
-        const platform::Language language =
-            hosts::takeLeadingLanguage(commands).value_or(platform::Language::Spanish);
-        hosts::HeadlessHost headless(std::move(commands), clockSeconds);
-        YieldingHeadlessHost host(headless);
-        platform::resetPlatform();
-        // A script says the player left the game only where the window paused for it.
-        platform::setPauseOnFocusLoss(true);
-        platform::installHost(&host);
-        try {
-            runProgram(language);
-        } catch (...) {
-            platform::installHost(nullptr);
-            throw;
-        }
-        platform::installHost(nullptr);
-    } catch (const platform::ProgramExit& exit) {
-        result.status = exit.status;
-    } catch (const platform::RuntimeError& error) {
-        result.status = 1;
-        result.message = error.report();
-    } catch (const hosts::ScriptError& error) {
+    } catch (const ScriptError& error) {
         result.status = 2;
         result.message = "marvolantica-headless: script " + scriptPath + ", " + error.message;
-    } catch (const std::bad_alloc&) {
-        result.status = 1;
-        result.message = "Out of memory";
-    } catch (const std::exception& error) {
-        result.status = 1;
-        result.message = std::string("marvolantica-headless: ") + error.what();
     }
     return result;
 }

@@ -8,6 +8,7 @@
 
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/data_search.h"
+#include "hosts/common/guarded_run.h"
 #include "hosts/common/version.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/options.h"
@@ -34,47 +35,37 @@ int main(int argc, char** argv) {
     const std::string& scriptPath = options->scriptPath;
 
     hosts::DataSearch data;
+    int status = 0;
     try {
-        std::string error;
-        auto reader = hosts::ScriptReader::open(scriptPath, error);
-        if (!reader) {
-            std::cerr << "marvolantica-headless: cannot read script " << hosts::printable(scriptPath) << ": "
-                      << error << "\n";
-            return 2;
-        }
-        // A session recorded in a language replays in it, unless the command line says otherwise.
-        const std::optional<platform::Language> scriptLanguage = hosts::takeLeadingLanguage(*reader);
-        const std::optional<platform::Language> language =
-            options->language ? options->language : scriptLanguage;
-        // Read as the game runs: a command's errors come when it is reached.
-        hosts::HeadlessHost host(*reader, options->clockSeconds);
-        platform::resetPlatform();
-        // A script says the player left the game only where the window paused for it.
-        platform::setPauseOnFocusLoss(true);
-        data = hosts::useDataFolder(options->dataFolder);
-        platform::installHost(&host);
-        try {
-            shell::runProgram(language.value_or(platform::Language::Spanish));
-        } catch (...) {
-            platform::installHost(nullptr);
-            throw;
-        }
-        platform::installHost(nullptr);
-        return 0;
-    } catch (const platform::ProgramExit& exit) {
-        return exit.status;
-    } catch (const platform::RuntimeError& error) {
-        std::cerr << hosts::errorReport(error, data) << "\n";
-        return 1;
-    } catch (const hosts::ScriptError& error) {
-        std::cerr << "marvolantica-headless: script " << hosts::printable(scriptPath) << ", " << error.message
-                  << "\n";
+        const hosts::RunEnd end = hosts::runGuarded(
+            [&] {
+                std::string error;
+                auto reader = hosts::ScriptReader::open(scriptPath, error);
+                if (!reader) {
+                    std::cerr << "marvolantica-headless: cannot read script " << hosts::printable(scriptPath)
+                              << ": " << error << "\n";
+                    status = 2;
+                    return;
+                }
+                // A session recorded in a language replays in it, unless the command line says otherwise.
+                const std::optional<platform::Language> scriptLanguage = hosts::takeLeadingLanguage(*reader);
+                const std::optional<platform::Language> language =
+                    options->language ? options->language : scriptLanguage;
+                // Read as the game runs: a command's errors come when it is reached.
+                hosts::HeadlessHost host(*reader, options->clockSeconds);
+                platform::resetPlatform();
+                // A script says the player left the game only where the window paused for it.
+                platform::setPauseOnFocusLoss(true);
+                data = hosts::useDataFolder(options->dataFolder);
+                const hosts::InstalledHost installed(host);
+                shell::runProgram(language.value_or(platform::Language::Spanish));
+            },
+            data, "marvolantica-headless");
+        if (!end.message.empty()) std::cerr << end.message << "\n";
+        return status != 0 ? status : end.status;
+    } catch (const hosts::ScriptError& scriptError) {
+        std::cerr << "marvolantica-headless: script " << hosts::printable(scriptPath) << ", "
+                  << scriptError.message << "\n";
         return 2;
-    } catch (const std::bad_alloc&) {
-        std::cerr << "Out of memory\n";
-        return 1;
-    } catch (const std::exception& error) {
-        std::cerr << "marvolantica-headless: " << error.what() << "\n";
-        return 1;
     }
 }

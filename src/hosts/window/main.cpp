@@ -9,44 +9,29 @@
 #include "bridge/gunnery.h"
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/data_search.h"
+#include "hosts/common/guarded_run.h"
 #include "hosts/common/printable.h"
 #include "hosts/common/version.h"
 #include "hosts/window/options.h"
 #include "hosts/window/sdl_host.h"
 #include "hosts/window/settings.h"
 #include "platform/errors.h"
+#include "platform/game_texts.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "shell/driver.h"
 
 namespace {
 
-// Runs the game in the open window; every way it can end becomes an exit status.
+// Runs the game in the open window; an error stays on screen until the player has seen it.
 int runGame(hosts::SdlHost& host, const hosts::DataSearch& data, platform::Language language) {
-    try {
-        shell::runProgram(language);
-        host.finishRecording();
-        return 0;
-    } catch (const platform::ProgramExit& exit) {
-        host.finishRecording();
-        return exit.status;
-    } catch (const platform::RuntimeError& error) {
-        const std::string report = hosts::errorReport(error, data);
-        std::cerr << report << "\n";
-        host.finishRecording();
-        host.showErrorReport(report);
-        return 1;
-    } catch (const std::bad_alloc&) {
-        std::cerr << "marvolantica: out of memory\n";
-        host.finishRecording();
-        host.showErrorReport("Out of memory");
-        return 1;
-    } catch (const std::exception& error) {
-        std::cerr << "marvolantica: internal error: " << error.what() << "\n";
-        host.finishRecording();
-        host.showErrorReport(std::string("Internal error: ") + error.what());
-        return 1;
-    }
+    const hosts::RunEnd end =
+        hosts::runGuarded([language] { shell::runProgram(language); }, data, "marvolantica");
+    host.finishRecording();
+    if (!end.message.empty()) std::cerr << end.message << "\n";
+    if (!end.report.empty())
+        host.showErrorReport(end.report, std::string(platform::gameTexts(language).endPrompt));
+    return end.status;
 }
 
 }  // namespace

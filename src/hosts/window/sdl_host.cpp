@@ -23,6 +23,7 @@
 #include "hosts/common/keys.h"
 #include "hosts/common/layout.h"
 #include "hosts/common/pacing.h"
+#include "hosts/common/present_policy.h"
 #include "hosts/common/recorder.h"
 #include "hosts/common/scaling.h"
 #include "hosts/common/sound.h"
@@ -112,7 +113,7 @@ struct SdlHost::State {
     void startTone(float frequency, double seconds);
     void openAudio();
     void finishRecording();
-    void showErrorReport(const std::string& report);
+    void showErrorReport(const std::string& report, const std::string& lastLine);
 
     [[noreturn]] void quit();
     void sleepWatching(double until);
@@ -132,6 +133,7 @@ struct SdlHost::State {
     void updateRefreshRate();
     void presentIfDue(bool frameFinished = false);
     void present(bool pictureChanged);
+    void presentDisplay();
     bool makeTextures();
     void forgetShownPicture();
     void writeRecording();
@@ -177,12 +179,7 @@ struct SdlHost::State {
     double counterFrequency_ = 1;
 
     Pacing pacing_;
-    std::uint64_t seenGeneration_ = ~std::uint64_t{0};
-    bool repaint_ = true;
-    // The picture presented last, and the one taken from the display for the next present
-    // (after a present: the one before). Swapped, never copied.
-    std::unique_ptr<platform::PagePixels> shown_ = std::make_unique<platform::PagePixels>();
-    std::unique_ptr<platform::PagePixels> next_ = std::make_unique<platform::PagePixels>();
+    PresentState presenting_;  // what was presented last, and whether it has to go out again
     std::vector<std::uint32_t> argb_;
 
     KeyInput keys_;  // the bindings of the settings among them
@@ -215,7 +212,9 @@ void SdlHost::sleepUntil(double time) { state_->sleepUntil(time); }
 double SdlHost::secondsSinceMidnight() { return state_->secondsSinceMidnight(); }
 void SdlHost::startTone(float frequency, double seconds) { state_->startTone(frequency, seconds); }
 void SdlHost::finishRecording() { state_->finishRecording(); }
-void SdlHost::showErrorReport(const std::string& report) { state_->showErrorReport(report); }
+void SdlHost::showErrorReport(const std::string& report, const std::string& lastLine) {
+    state_->showErrorReport(report, lastLine);
+}
 
 namespace {
 
@@ -311,8 +310,7 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings,
     for (const std::string& warning : warnings) std::cerr << "marvolantica: " << warning << "\n";
     // A gamepad is a nicety too; controllers plugged in now arrive as events like later ones.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    platform::renderDisplay(*next_);
-    present(true);
+    presentDisplay();
 }
 
 SdlHost::State::~State() {
@@ -559,11 +557,11 @@ void SdlHost::State::pumpEvents() {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         surfaceValid_ = false;
-                        repaint_ = true;
+                        presenting_.repaint = true;
                         break;
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                         updateRefreshRate();
-                        repaint_ = true;
+                        presenting_.repaint = true;
                         break;
                     case SDL_WINDOWEVENT_RESIZED:
                         noteWindowSize(e.window.data1, e.window.data2);
@@ -577,7 +575,7 @@ void SdlHost::State::pumpEvents() {
                 }
                 break;
             case SDL_RENDER_TARGETS_RESET:
-                repaint_ = true;
+                presenting_.repaint = true;
                 break;
             case SDL_RENDER_DEVICE_RESET:
                 if (!makeTextures()) throw sdlFailure("cannot remake the window's textures");
@@ -731,7 +729,7 @@ void SdlHost::State::toggleFullscreen() {
         return;
     }
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-    repaint_ = true;
+    presenting_.repaint = true;
 }
 
 void SdlHost::State::takeScreenshot() {
@@ -769,10 +767,8 @@ void SdlHost::State::updateRefreshRate() {
 
 // The textures were lost: the next present uploads the picture again.
 void SdlHost::State::forgetShownPicture() {
-    shown_->fill(0xFF);
+    forgetPresented(presenting_);
     surfaceValid_ = false;
-    seenGeneration_ = ~std::uint64_t{0};
-    repaint_ = true;
 }
 
 bool SdlHost::State::makeTextures() {
@@ -788,32 +784,23 @@ bool SdlHost::State::makeTextures() {
 }
 
 void SdlHost::State::presentIfDue(bool frameFinished) {
-    const platform::Display& display = platform::display();
-    const bool changed = display.generation != seenGeneration_;
-    if (!changed && !repaint_) return;
-    const double time = now();
-    if (!(frameFinished ? framePresentDue(pacing_, time) : presentDue(pacing_, time))) return;
-    seenGeneration_ = display.generation;
-    // Drawing on the hidden page changes nothing on display: no present for it, and no copy to
-    // find that out (a battle frame draws, then reads the keys, then shows what it drew).
-    if (!repaint_ && display.mode == platform::ScreenMode::Graphics &&
-        display.pages[static_cast<std::size_t>(display.visiblePage)].pixels == *shown_) {
-        return;
-    }
-    platform::renderDisplay(*next_);
-    const bool pictureChanged = *next_ != *shown_;
-    if (!pictureChanged && !repaint_) return;
-    present(pictureChanged);
+    const PresentNow what = presentNeeded(presenting_, pacing_, now(), frameFinished);
+    if (what != PresentNow::No) present(what == PresentNow::Changed);
+}
+
+// Whatever is on display goes out now, the whole picture (the first, an error screen, after lost
+// textures).
+void SdlHost::State::presentDisplay() {
+    takeDisplay(presenting_);
+    present(true);
 }
 
 void SdlHost::State::present(bool pictureChanged) {
-    if (pictureChanged) std::swap(shown_, next_);
     if (gpu_)
         presentWithGpu(pictureChanged);
     else
         presentOnSurface();
-    notePresent(pacing_, now());
-    repaint_ = false;
+    notePresented(presenting_, pacing_, now());
     if (pictureChanged && latencyFile_.is_open()) {
         if (const std::size_t shown = notePictureShown(latency_, SDL_GetTicks() / 1000.0))
             writeLatency(shown);
@@ -822,7 +809,7 @@ void SdlHost::State::present(bool pictureChanged) {
 
 void SdlHost::State::presentWithGpu(bool pictureChanged) {
     if (pictureChanged) {
-        const platform::PagePixels& picture = *shown_;
+        const platform::PagePixels& picture = *presenting_.shown;
         argb_.resize(picture.size());
         for (std::size_t i = 0; i < picture.size(); ++i)
             argb_[i] = 0xFF000000u | platform::kPalette[picture[i] & 15];
@@ -863,12 +850,12 @@ void SdlHost::State::presentOnSurface() {
     prepareSharpScaler(scaler_, target.w, target.h);
     const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                         surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-    // The surface keeps what was written into it, the picture before this one (now in next_):
+    // The surface keeps what was written into it, the picture before this one (now in `next`):
     // only what changed is scaled again.
     const bool fresh = !direct || !surfaceValid_ || surface != surface_ || surface->w != surfaceSize_.w ||
                        surface->h != surfaceSize_.h;
-    if (!fresh && *shown_ == *next_) {
-        if (repaint_) SDL_UpdateWindowSurface(window_.get());
+    if (!fresh && *presenting_.shown == *presenting_.next) {
+        if (presenting_.repaint) SDL_UpdateWindowSurface(window_.get());
         return;
     }
     std::vector<RowBand> bands;
@@ -887,7 +874,7 @@ void SdlHost::State::presentOnSurface() {
     if (direct && SDL_LockSurface(surface) == 0) {
         auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
         const auto pitch = static_cast<std::size_t>(surface->pitch) / 4;
-        bands = scaleSharpChanges(scaler_, *shown_, fresh ? nullptr : next_.get(),
+        bands = scaleSharpChanges(scaler_, *presenting_.shown, fresh ? nullptr : presenting_.next.get(),
                                   pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch);
         SDL_UnlockSurface(surface);
         surfaceValid_ = true;
@@ -896,7 +883,7 @@ void SdlHost::State::presentOnSurface() {
     } else {
         // Some other pixel format: scale into a buffer and let SDL convert it.
         scaled_.resize(static_cast<std::size_t>(target.w) * static_cast<std::size_t>(target.h));
-        scaleSharp(scaler_, *shown_, scaled_.data(), static_cast<std::size_t>(target.w));
+        scaleSharp(scaler_, *presenting_.shown, scaled_.data(), static_cast<std::size_t>(target.w));
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(scaled_.data(), target.w, target.h, 32,
                                                                   target.w * 4, SDL_PIXELFORMAT_ARGB8888);
         if (picture != nullptr) {
@@ -906,7 +893,7 @@ void SdlHost::State::presentOnSurface() {
         }
         surfaceValid_ = false;
     }
-    if (fresh || repaint_) {
+    if (fresh || presenting_.repaint) {
         SDL_UpdateWindowSurface(window_.get());
         return;
     }
@@ -919,32 +906,13 @@ void SdlHost::State::presentOnSurface() {
 
 // ---- the error report -------------------------------------------------------------------------
 
-void SdlHost::State::showErrorReport(const std::string& report) {
+void SdlHost::State::showErrorReport(const std::string& report, const std::string& lastLine) {
     try {
-        platform::setTextMode();
-        platform::setColour(7, 0);
-        platform::clearScreen();
-        // Each line of the report, broken into rows of the screen's width.
-        int row = 2;
-        for (std::size_t from = 0; from <= report.size() && row <= 20;) {
-            const std::size_t end = std::min(report.find('\n', from), report.size());
-            const std::string text = platform::utf8ToCp437(report.substr(from, end - from));
-            for (std::size_t start = 0; start < text.size() && row <= 20;
-                 start += platform::kTextColumns, ++row) {
-                platform::locate(row, 1);
-                platform::setColour(15, 0);
-                platform::printText(platform::cp437ToUtf8(text.substr(start, platform::kTextColumns)));
-            }
-            from = end + 1;
-        }
-        platform::locate(row + 1, 1);
-        platform::setColour(7, 0);
-        platform::printText("Pulse una tecla para terminar.");
+        platform::drawErrorScreen(report, lastLine);
     } catch (...) {
         return;  // the screen itself failed: the report on standard error has to do
     }
-    platform::renderDisplay(*next_);
-    present(true);
+    presentDisplay();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);  // keys typed ahead are not an answer
     SDL_Event e;
     for (;;) {
@@ -952,14 +920,13 @@ void SdlHost::State::showErrorReport(const std::string& report) {
         if (e.type == SDL_QUIT) return;
         if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) {
             surfaceValid_ = false;
-            repaint_ = true;
+            presenting_.repaint = true;
             present(false);
             continue;
         }
         if (e.type == SDL_RENDER_DEVICE_RESET) {
             if (!makeTextures()) return;
-            platform::renderDisplay(*next_);
-            present(true);
+            presentDisplay();
             continue;
         }
         if (e.type == SDL_CONTROLLERDEVICEADDED) onControllerAdded(e.cdevice.which);

@@ -37,8 +37,9 @@ public:
     // The program ended on its own (or with an error) after the last poll: ends the recording.
     void finishRecording();
     // Shows a run-time error report on the text screen until the player presses a key or closes
-    // the window; the player may have started the game from an icon and see no terminal.
-    void showErrorReport(const std::string& report);
+    // the window, `lastLine` under it; the player may have started the game from an icon and see
+    // no terminal.
+    void showErrorReport(const std::string& report, const std::string& lastLine);
 
 private:
     struct State;

@@ -24,13 +24,6 @@
 
 namespace {
 
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -61,15 +54,15 @@ TEST(AtomicFile, WritesReplaceWholeOrNotAtAll) {
     std::string error;
     ASSERT_TRUE(hosts::writeFileAtomically(path, "first", error)) << error;
     ASSERT_TRUE(hosts::writeFileAtomically(path, std::string(100000, 'x'), error)) << error;
-    EXPECT_EQ(contents(path), std::string(100000, 'x'));
+    EXPECT_EQ(testsupport::readFile(path), std::string(100000, 'x'));
     ASSERT_TRUE(hosts::writeFileAtomically(path, "", error)) << error;
-    EXPECT_EQ(contents(path), "");
+    EXPECT_EQ(testsupport::readFile(path), "");
 
     dir.write("kept.txt", "the old text");
     EXPECT_TRUE(failsUnderSizeLimit(4096, [&](std::string& e) {
         return hosts::writeFileAtomically(dir.path() / "kept.txt", std::string(100000, 'y'), e);
     }));
-    EXPECT_EQ(contents(dir.path() / "kept.txt"), "the old text");
+    EXPECT_EQ(testsupport::readFile(dir.path() / "kept.txt"), "the old text");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"dump.txt", "kept.txt"}));
 
     EXPECT_FALSE(hosts::writeFileAtomically(dir.path() / "no" / "such.txt", "x", error));
@@ -88,11 +81,11 @@ TEST(AtomicFile, APictureCutShortLeavesTheOldOne) {
     EXPECT_TRUE(failsUnderSizeLimit(2048, [&](std::string& e) {
         return hosts::writeIndexedPngFile(dir.path() / "shot.png", 640, 350, rows, e);
     }));
-    EXPECT_EQ(contents(dir.path() / "shot.png"), "the old picture");
+    EXPECT_EQ(testsupport::readFile(dir.path() / "shot.png"), "the old picture");
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"shot.png"});
     std::string error;
     ASSERT_TRUE(hosts::writeIndexedPngFile(dir.path() / "shot.png", 640, 350, rows, error)) << error;
-    EXPECT_EQ(contents(dir.path() / "shot.png").substr(1, 3), "PNG");
+    EXPECT_EQ(testsupport::readFile(dir.path() / "shot.png").substr(1, 3), "PNG");
 }
 
 TEST(AtomicFile, CommitWithoutReplacingKeepsAnExistingFile) {
@@ -105,10 +98,10 @@ TEST(AtomicFile, CommitWithoutReplacingKeepsAnExistingFile) {
     bool exists = false;
     EXPECT_FALSE(file.commit(hosts::PendingFile::Replace::No, error, {}, &exists));
     EXPECT_TRUE(exists);
-    EXPECT_EQ(contents(dir.path() / "taken"), "someone's file");
+    EXPECT_EQ(testsupport::readFile(dir.path() / "taken"), "someone's file");
     // The written file waits under its temporary name for another one.
     ASSERT_TRUE(file.commit(hosts::PendingFile::Replace::No, error, dir.path() / "free", &exists)) << error;
-    EXPECT_EQ(contents(dir.path() / "free"), "new");
+    EXPECT_EQ(testsupport::readFile(dir.path() / "free"), "new");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"free", "taken"}));
 
     // Dropped without a commit, nothing is left.
@@ -142,8 +135,8 @@ TEST(AtomicFile, WhatWasWrittenBeforeAFailureCanBeKept) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(contents(dir.path() / "session.txt.part"), "an older part");
-    EXPECT_EQ(contents(dir.path() / "session.txt.part-1"), std::string(4096, 'x'));
+    EXPECT_EQ(testsupport::readFile(dir.path() / "session.txt.part"), "an older part");
+    EXPECT_EQ(testsupport::readFile(dir.path() / "session.txt.part-1"), std::string(4096, 'x'));
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"session.txt.part", "session.txt.part-1"}));
 
     // Nothing written: nothing kept.
@@ -243,8 +236,9 @@ TEST(AtomicFile, LinksAreWrittenThroughAndModesKept) {
         ASSERT_TRUE(writer.write(dir.path() / "dangling", error)) << error;
         for (const char* name : {"link", "dangling"})
             EXPECT_EQ(typeAt(dir.path() / name), std::filesystem::file_type::symlink) << name;
-        EXPECT_NE(contents(dir.path() / "kept/file"), "old");
-        EXPECT_EQ(contents(dir.path() / "kept/not-yet"), contents(dir.path() / "kept/file"));
+        EXPECT_NE(testsupport::readFile(dir.path() / "kept/file"), "old");
+        EXPECT_EQ(testsupport::readFile(dir.path() / "kept/not-yet"),
+                  testsupport::readFile(dir.path() / "kept/file"));
         EXPECT_EQ(namesIn(dir.path() / "kept"), (std::vector<std::string>{"file", "not-yet"}));
 
         for (const mode_t mode : {0444, 0600, 0751}) {

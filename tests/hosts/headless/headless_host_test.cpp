@@ -218,9 +218,7 @@ TEST_F(HeadlessHostTest, ShotAndTextWriteWhatIsOnDisplay) {
     EXPECT_EQ(png.palette[png.pixels[349 * 640 + 639]].green, 0x55);
     EXPECT_EQ(png.palette[png.pixels[0]].red, 0xFF);
 
-    std::ifstream in("g.txt");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> lines = testsupport::readLines("g.txt");
     ASSERT_EQ(lines.size(), 75u);
     EXPECT_EQ(lines[2], " ¡Hola!" + std::string(73, ' '));
     EXPECT_EQ(lines[25 + 2].substr(0, 8), "0EEEEEE0");
@@ -236,9 +234,7 @@ TEST_F(HeadlessHostTest, TextScreenDumpCarriesBothColours) {
     platform::clearScreen();
     platform::printText("░▒");
     platform::readKey();
-    std::ifstream in("t.txt");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> lines = testsupport::readLines("t.txt");
     ASSERT_EQ(lines.size(), 75u);
     EXPECT_TRUE(lines[0].starts_with("░▒ "));
     EXPECT_EQ(lines[25], std::string(80, '9'));
@@ -451,12 +447,8 @@ TEST(HeadlessExecutable, AFailedShotOrTextLeavesTheOldFile) {
         EXPECT_NE(text.find("line 2: cannot write old."), std::string::npos) << text;
         EXPECT_NE(text.find(": File too large"), std::string::npos) << text;
     }
-    std::ifstream png("old.png"), txt("old.txt");
-    std::ostringstream pngText, txtText;
-    pngText << png.rdbuf();
-    txtText << txt.rdbuf();
-    EXPECT_EQ(pngText.str(), "an old picture");
-    EXPECT_EQ(txtText.str(), "an old dump");
+    EXPECT_EQ(testsupport::readFile("old.png"), "an old picture");
+    EXPECT_EQ(testsupport::readFile("old.txt"), "an old dump");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator("."))
         names.push_back(entry.path().filename());

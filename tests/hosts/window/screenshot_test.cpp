@@ -104,10 +104,7 @@ TEST(Screenshot, SavedAt4To3UnderTheNextFreeNumberNeverOverwriting) {
     const auto second = saveScreenshot(*picture, folder.path(), error);
     ASSERT_TRUE(second.has_value()) << error;
     EXPECT_EQ(second->filename(), "marvolantica-004.png");
-    std::ifstream kept(folder.path() / "marvolantica-001.png");
-    std::string text;
-    std::getline(kept, text);
-    EXPECT_EQ(text, "a player's own file");
+    EXPECT_EQ(testsupport::readLines(folder.path() / "marvolantica-001.png").at(0), "a player's own file");
 
     const PngImage image = readRgbPng(*first);
     ASSERT_EQ(image.width, 1280u);

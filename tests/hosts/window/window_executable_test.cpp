@@ -119,10 +119,7 @@ TEST(WindowExecutable, ARecordingNeverReplacesAFileUnlessTold) {
     // never ran replaces nothing and leaves no temporary file.
     EXPECT_EQ(runWindow("--record-overwrite vehic.zel", errors), 1);
     EXPECT_NE(errors.find("cannot start SDL video"), std::string::npos) << errors;
-    std::ifstream in("vehic.zel", std::ios::binary);
-    std::ostringstream kept;
-    kept << in.rdbuf();
-    EXPECT_EQ(kept.str(), "the player's data\r\n");
+    EXPECT_EQ(testsupport::readFile("vehic.zel"), "the player's data\r\n");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator("."))
         names.push_back(entry.path().filename());
