@@ -658,6 +658,18 @@
     updateCue();
   }
 
+  // Served, the page installs as an app and its service worker keeps the whole site for the next
+  // visit without network. Opened from disk (file://) it needs neither, and could fetch neither.
+  if (/^https?:$/.test(location.protocol)) {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.appendChild(manifest);
+    if ('serviceWorker' in navigator && !window.marvolanticaScript) {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no copy for offline play: ' + e.message));
+    }
+  }
+
   window.Module = {
     noInitialRun: true,
     print: (text) => console.log(text),
