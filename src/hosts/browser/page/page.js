@@ -167,6 +167,8 @@
     if (started) return;
     started = true;
     $('start').hidden = true;
+    // Playing on instead of continuing: this session is the one kept from now on.
+    if (!$('resume').hidden) { $('resume').hidden = true; saving = true; }
   }
 
   function modifiersOf(e) {
@@ -574,6 +576,41 @@
     useDataFiles([...e.dataTransfer.files]).catch((err) => say(String(err), true));
   });
 
+  // ---- continue where you left off --------------------------------------------------------------
+
+  // The session is kept in the browser's storage as it goes, as the recorder's script (asked of
+  // the game once a second), so that after a reload or a crash the page offers to continue it.
+  // The game replays it at full speed and hands over at the poll where it ends. Sessions on the
+  // player's own data are not kept: those files are gone after a reload.
+  let saving = false, sessionDue = false;
+  const kSession = 'session';
+  setInterval(() => { if (saving && playing && dataFolder === '/game') sessionDue = true; }, 1000);
+  function sessionWanted() {
+    const due = sessionDue;
+    sessionDue = false;
+    return due;
+  }
+  const worthContinuing = (text) => /^(key|down) /m.test(text || '');
+  function keepSession(text) { if (worthContinuing(text)) store.set(kSession, text); }
+
+  function continueSession(text) {
+    Module.FS.writeFile('/continue.script', text);
+    $('resume').hidden = true;
+    saving = true;
+    sent();
+    events.push({ kind: EVENT.restart, text: '/game' });
+    canvas.focus();
+  }
+  $('continue').addEventListener('click', () => continueSession(store.get(kSession)));
+  $('load-session').addEventListener('click', () => $('session-file').click());
+  $('session-file').addEventListener('change', async (e) => {
+    const file = e.target.files[0];
+    e.target.value = '';
+    if (!file) return;
+    say('Sesión · Session: ' + file.name);
+    continueSession(await file.text());
+  });
+
   // ---- what the game tells the page -------------------------------------------------------------
 
   function showState(state, message) {
@@ -584,6 +621,9 @@
       updateCue();
       return;
     }
+    if (state === 'note') { say(message, true); return; }
+    // The game came to its end: nothing is left to continue.
+    if (state === 'ended') store.set(kSession, '');
     if (state === 'script-done') { scriptDone(message); return; }
     $('notice-text').textContent = state === 'error'
       ? message + '\n\nEl juego se detuvo con un error. · The game stopped with an error.'
@@ -653,6 +693,8 @@
     if (fps !== null && !fpsValid) say('fps: 1–240; 24 it is');
     if (askedLanguage !== null && !kLanguages.includes(askedLanguage)) say('lang: es, en');
     playing = true;
+    if (worthContinuing(store.get(kSession))) $('resume').hidden = false;
+    else saving = true;
     Module.callMain([...(fpsValid ? ['--fps', String(Number(fps))] : []), '--lang', language]);
     canvas.focus();
     updateCue();
@@ -677,7 +719,7 @@
     onRuntimeInitialized: () => { start().catch((e) => showState('error', String(e))); },
     page: {
       takeEvent: () => events.shift(),
-      outputSize, present, showState, queueSamples,
+      outputSize, present, showState, queueSamples, sessionWanted, keepSession,
       audioRate: () => (audio && audio.state !== 'closed' ? audio.sampleRate : 0),
       downloadText: (name, text) => { download(name, new Blob([text], { type: 'text/plain' })); say('Sesión guardada · Session saved: ' + name); },
       // For tests and measurements: when the first picture came, and the picture on display.
