@@ -148,7 +148,7 @@ void BrowserHost::poll() {
     inPoll_ = false;
 }
 
-void BrowserHost::frameShown() {
+void BrowserHost::frameFinished() {
     const double wake = hosts::paceFrame(pacing_, now());
     sleepWatching(wake);
     waitWhileHidden();

@@ -29,7 +29,7 @@ public:
     BrowserHost(int fps, platform::Language language);
 
     void poll() override;
-    void frameShown() override;
+    void frameFinished() override;
     double now() override;
     void sleepUntil(double time) override;
     double secondsSinceMidnight() override;

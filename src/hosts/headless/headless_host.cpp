@@ -114,7 +114,7 @@ void HeadlessHost::runCommands() {
     throw platform::ProgramExit{0};
 }
 
-void HeadlessHost::frameShown() { now_ += kFrameSeconds; }
+void HeadlessHost::frameFinished() { now_ += kFrameSeconds; }
 
 double HeadlessHost::now() { return now_; }
 

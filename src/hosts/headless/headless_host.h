@@ -17,7 +17,7 @@ public:
     // A script read as it runs, so its length costs no memory; `reader` outlives the host.
     explicit HeadlessHost(ScriptReader& reader, double clockSeconds = 0);
     void poll() override;
-    void frameShown() override;
+    void frameFinished() override;
     double now() override;
     void sleepUntil(double time) override;
     double secondsSinceMidnight() override;

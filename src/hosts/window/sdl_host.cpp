@@ -30,7 +30,7 @@ SdlHost::SdlHost(const WindowOptions& options, const Settings& settings,
     : state_(std::make_unique<State>(options, settings, settingsFile, battleKeys)) {}
 SdlHost::~SdlHost() = default;
 void SdlHost::poll() { state_->poll(); }
-void SdlHost::frameShown() { state_->frameShown(); }
+void SdlHost::frameFinished() { state_->frameFinished(); }
 double SdlHost::now() { return state_->now(); }
 void SdlHost::sleepUntil(double time) { state_->sleepUntil(time); }
 double SdlHost::secondsSinceMidnight() { return state_->secondsSinceMidnight(); }
@@ -296,7 +296,7 @@ void SdlHost::State::poll() {
     inPoll_ = false;
 }
 
-void SdlHost::State::frameShown() {
+void SdlHost::State::frameFinished() {
     // Out as soon as it is finished; the sleep comes after, so that the next frame starts (and
     // reads the keys) at its time.
     if (latencyFile_.is_open()) noteFrameShown(latency_);

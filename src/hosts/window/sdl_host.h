@@ -28,7 +28,7 @@ public:
     SdlHost& operator=(const SdlHost&) = delete;
 
     void poll() override;
-    void frameShown() override;
+    void frameFinished() override;
     double now() override;
     void sleepUntil(double time) override;
     double secondsSinceMidnight() override;

@@ -87,7 +87,7 @@ struct SdlHost::State {
     ~State();
 
     void poll();
-    void frameShown();
+    void frameFinished();
     double now();
     void sleepUntil(double time);
     double secondsSinceMidnight();

@@ -406,7 +406,7 @@ bool saveSetting(const std::filesystem::path& file, std::string_view section, st
         struct stat info {};
         if (::stat(file.c_str(), &info) == 0 &&
             ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0)) {
-            error = printable(file.string()) + " is read-only, so the change was not saved";
+            error = printable(file.string()) + " is read-only, so it is left as it is";
             return false;
         }
     }

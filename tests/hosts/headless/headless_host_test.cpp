@@ -164,8 +164,8 @@ TEST_F(HeadlessHostTest, ClockCommandSetsTheTimeOfDayTheNextReseedReads) {
 
 TEST_F(HeadlessHostTest, VirtualClockAdvancesByFramesAndWaits) {
     EXPECT_EQ(host().now(), 0);
-    host().frameShown();
-    host().frameShown();
+    host().frameFinished();
+    host().frameFinished();
     EXPECT_NEAR(host().now(), 2.0 / 24, 1e-12);
     host().sleepUntil(5);
     EXPECT_EQ(host().now(), 5);

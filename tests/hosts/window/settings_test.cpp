@@ -275,11 +275,11 @@ TEST(SettingsFile, SavingWritesAtomicallyAndKeepsLinksAndPermissions) {
     EXPECT_EQ(loadSettings(dir.path() / "made-later.ini", warnings).fps, 30);
 
     // A read-only file is left as it is, even where it could be replaced (root, a writable
-    // folder), and the error says the change was not saved.
+    // folder), and the error says so (the window says the settings were not saved).
     dir.write("locked.ini", "[window]\nfps = 30\n");
     chmod((dir.path() / "locked.ini").c_str(), 0444);
     EXPECT_FALSE(saveSetting(dir.path() / "locked.ini", "window", "fps", "60", error));
-    EXPECT_NE(error.find("locked.ini is read-only, so the change was not saved"), std::string::npos) << error;
+    EXPECT_NE(error.find("locked.ini is read-only, so it is left as it is"), std::string::npos) << error;
     EXPECT_EQ(testsupport::readFile(dir.path() / "locked.ini"), "[window]\nfps = 30\n");
 
     // A file that is not one is never replaced, nor waited on (a pipe), and a folder we cannot
