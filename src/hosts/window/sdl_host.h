@@ -39,8 +39,9 @@ public:
     // ends with a status that says so.
     bool finishRecording();
     // Shows a run-time error report on the text screen until the player presses a key or closes
-    // the window; the player may have started the game from an icon and see no terminal.
-    void showErrorReport(const std::string& report);
+    // the window, `lastLine` under it; the player may have started the game from an icon and see
+    // no terminal.
+    void showErrorReport(const std::string& report, const std::string& lastLine);
 
 private:
     struct State;
