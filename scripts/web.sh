@@ -14,8 +14,8 @@ scripts/deps.sh web
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
 # The glyph converter runs at build time, so it is built for this machine first.
-cmake -S src/hosts/browser/host_tools -B build-web/host-tools -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-web/host-tools -j"$jobs" >/dev/null
+cmake -S src/hosts/browser/build_machine_tools -B build-web/build-machine-tools -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-web/build-machine-tools -j"$jobs" >/dev/null
 
 # So does the icon tool, which draws the page's icons with the game's own code.
 cmake -S . -B build-web/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVOLANTICA_WINDOW=OFF -DMARVOLANTICA_TESTS=OFF \
@@ -25,7 +25,7 @@ cmake --build build-web/native -j"$jobs" --target marvolantica-icon >/dev/null
 # Emscripten's JavaScript optimiser needs Debian's acorn module.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S . -B build-web/wasm -DCMAKE_BUILD_TYPE=Release -DMARVOLANTICA_WERROR=ON \
-  -DMARVOLANTICA_HOST_FONTGEN="$PWD/build-web/host-tools/marvolantica-fontgen" \
+  -DMARVOLANTICA_BUILD_MACHINE_FONTGEN="$PWD/build-web/build-machine-tools/marvolantica-fontgen" \
   -DMARVOLANTICA_HOST_ICON="$PWD/build-web/native/tools/marvolantica-icon" \
   -DMARVOLANTICA_SITE="$PWD/build-web/site" >/dev/null
 rm -rf build-web/site  # nothing left over from an earlier build's files

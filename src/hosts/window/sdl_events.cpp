@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "hosts/common/keys.h"
+#include "hosts/common/printable.h"
 #include "hosts/window/screenshot.h"
 #include "hosts/window/sdl_state.h"
 #include "platform/screen.h"
@@ -237,7 +238,7 @@ void SdlHost::State::takeScreenshot() {
     const std::filesystem::path folder =
         screenshotFolder(picturesFolder_, std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"),
                          std::getenv("HOME"), note);
-    if (!note.empty()) std::cerr << "marvolantica: " << note << "\n";
+    if (!note.empty()) std::cerr << "marvolantica: " << printable(note) << "\n";
     if (folder.empty()) {
         std::cerr << "marvolantica: screenshot not saved: no pictures folder and no HOME\n";
         return;
@@ -246,13 +247,13 @@ void SdlHost::State::takeScreenshot() {
     platform::renderDisplay(*picture);
     std::string error;
     if (auto path = saveScreenshot(*picture, folder, error)) {
-        std::cerr << "marvolantica: screenshot saved as " << path->string() << "\n";
+        std::cerr << "marvolantica: screenshot saved as " << printable(path->string()) << "\n";
         // The replay reaches this picture at this poll: a `shot` here turns it into a test.
         if (recordingOn_)
             recordLine(recording_,
                        "# PrintScreen saved " + path->filename().string() + " here (shot FILE.png)");
     } else {
-        std::cerr << "marvolantica: screenshot not saved: " << error << "\n";
+        std::cerr << "marvolantica: screenshot not saved: " << printable(error) << "\n";
     }
 }
 

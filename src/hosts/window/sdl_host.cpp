@@ -11,6 +11,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "hosts/common/printable.h"
 #include "hosts/window/sdl_state.h"
 #include "hosts/window/window_icon.h"
 #include "platform/errors.h"
@@ -29,13 +30,15 @@ SdlHost::SdlHost(const WindowOptions& options, const Settings& settings,
     : state_(std::make_unique<State>(options, settings, settingsFile, battleKeys)) {}
 SdlHost::~SdlHost() = default;
 void SdlHost::poll() { state_->poll(); }
-void SdlHost::frameShown() { state_->frameShown(); }
+void SdlHost::frameFinished() { state_->frameFinished(); }
 double SdlHost::now() { return state_->now(); }
 void SdlHost::sleepUntil(double time) { state_->sleepUntil(time); }
 double SdlHost::secondsSinceMidnight() { return state_->secondsSinceMidnight(); }
 void SdlHost::startTone(float frequency, double seconds) { state_->startTone(frequency, seconds); }
-void SdlHost::finishRecording() { state_->finishRecording(); }
-void SdlHost::showErrorReport(const std::string& report) { state_->showErrorReport(report); }
+bool SdlHost::finishRecording() { return state_->finishRecording(); }
+void SdlHost::showErrorReport(const std::string& report, const std::string& lastLine) {
+    state_->showErrorReport(report, lastLine);
+}
 
 namespace {
 
@@ -45,7 +48,8 @@ bool openRecording(PendingFile& file, const std::string& path) {
     if (path.empty()) return false;
     std::string error;
     if (!file.open(path, error))
-        throw std::runtime_error("cannot write the recording " + path + " (" + error + ")");
+        throw std::runtime_error("cannot write the recording " + printable(path) + " (" + printable(error) +
+                                 ")");
     return true;
 }
 
@@ -57,7 +61,7 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings,
     if (recordingOn_) {
         recordPath_ = options.recordPath;
         recordOverwrite_ = options.recordOverwrite;
-        recordHeader(recording_);
+        recordHeader(recording_, options.language);
         writeRecording();
     }
     pacing_.framePeriod = 1.0 / options.fps;
@@ -292,7 +296,7 @@ void SdlHost::State::poll() {
     inPoll_ = false;
 }
 
-void SdlHost::State::frameShown() {
+void SdlHost::State::frameFinished() {
     // Out as soon as it is finished; the sleep comes after, so that the next frame starts (and
     // reads the keys) at its time.
     if (latencyFile_.is_open()) noteFrameShown(latency_);
@@ -308,27 +312,29 @@ void SdlHost::State::quit() {
     throw platform::ProgramExit{0};
 }
 
-void SdlHost::State::finishRecording() {
-    if (!recordingOn_) return;
+bool SdlHost::State::finishRecording() {
+    if (!recordingOn_) return !recordingLost_;
     recordEnd(recording_, false);
     writeRecording();
-    if (!recordingOn_) return;
+    if (!recordingOn_) return !recordingLost_;
     recordingOn_ = false;
     std::string error;
     bool exists = false;
     const auto replace = recordOverwrite_ ? PendingFile::Replace::Yes : PendingFile::Replace::No;
-    if (recordFile_.commit(replace, error, {}, &exists)) return;
+    if (recordFile_.commit(replace, error, {}, &exists)) return true;
     // A file of that name appeared during the session: it stays, the recording goes beside it.
     for (int n = 1; exists && n <= 999; ++n) {
         const std::string other = recordPath_ + "-" + std::to_string(n);
         if (recordFile_.commit(PendingFile::Replace::No, error, other, &exists)) {
-            std::cerr << "marvolantica: " << recordPath_ << " appeared during the session; the recording is "
-                      << other << "\n";
-            return;
+            std::cerr << "marvolantica: " << printable(recordPath_)
+                      << " appeared during the session; the recording is " << printable(other) << "\n";
+            return true;
         }
     }
-    std::cerr << "marvolantica: the recording could not be written: " << error << "\n";
+    std::cerr << "marvolantica: the recording could not be written: " << printable(error) << "\n";
     recordFile_.discard();
+    recordingLost_ = true;
+    return false;
 }
 
 void SdlHost::State::writeRecording() {
@@ -336,20 +342,28 @@ void SdlHost::State::writeRecording() {
     const std::string text = takeRecordedText(recording_);
     if (text.empty()) return;
     std::FILE* file = recordFile_.stream();
+    errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
-        std::cerr << "marvolantica: writing the recording " << recordPath_ << " failed ("
-                  << std::strerror(errno) << "); recording stops and " << recordPath_
-                  << " is left as it was\n";
+        const int code = errno != 0 ? errno : EIO;
         recordingOn_ = false;
-        recordFile_.discard();
+        recordingLost_ = true;
+        // What was written until then is kept under a name of its own, never over a file.
+        std::string error;
+        const auto kept = recordFile_.salvage(recordPath_ + ".part", error);
+        std::cerr << "marvolantica: writing the recording " << printable(recordPath_) << " failed ("
+                  << std::strerror(code) << "); recording stops and " << printable(recordPath_)
+                  << " is left as it was; "
+                  << (kept ? "the part recorded until then is in " + printable(kept->string())
+                           : std::string("nothing of it could be kept"))
+                  << "\n";
     }
 }
 
 // ---- the error report -------------------------------------------------------------------------
 
-void SdlHost::State::showErrorReport(const std::string& report) {
+void SdlHost::State::showErrorReport(const std::string& report, const std::string& lastLine) {
     try {
-        platform::drawErrorScreen(report, "Pulse una tecla para terminar.");
+        platform::drawErrorScreen(report, lastLine);
     } catch (...) {
         return;  // the screen itself failed: the report on standard error has to do
     }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "hosts/common/sound.h"
 #include "hosts/window/bindings.h"
 #include "hosts/window/latency.h"
+#include "hosts/window/no_display.h"
 #include "hosts/window/sdl_host.h"
 
 namespace hosts {
@@ -40,6 +42,13 @@ struct SdlQuit {
     SdlQuit() {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
             throw sdlFailure("cannot start SDL video");
+        // With no display SDL settles for a driver that shows nothing: the game would run unseen.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (const auto refusal =
+                noDisplayRefusal(driver != nullptr ? driver : "", std::getenv("SDL_VIDEODRIVER"))) {
+            SDL_Quit();
+            throw std::runtime_error(*refusal);
+        }
     }
     ~SdlQuit() { SDL_Quit(); }
     SdlQuit(const SdlQuit&) = delete;
@@ -78,14 +87,14 @@ struct SdlHost::State {
     ~State();
 
     void poll();
-    void frameShown();
+    void frameFinished();
     double now();
     void sleepUntil(double time);
     double secondsSinceMidnight();
     void startTone(float frequency, double seconds);
     void openAudio();
-    void finishRecording();
-    void showErrorReport(const std::string& report);
+    bool finishRecording();
+    void showErrorReport(const std::string& report, const std::string& lastLine);
 
     [[noreturn]] void quit();
     void sleepWatching(double until);
@@ -119,6 +128,7 @@ struct SdlHost::State {
 
     PendingFile recordFile_;  // made before sdl_; put in place when the session ends
     bool recordingOn_ = false;
+    bool recordingLost_ = false;  // asked for, and not (or not all) written
     bool recordOverwrite_ = false;
     std::string recordPath_;
     SessionRecording recording_;

@@ -14,9 +14,9 @@ using namespace hosts;
 
 // SDL's names of the keys these tests bind.
 int fakeResolve(const std::string& name) {
-    static const std::map<std::string, int> names = {{"A", 4},           {"C", 6},         {"W", 26},
-                                                     {"Z", 29},          {"Space", 44},    {"Up", 82},
-                                                     {"Left Ctrl", 224}, {"Caps Lock", 57}};
+    static const std::map<std::string, int> names = {
+        {"A", 4},           {"C", 6},          {"W", 26}, {"Z", 29},  {"Space", 44}, {"Up", 82},
+        {"Left Ctrl", 224}, {"Caps Lock", 57}, {"P", 19}, {"F1", 58}, {"Escape", 41}};
     auto found = names.find(name);
     return found == names.end() ? 0 : found->second;
 }
@@ -53,8 +53,17 @@ TEST(KeyRemap, ABoundKeyActsAsTheActionsOwnKeyWhichKeepsWorking) {
 }
 
 TEST(KeyRemap, BindingsThatCannotBeUsedAreWarningsWithTheirLines) {
-    const std::vector<Binding> bindings = {{"turn-left", "A", 3}, {"turn-left", "W", 4}, {"fire", "A", 5},
-                                           {"jump", "W", 6},      {"fire", "Nope", 7},   {"sight-up", "", 8}};
+    const std::vector<Binding> bindings = {{"turn-left", "A", 3},
+                                           {"turn-left", "W", 4},
+                                           {"fire", "A", 5},
+                                           {"jump", "W", 6},
+                                           {"fire", "Nope", 7},
+                                           {"sight-up", "", 8},
+                                           // Pause, help and giving up keep their keys.
+                                           {"sight-down", "P", 9},
+                                           {"sight-left", "F1", 10},
+                                           {"fire", "Escape", 11},
+                                           {"sight-right", "\x1b[2J", 12}};
     std::vector<std::string> warnings;
     const KeyRemap remap =
         buildKeyRemap(bindings, battleActionsOf(bridge::kControlKeys), fakeResolve, "m.ini", warnings);
@@ -64,10 +73,15 @@ TEST(KeyRemap, BindingsThatCannotBeUsedAreWarningsWithTheirLines) {
         "m.ini:6: no battle key \"jump\"; the default is used",
         "m.ini:7: no key \"Nope\" the game can use; the default is used",
         "m.ini:8: no key \"\" the game can use; the default is used",
+        "m.ini:9: \"P\" pauses the battle and keeps that; the default is used",
+        "m.ini:10: \"F1\" shows the help and keeps that; the default is used",
+        "m.ini:11: \"Escape\" gives the battle up and keeps that; the default is used",
+        "m.ini:12: no key \"\\x1b[2J\" the game can use; the default is used",
     };
     EXPECT_EQ(warnings, expected);
     EXPECT_EQ(actingUsage(remap, kA), kZ);
     EXPECT_EQ(actingUsage(remap, kSpace), kSpace);
+    for (const int kept : {19, 58, 41}) EXPECT_EQ(actingUsage(remap, kept), kept);
 }
 
 TEST(KeyRemap, AKeyInAnotherPlaceGivesThatPlacesTextAndScanCode) {
@@ -86,7 +100,7 @@ TEST(KeyRemap, AKeyInAnotherPlaceGivesThatPlacesTextAndScanCode) {
 
 constexpr int kButtonA = 0, kButtonB = 1, kButtonX = 2, kButtonY = 3, kBack = 4, kGuide = 5, kStart = 6;
 constexpr int kLeftStickButton = 7, kLeftShoulder = 9, kRightShoulder = 10, kDpadUp = 11, kDpadLeft = 13;
-constexpr int kLeftX = 0, kLeftY = 1, kRightX = 2, kTriggerRight = 5;
+constexpr int kLeftX = 0, kLeftY = 1, kRightX = 2, kTriggerLeft = 4, kTriggerRight = 5;
 
 TEST(Gamepad, EveryButtonOfTheDefaultLayoutIsTheKeyItStandsFor) {
     const struct {
@@ -145,6 +159,33 @@ TEST(Gamepad, SticksAndTriggersPressPastHalfWayAndReleaseUnderAQuarter) {
         EXPECT_EQ(gamepadAxis(input, layout, 0, step.axis, step.value), step.keys)
             << step.axis << " " << step.value;
     }
+}
+
+// Each trigger is a key of its own (ENTER by default); both on ENTER press it once.
+TEST(Gamepad, EachTriggerOnItsOwnAndBothTogether) {
+    const GamepadLayout layout = defaultGamepadLayout();
+    for (const int trigger : {kTriggerLeft, kTriggerRight}) {
+        SCOPED_TRACE(trigger);
+        GamepadInput input;
+        EXPECT_TRUE(gamepadAxis(input, layout, 0, trigger, 16383).empty());
+        EXPECT_EQ(gamepadAxis(input, layout, 0, trigger, 16384), std::vector<GameKey>{press("ENTER")});
+        EXPECT_TRUE(gamepadAxis(input, layout, 0, trigger, 8192).empty()) << "held down to a quarter";
+        EXPECT_EQ(gamepadAxis(input, layout, 0, trigger, 8191),
+                  std::vector<GameKey>{releaseOf(press("ENTER"))});
+    }
+    GamepadInput input;
+    EXPECT_EQ(gamepadAxis(input, layout, 0, kTriggerLeft, 32767), std::vector<GameKey>{press("ENTER")});
+    EXPECT_TRUE(gamepadAxis(input, layout, 0, kTriggerRight, 32767).empty());
+    EXPECT_TRUE(gamepadAxis(input, layout, 0, kTriggerLeft, 0).empty()) << "the right one still holds it";
+    EXPECT_EQ(gamepadAxis(input, layout, 0, kTriggerRight, 0),
+              std::vector<GameKey>{releaseOf(press("ENTER"))});
+    // Bound apart, each gives its own key.
+    std::vector<std::string> warnings;
+    const GamepadLayout apart =
+        buildGamepadLayout({{"lefttrigger", "z", 1}, {"righttrigger", "SPACE", 2}}, "m.ini", warnings);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(gamepadAxis(input, apart, 0, kTriggerLeft, 32767), std::vector<GameKey>{press("z")});
+    EXPECT_EQ(gamepadAxis(input, apart, 0, kTriggerRight, 32767), std::vector<GameKey>{press("SPACE")});
 }
 
 TEST(Gamepad, TwoControlsOnOneKeyPressItOnceAndAnUnpluggedPadLetsGo) {
