@@ -26,7 +26,7 @@ struct RestartRequest {
 
 class BrowserHost : public platform::Host {
 public:
-    explicit BrowserHost(int fps);
+    BrowserHost(int fps, platform::Language language);
 
     void poll() override;
     void frameFinished() override;

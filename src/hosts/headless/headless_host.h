@@ -30,6 +30,7 @@ private:
     std::function<std::optional<ScriptCommand>()> script_;  // the next command; nullopt at the end
     std::uint64_t waitLeft_ = 0;
     std::uint64_t polls_ = 0;
+    bool commandsRun_ = false;  // a command other than lang has run
     double clock_ = 0;
     double now_ = 0;
     std::vector<int> pendingBreaks_;  // break codes of `key` presses, delivered at the next poll

@@ -36,7 +36,9 @@ void SdlHost::sleepUntil(double time) { state_->sleepUntil(time); }
 double SdlHost::secondsSinceMidnight() { return state_->secondsSinceMidnight(); }
 void SdlHost::startTone(float frequency, double seconds) { state_->startTone(frequency, seconds); }
 bool SdlHost::finishRecording() { return state_->finishRecording(); }
-void SdlHost::showErrorReport(const std::string& report) { state_->showErrorReport(report); }
+void SdlHost::showErrorReport(const std::string& report, const std::string& lastLine) {
+    state_->showErrorReport(report, lastLine);
+}
 
 namespace {
 
@@ -59,7 +61,7 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings,
     if (recordingOn_) {
         recordPath_ = options.recordPath;
         recordOverwrite_ = options.recordOverwrite;
-        recordHeader(recording_);
+        recordHeader(recording_, options.language);
         writeRecording();
     }
     pacing_.framePeriod = 1.0 / options.fps;
@@ -359,9 +361,9 @@ void SdlHost::State::writeRecording() {
 
 // ---- the error report -------------------------------------------------------------------------
 
-void SdlHost::State::showErrorReport(const std::string& report) {
+void SdlHost::State::showErrorReport(const std::string& report, const std::string& lastLine) {
     try {
-        platform::drawErrorScreen(report, "Pulse una tecla para terminar.");
+        platform::drawErrorScreen(report, lastLine);
     } catch (...) {
         return;  // the screen itself failed: the report on standard error has to do
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The window host: shows the display in an SDL window, turns SDL's keyboard into the PC's key
 // texts and scan codes, plays tones through SDL audio, paces the game and records sessions.
-// Everything of SDL stays inside sdl_host.cpp.
+// Everything of SDL stays inside the sdl_* files of this folder (see sdl_state.h).
 #include <memory>
 #include <span>
 #include <string>
@@ -39,8 +39,9 @@ public:
     // ends with a status that says so.
     bool finishRecording();
     // Shows a run-time error report on the text screen until the player presses a key or closes
-    // the window; the player may have started the game from an icon and see no terminal.
-    void showErrorReport(const std::string& report);
+    // the window, `lastLine` under it; the player may have started the game from an icon and see
+    // no terminal.
+    void showErrorReport(const std::string& report, const std::string& lastLine);
 
 private:
     struct State;

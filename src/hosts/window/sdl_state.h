@@ -94,7 +94,7 @@ struct SdlHost::State {
     void startTone(float frequency, double seconds);
     void openAudio();
     bool finishRecording();
-    void showErrorReport(const std::string& report);
+    void showErrorReport(const std::string& report, const std::string& lastLine);
 
     [[noreturn]] void quit();
     void sleepWatching(double until);

@@ -18,6 +18,30 @@ namespace {
 using namespace hosts;
 namespace fs = std::filesystem;
 
+// Both ends of each range the settings accept: the window's smallest size is 320x240, a 4:3
+// quarter of the picture; one pixel less on either side is refused.
+TEST(SettingsFile, TheEndsOfTheWindowSizesAccepted) {
+    struct Case {
+        const char* text;
+        int scale, width, height;
+        bool accepted;
+    } cases[] = {
+        {"size = 320x240", 0, 320, 240, true}, {"size = 319x240", 0, 0, 0, false},
+        {"size = 320x239", 0, 0, 0, false},    {"size = 16384x16384", 0, 16384, 16384, true},
+        {"size = 16385x1000", 0, 0, 0, false}, {"size = 1000x16385", 0, 0, 0, false},
+        {"size = 1", 1, 0, 0, true},           {"size = 8", 8, 0, 0, true},
+        {"size = 0", 0, 0, 0, false},          {"size = 320X240", 0, 320, 240, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> warnings;
+        const Settings s = parseSettings(c.text, "m.ini", warnings);
+        EXPECT_EQ(warnings.empty(), c.accepted) << c.text;
+        EXPECT_EQ(s.scale, c.scale) << c.text;
+        EXPECT_EQ(s.width, c.width) << c.text;
+        EXPECT_EQ(s.height, c.height) << c.text;
+    }
+}
+
 TEST(SettingsFile, FollowsXdgConfigHomeElseHome) {
     EXPECT_EQ(settingsFilePath("/cfg", "/home/ana"), fs::path("/cfg/marvolantica/marvolantica.ini"));
     EXPECT_EQ(settingsFilePath(nullptr, "/home/ana"),
@@ -38,6 +62,7 @@ TEST(SettingsFile, ReadsEverySettingItKnows) {
         "fps = 30\r\n"
         "pictures = ~/My Shots #1 a comment too\r\n"
         "pause-on-focus-loss = on\r\n"
+        "language = EN\r\n"
         "[keys]\r\n"
         "fire = Left Ctrl\r\n"
         "[gamepad]\r\n"
@@ -53,10 +78,11 @@ TEST(SettingsFile, ReadsEverySettingItKnows) {
     EXPECT_EQ(s.fps, 30);
     EXPECT_EQ(s.picturesFolder, "~/My Shots");
     EXPECT_TRUE(s.pauseOnFocusLoss);
+    EXPECT_EQ(s.language, platform::Language::English);
     ASSERT_EQ(s.keys.size(), 1u);
     EXPECT_EQ(s.keys[0].name, "fire");
     EXPECT_EQ(s.keys[0].value, "Left Ctrl");
-    EXPECT_EQ(s.keys[0].line, 9);
+    EXPECT_EQ(s.keys[0].line, 10);
     ASSERT_EQ(s.gamepad.size(), 1u);
     EXPECT_EQ(s.gamepad[0].value, "ENTER");
 
@@ -82,6 +108,8 @@ TEST(SettingsFile, EachBrokenLineIsAWarningWithItsLineAndTheDefault) {
         {"fps 30", "m.ini:1: not a setting (name = value) nor a [section]; the default is used"},
         {"= 30", "m.ini:1: not a setting (name = value) nor a [section]; the default is used"},
         {"fulscreen = yes", "m.ini:1: unknown setting \"fulscreen\"; the default is used"},
+        {"language = fr", "m.ini:1: language must be es or en; the default is used"},
+        {"language = english", "m.ini:1: language must be es or en; the default is used"},
         {"\xff\xfe\x00binary", "m.ini:1: not a setting (name = value) nor a [section]; the default is used"},
         // What reaches the terminal cannot drive it: bytes that are not printable are shown escaped.
         {"ful\x1b[2Jscreen\r = yes",
@@ -94,6 +122,7 @@ TEST(SettingsFile, EachBrokenLineIsAWarningWithItsLineAndTheDefault) {
         EXPECT_EQ(warnings[0], c.warning);
         EXPECT_FALSE(s.fullscreen);
         EXPECT_EQ(s.scale + s.width + s.height, 0) << c.text;
+        EXPECT_EQ(s.language, platform::Language::Spanish) << c.text;
     }
     std::vector<std::string> escaped;
     parseSettings("fps = 0\n", "/home/\x07\xc3\xa9/m.ini", escaped);
@@ -129,8 +158,10 @@ TEST(SettingsFile, TheCommandLineWinsForTheRun) {
     s.fps = 30;
     s.fullscreen = true;
     s.pauseOnFocusLoss = true;
+    s.language = platform::Language::English;
     WindowOptions given;
     WindowOptions run = mergeOptions(given, s);
+    EXPECT_EQ(run.language, platform::Language::English);
     EXPECT_EQ(run.width, 1000);
     EXPECT_EQ(run.fps, 30);
     EXPECT_TRUE(run.fullscreen);
@@ -141,6 +172,11 @@ TEST(SettingsFile, TheCommandLineWinsForTheRun) {
     EXPECT_EQ(run.width, 0);
     EXPECT_EQ(run.fps, 24);
     EXPECT_TRUE(parseWindowOptions({"--pause-on-focus-loss"})->pauseOnFocusLoss);
+    EXPECT_EQ(mergeOptions(*parseWindowOptions({"--lang", "es"}), s).language, platform::Language::Spanish);
+    EXPECT_EQ(mergeOptions(*parseWindowOptions({"--lang", "en"}), Settings{}).language,
+              platform::Language::English);
+    for (const char* bad : {"fr", "EN", ""}) EXPECT_FALSE(parseWindowOptions({"--lang", bad})) << bad;
+    EXPECT_FALSE(parseWindowOptions({"--lang"}));
 }
 
 TEST(SettingsFile, AChangeEditsItsOwnLineAndKeepsEveryOther) {
