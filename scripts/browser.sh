@@ -18,6 +18,11 @@ jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 cmake -S src/hosts/browser/host_tools -B build-browser/host-tools -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-browser/host-tools -j"$jobs" >/dev/null
 
+# So does the icon tool, which draws the page's icons with the game's own code.
+cmake -S . -B build-browser/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVOLANTICA_WINDOW=OFF \
+  -DMARVOLANTICA_TESTS=OFF -DMARVOLANTICA_BENCH=OFF >/dev/null
+cmake --build build-browser/native -j"$jobs" --target marvolantica-icon >/dev/null
+
 # The preset sets Emscripten's toolchain and NODE_PATH (its optimiser needs Debian's acorn).
 cmake --preset browser >/dev/null
 rm -rf build-browser/site  # nothing left over from an earlier build's files

@@ -112,6 +112,12 @@ usr/share/doc/$package/copyright" "$package"
     if grep -E '^[EW]: ' "$work/lintian" >&2; then fail "$deb: lintian has errors or warnings"; fi
     grep -E '^[A-Z]: ' "$work/lintian" | sed "s|^|check-install: lintian, $package: |" || true
   done
+  # The whole build, the debug symbol packages with it, when the .changes is there.
+  local changes="$where/marvolantica_${version}_${arch}.changes"
+  if [ -f "$changes" ]; then
+    lintian --pedantic --display-experimental "$changes" >"$work/lintian" 2>&1 || true
+    if grep -E '^[EW]: ' "$work/lintian" >&2; then fail "$changes: lintian has errors or warnings"; fi
+  fi
 }
 
 # The packages installed by apt-get into this machine's /usr; removed again on the way out.
@@ -121,9 +127,7 @@ install_debs() {
     ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
       fail "$package is installed already; this check would remove it"
   done
-  for tool in xvfb-run xdotool import; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (xvfb, xdotool, imagemagick)"
-  done
+  scripts/deps.sh installed
   trap 'apt-get remove -y -qq --purge marvolantica marvolantica-data marvolantica-tools >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
   local version
   version=$(dpkg-parsechangelog -S Version)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a task needs are installed.
-# Usage: scripts/deps.sh build|test|package|fuzz|browser|all
+# Usage: scripts/deps.sh build|test|package|installed|fuzz|browser|all
 # As root the missing ones are installed with apt-get; otherwise they are listed and we stop.
 set -euo pipefail
 
@@ -10,6 +10,8 @@ test_packages=(libgtest-dev libbenchmark-dev clang-format desktop-file-utils app
 # The Debian packages are built with debhelper from debian/ (its Build-Depends are the build list
 # above and GoogleTest) and checked with lintian; appstream-compose checks the catalogue.
 package_packages=(dpkg-dev debhelper lintian libgtest-dev pkgconf appstream-compose)
+# check-install.sh --apt starts the installed game under Xvfb, presses keys and takes a picture.
+installed_packages=(xvfb xdotool imagemagick)
 fuzz_packages=(clang libclang-rt-14-dev)
 # The browser edition and its test: the compiler, Debian's acorn for its optimiser, a browser and
 # Node.js with npm for the test's driver (installed from tests/browser/package-lock.json); a
@@ -21,10 +23,11 @@ case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
   package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
+  installed) wanted=("${installed_packages[@]}") ;;
   fuzz) wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
   browser) wanted=("${browser_packages[@]}") ;;
   all) wanted=("${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" "${fuzz_packages[@]}") ;;
-  *) echo "usage: $0 build|test|package|fuzz|browser|all" >&2; exit 2 ;;
+  *) echo "usage: $0 build|test|package|installed|fuzz|browser|all" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test; then checks the installed tree
 # and the Debian packages (debhelper's build runs the suite again, in Debian's layout); then the
-# same suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer (float-cast-overflow included, which GCC's sanitizer cannot see);
-# then the long headless soak; then the browser edition in Chromium; then each fuzz target
-# briefly on its seeds. No step judges by the time it takes.
+# same suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+# (float-cast-overflow included, which GCC's sanitizer cannot see); then the long headless soak;
+# then the browser edition in Chromium; then each fuzz target briefly on its seeds. No step
+# judges by the time it takes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all

@@ -1,7 +1,8 @@
 // marvolantica-icon: the game's icon, drawn at build time by the game's own drawing code: the
 // title's warship on the horizon under the sun. Writes the desktop's PNG sizes and, for the
-// window, the same picture as a C++ table.
+// window, the same picture as a C++ table; with --web, the browser page's icons.
 //   marvolantica-icon OUT_DIR WINDOW_ICON_CPP
+//   marvolantica-icon --web SITE_DIR        icon-32.png, icon-192.png, icon-512.png
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -97,10 +98,19 @@ bool writeTable(const fs::path& path, const std::vector<std::uint8_t>& rgb) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: marvolantica-icon OUT_DIR WINDOW_ICON_CPP\n";
+        std::cerr << "usage: marvolantica-icon OUT_DIR WINDOW_ICON_CPP | --web SITE_DIR\n";
         return 2;
     }
     const platform::PagePixels page = drawPicture();
+    if (std::string(argv[1]) == "--web") {
+        // The tab's icon, and the sizes an installed web app is shown in.
+        for (const int size : {32, 192, 512}) {
+            if (!writePng(fs::path(argv[2]) / ("icon-" + std::to_string(size) + ".png"), size,
+                          resample(page, size)))
+                return 1;
+        }
+        return 0;
+    }
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         if (!writePng(fs::path(argv[1]) / folder / "apps" / "marvolantica.png", size, resample(page, size)))

@@ -37,6 +37,8 @@ EM_JS(void, marv_present, (const unsigned char* rgba, int first, int last, int w
     Module.page.present(last > first ? HEAPU8.subarray(rgba, rgba + 640 * 350 * 4) : null, first, last, w, h, fx, fy);
 });
 EM_JS(int, marv_hidden, (), { return document.hidden ? 1 : 0; });
+EM_JS(int, marv_session_wanted, (), { return Module.page.sessionWanted() ? 1 : 0; });
+EM_JS(void, marv_keep_session, (const char* text), { Module.page.keepSession(UTF8ToString(text)); });
 EM_JS(double, marv_seconds_since_midnight, (), {
     const d = new Date();
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
@@ -136,6 +138,7 @@ void BrowserHost::startTone(float frequency, double seconds) {
 void BrowserHost::poll() {
     inPoll_ = true;
     hosts::recordPollStart(recording_);
+    if (marv_session_wanted()) keepSession();
     const double wake = hosts::pacePoll(pacing_, now());
     sleepWatching(wake);
     waitWhileHidden();
@@ -158,6 +161,24 @@ void BrowserHost::finishRecording() {
 }
 
 void BrowserHost::keepRecordedText() { recordedText_ += hosts::takeRecordedText(recording_); }
+
+void BrowserHost::continueRecording(const std::string& scriptSoFar) { recordedText_ = scriptSoFar; }
+
+void BrowserHost::handOver() {
+    pacing_.frameScheduled = false;
+    pacing_.slotStarted = false;
+    presenting_.repaint = true;
+}
+
+// The page keeps the session in the browser's storage as it goes, to continue it after a reload:
+// the script up to the start of this poll, with no key of this poll in it yet, so that its replay
+// ends exactly here.
+void BrowserHost::keepSession() {
+    hosts::SessionRecording copy = recording_;
+    hosts::recordEnd(copy, true);
+    const std::string text = recordedText_ + hosts::takeRecordedText(copy);
+    marv_keep_session(text.c_str());
+}
 
 // The session so far as a script that replays to this poll and quits there.
 void BrowserHost::downloadRecording() {

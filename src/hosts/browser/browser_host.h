@@ -37,6 +37,10 @@ public:
 
     // The program ended (on its own or with an error): the recording ends after the last poll.
     void finishRecording();
+    // Continuing a session replayed up to here: the recording goes on from `scriptSoFar` (a
+    // recorded script without its `quit`), and the picture and the pacing start afresh.
+    void continueRecording(const std::string& scriptSoFar);
+    void handOver();
     // Shows a run-time error report on the text screen, as the window does.
     void showReport(const std::string& report, const std::string& lastLine);
     // Waits, yielding to the page, for a restart (a key, or the page's button); the data folder.
@@ -52,6 +56,7 @@ private:
     void onKeyUp(const PageEvent& e);
     void downloadRecording();
     void keepRecordedText();
+    void keepSession();
     void presentIfDue();
     void present(bool pictureChanged);
 

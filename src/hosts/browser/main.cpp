@@ -4,19 +4,24 @@
 #include <emscripten.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "hosts/browser/browser_host.h"
+#include "hosts/browser/continue_session.h"
 #include "hosts/browser/script_run.h"
 #include "hosts/common/guarded_run.h"
 #include "hosts/common/key_names.h"
 #include "hosts/common/keys.h"
 #include "hosts/common/pacing.h"
+#include "hosts/headless/script.h"
 #include "platform/data_files.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -28,6 +33,8 @@
 #include "world/mission_data.h"
 
 namespace {
+
+constexpr const char* kContinueFile = "/continue.script";
 
 struct PageOptions {
     std::string scriptPath;
@@ -73,6 +80,27 @@ int runScript(const PageOptions& options) {
     return result.status;
 }
 
+// The session the page left to be continued (its "Continue" and "Load session"), replayed up to
+// its end before the page's host takes over; nothing when there is none, or it cannot be read.
+std::unique_ptr<hosts::ContinuingHost> continuingHost(hosts::BrowserHost& host) {
+    std::ifstream in(kContinueFile, std::ios::binary);
+    if (!in) return nullptr;
+    std::ostringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::remove(kContinueFile);
+    const std::string script = hosts::withoutQuit(text.str());
+    try {
+        auto continuing = std::make_unique<hosts::ContinuingHost>(script, host);
+        host.continueRecording(script);
+        return continuing;
+    } catch (const hosts::ScriptError& error) {
+        hosts::showPageState(
+            "note", "La sesión no se puede seguir · The session cannot be continued: " + error.message);
+        return nullptr;
+    }
+}
+
 // One run of the game, from the title to the end or an error; the report, or "" for a clean end.
 std::string playOnce(hosts::BrowserHost& host) {
     // The page's data are in its current folder: no other was searched.
@@ -91,7 +119,8 @@ void play(const PageOptions& options) {
         if (chdir(folder.c_str()) != 0) folder = "/";  // the game then reports the missing files
         platform::resetPlatform();
         hosts::BrowserHost host(options.fps);
-        platform::installHost(&host);
+        const std::unique_ptr<hosts::ContinuingHost> continuing = continuingHost(host);
+        platform::installHost(continuing ? static_cast<platform::Host*>(continuing.get()) : &host);
         hosts::showPageState("running", folder);
         try {
             const std::string report = playOnce(host);

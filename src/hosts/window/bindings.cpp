@@ -2,6 +2,7 @@
 
 #include "hosts/common/key_names.h"
 #include "hosts/common/keys.h"
+#include "hosts/common/printable.h"
 #include "platform/letters.h"
 
 namespace hosts {
@@ -71,6 +72,20 @@ void controlChanged(GamepadInput& input, const GamepadLayout& layout,
     }
 }
 
+// The keys the battle keeps for what they do: bound to an action, they would stop doing it.
+struct KeptKey {
+    int makeCode;
+    const char* does;
+};
+constexpr KeptKey kKeptKeys[] = {
+    {0x19, "pauses the battle"}, {0x3B, "shows the help"}, {0x01, "gives the battle up"}};
+
+const KeptKey* keptKey(int makeCode) {
+    for (const KeptKey& key : kKeptKeys)
+        if (key.makeCode == makeCode) return &key;
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- key remapping --------------------------------------------------------------------------
@@ -83,8 +98,8 @@ KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, std::span<const Bat
     std::map<std::string_view, int> bound;  // action -> its line
     for (const Binding& binding : bindings) {
         const auto warn = [&](const std::string& what) {
-            warnings.push_back(fileName + ":" + std::to_string(binding.line) + ": " + what +
-                               "; the default is used");
+            warnings.push_back(printable(fileName + ":" + std::to_string(binding.line) + ": " + what +
+                                         "; the default is used"));
         };
         const BattleAction* action = nullptr;
         for (const BattleAction& a : actions) {
@@ -101,6 +116,10 @@ KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, std::span<const Bat
         const int usage = resolve(binding.value);
         if (usage <= 0 || usage >= static_cast<int>(remap.actsAs.size()) || set1MakeCode(usage) == 0) {
             warn("no key \"" + binding.value + "\" the game can use");
+            continue;
+        }
+        if (const KeptKey* kept = keptKey(set1MakeCode(usage))) {
+            warn("\"" + binding.value + "\" " + kept->does + " and keeps that");
             continue;
         }
         if (placeOf.count(usage) != 0) {
@@ -163,8 +182,8 @@ GamepadLayout buildGamepadLayout(const std::vector<Binding>& bindings, const std
     GamepadLayout layout = defaultGamepadLayout();
     for (const Binding& binding : bindings) {
         const auto warn = [&](const std::string& what) {
-            warnings.push_back(fileName + ":" + std::to_string(binding.line) + ": " + what +
-                               "; the default is used");
+            warnings.push_back(printable(fileName + ":" + std::to_string(binding.line) + ": " + what +
+                                         "; the default is used"));
         };
         const int control = controlByName(binding.name);
         if (control < 0) {

@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         platform::installHost(&host);
         const int status = runGame(host, data);
         platform::installHost(nullptr);
-        return status;
+        // A recording asked for and lost (a full disk) is no clean end, whatever the game did.
+        return status == 0 && !host.finishRecording() ? 1 : status;
     } catch (const platform::ProgramExit& exit) {
         // Closed while the error report was on screen.
         platform::installHost(nullptr);

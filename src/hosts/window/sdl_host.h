@@ -35,7 +35,9 @@ public:
     void startTone(float frequency, double seconds) override;
 
     // The program ended on its own (or with an error) after the last poll: ends the recording.
-    void finishRecording();
+    // False when a recording was asked for and could not be written (whole): the program then
+    // ends with a status that says so.
+    bool finishRecording();
     // Shows a run-time error report on the text screen until the player presses a key or closes
     // the window; the player may have started the game from an icon and see no terminal.
     void showErrorReport(const std::string& report);

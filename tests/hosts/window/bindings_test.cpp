@@ -14,9 +14,9 @@ using namespace hosts;
 
 // SDL's names of the keys these tests bind.
 int fakeResolve(const std::string& name) {
-    static const std::map<std::string, int> names = {{"A", 4},           {"C", 6},         {"W", 26},
-                                                     {"Z", 29},          {"Space", 44},    {"Up", 82},
-                                                     {"Left Ctrl", 224}, {"Caps Lock", 57}};
+    static const std::map<std::string, int> names = {
+        {"A", 4},           {"C", 6},          {"W", 26}, {"Z", 29},  {"Space", 44}, {"Up", 82},
+        {"Left Ctrl", 224}, {"Caps Lock", 57}, {"P", 19}, {"F1", 58}, {"Escape", 41}};
     auto found = names.find(name);
     return found == names.end() ? 0 : found->second;
 }
@@ -53,8 +53,17 @@ TEST(KeyRemap, ABoundKeyActsAsTheActionsOwnKeyWhichKeepsWorking) {
 }
 
 TEST(KeyRemap, BindingsThatCannotBeUsedAreWarningsWithTheirLines) {
-    const std::vector<Binding> bindings = {{"turn-left", "A", 3}, {"turn-left", "W", 4}, {"fire", "A", 5},
-                                           {"jump", "W", 6},      {"fire", "Nope", 7},   {"sight-up", "", 8}};
+    const std::vector<Binding> bindings = {{"turn-left", "A", 3},
+                                           {"turn-left", "W", 4},
+                                           {"fire", "A", 5},
+                                           {"jump", "W", 6},
+                                           {"fire", "Nope", 7},
+                                           {"sight-up", "", 8},
+                                           // Pause, help and giving up keep their keys.
+                                           {"sight-down", "P", 9},
+                                           {"sight-left", "F1", 10},
+                                           {"fire", "Escape", 11},
+                                           {"sight-right", "\x1b[2J", 12}};
     std::vector<std::string> warnings;
     const KeyRemap remap =
         buildKeyRemap(bindings, battleActionsOf(bridge::kControlKeys), fakeResolve, "m.ini", warnings);
@@ -64,10 +73,15 @@ TEST(KeyRemap, BindingsThatCannotBeUsedAreWarningsWithTheirLines) {
         "m.ini:6: no battle key \"jump\"; the default is used",
         "m.ini:7: no key \"Nope\" the game can use; the default is used",
         "m.ini:8: no key \"\" the game can use; the default is used",
+        "m.ini:9: \"P\" pauses the battle and keeps that; the default is used",
+        "m.ini:10: \"F1\" shows the help and keeps that; the default is used",
+        "m.ini:11: \"Escape\" gives the battle up and keeps that; the default is used",
+        "m.ini:12: no key \"\\x1b[2J\" the game can use; the default is used",
     };
     EXPECT_EQ(warnings, expected);
     EXPECT_EQ(actingUsage(remap, kA), kZ);
     EXPECT_EQ(actingUsage(remap, kSpace), kSpace);
+    for (const int kept : {19, 58, 41}) EXPECT_EQ(actingUsage(remap, kept), kept);
 }
 
 TEST(KeyRemap, AKeyInAnotherPlaceGivesThatPlacesTextAndScanCode) {

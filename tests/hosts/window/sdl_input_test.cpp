@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +141,43 @@ TEST_F(SdlInput, AVirtualControllerIsTheKeysItStandsForAndIsRecordedAsThem) {
         EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
     }
     EXPECT_EQ(script.find("not replayable"), std::string::npos) << script;
+}
+
+// A recording cut short by a full disk (a size limit here) is reported as lost, and the part
+// written until then is kept beside the name asked for, which is left alone.
+TEST_F(SdlInput, ARecordingThatCannotBeWrittenIsLostAndItsPartKept) {
+    testsupport::TempDirectory dir;
+    dir.write("session.txt", "an older session");
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        WindowOptions options;
+        options.scale = 1;
+        options.recordPath = (dir.path() / "session.txt").string();
+        options.recordOverwrite = true;
+        open(options);
+        const rlimit size{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &size);
+        for (int i = 0; i < 400; ++i) {
+            pushKey(SDL_SCANCODE_Z, i % 2 == 0);
+            poll();
+        }
+        const bool written = host_->finishRecording();
+        host_.reset();
+        _exit(written ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the recording was not reported lost";
+    EXPECT_EQ(testsupport::readFile(dir.path() / "session.txt"), "an older session");
+    const std::string part = testsupport::readFile(dir.path() / "session.txt.part");
+    EXPECT_GT(part.size(), 0u);
+    EXPECT_LE(part.size(), 1024u);
+    EXPECT_TRUE(part.starts_with("# ")) << part;  // the recording as far as it went
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2) << "no temporary file is left";
 }
 
 TEST_F(SdlInput, AKeyBoundByTheSettingsIsTheActionsKeyAsBoundAndItselfAsItIs) {

@@ -39,6 +39,18 @@ TEST(WindowExecutable, EndsWithAStatusAndAMessageBeforeAnyWindow) {
     }
     EXPECT_EQ(runWindow("--fps 30", errors), 1);
     EXPECT_NE(errors.find("marvolantica: cannot start SDL video"), std::string::npos) << errors;
+    // Left to choose, SDL would settle for a driver that shows nothing and the game would run
+    // unseen; the program says what to do instead and ends. (Where SDL could reach a screen
+    // without a display server, it would open one: not tried there.)
+    if (!std::filesystem::exists("/dev/dri")) {
+        const int status = testsupport::shellStatus(
+            "env -u DISPLAY -u WAYLAND_DISPLAY " +
+            testsupport::hermeticCommand("marvolantica", "", "SDL_VIDEODRIVER=") + " 2>window-errors.txt");
+        errors = testsupport::readFile("window-errors.txt");
+        EXPECT_EQ(status, 1) << errors;
+        EXPECT_NE(errors.find("marvolantica: no display to open the window on"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("marvolantica-headless"), std::string::npos) << errors;
+    }
     // Where the recording cannot go is found at the start: a folder that is not there, a folder
     // or a named pipe given as the file.
     EXPECT_EQ(runWindow("--record /nonexistent/folder/session.txt", errors), 2);

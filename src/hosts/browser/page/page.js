@@ -167,6 +167,8 @@
     if (started) return;
     started = true;
     $('start').hidden = true;
+    // Playing on instead of continuing: this session is the one kept from now on.
+    if (!$('resume').hidden) { $('resume').hidden = true; saving = true; }
   }
 
   function modifiersOf(e) {
@@ -556,6 +558,41 @@
     useDataFiles([...e.dataTransfer.files]).catch((err) => say(String(err), true));
   });
 
+  // ---- continue where you left off --------------------------------------------------------------
+
+  // The session is kept in the browser's storage as it goes, as the recorder's script (asked of
+  // the game once a second), so that after a reload or a crash the page offers to continue it.
+  // The game replays it at full speed and hands over at the poll where it ends. Sessions on the
+  // player's own data are not kept: those files are gone after a reload.
+  let saving = false, sessionDue = false;
+  const kSession = 'session';
+  setInterval(() => { if (saving && playing && dataFolder === '/game') sessionDue = true; }, 1000);
+  function sessionWanted() {
+    const due = sessionDue;
+    sessionDue = false;
+    return due;
+  }
+  const worthContinuing = (text) => /^(key|down) /m.test(text || '');
+  function keepSession(text) { if (worthContinuing(text)) store.set(kSession, text); }
+
+  function continueSession(text) {
+    Module.FS.writeFile('/continue.script', text);
+    $('resume').hidden = true;
+    saving = true;
+    sent();
+    events.push({ kind: EVENT.restart, text: '/game' });
+    canvas.focus();
+  }
+  $('continue').addEventListener('click', () => continueSession(store.get(kSession)));
+  $('load-session').addEventListener('click', () => $('session-file').click());
+  $('session-file').addEventListener('change', async (e) => {
+    const file = e.target.files[0];
+    e.target.value = '';
+    if (!file) return;
+    say('Sesión · Session: ' + file.name);
+    continueSession(await file.text());
+  });
+
   // ---- what the game tells the page -------------------------------------------------------------
 
   function showState(state, message) {
@@ -566,6 +603,9 @@
       updateCue();
       return;
     }
+    if (state === 'note') { say(message, true); return; }
+    // The game came to its end: nothing is left to continue.
+    if (state === 'ended') store.set(kSession, '');
     if (state === 'script-done') { scriptDone(message); return; }
     $('notice-text').textContent = state === 'error'
       ? message + '\n\nEl juego se detuvo con un error. · The game stopped with an error.'
@@ -634,9 +674,23 @@
     const fpsValid = fps !== null && /^[0-9]+$/.test(fps) && Number(fps) >= 1 && Number(fps) <= 240;
     if (fps !== null && !fpsValid) say('fps: 1–240; 24 it is');
     playing = true;
+    if (worthContinuing(store.get(kSession))) $('resume').hidden = false;
+    else saving = true;
     Module.callMain(fpsValid ? ['--fps', String(Number(fps))] : []);
     canvas.focus();
     updateCue();
+  }
+
+  // Served, the page installs as an app and its service worker keeps the whole site for the next
+  // visit without network. Opened from disk (file://) it needs neither, and could fetch neither.
+  if (/^https?:$/.test(location.protocol)) {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.appendChild(manifest);
+    if ('serviceWorker' in navigator && !window.marvolanticaScript) {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no copy for offline play: ' + e.message));
+    }
   }
 
   window.Module = {
@@ -646,7 +700,7 @@
     onRuntimeInitialized: () => { start().catch((e) => showState('error', String(e))); },
     page: {
       takeEvent: () => events.shift(),
-      outputSize, present, showState, queueSamples,
+      outputSize, present, showState, queueSamples, sessionWanted, keepSession,
       audioRate: () => (audio && audio.state !== 'closed' ? audio.sampleRate : 0),
       downloadText: (name, text) => { download(name, new Blob([text], { type: 'text/plain' })); say('Sesión guardada · Session saved: ' + name); },
       // For tests and measurements: when the first picture came, and the picture on display.
