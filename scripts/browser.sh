@@ -15,8 +15,8 @@ jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
 # The glyph converter runs at build time, so it is built for this machine first, where the
 # browser preset looks for it.
-cmake -S src/hosts/browser/host_tools -B build-browser/host-tools -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-browser/host-tools -j"$jobs" >/dev/null
+cmake -S src/hosts/browser/build_machine_tools -B build-browser/build-machine-tools -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-browser/build-machine-tools -j"$jobs" >/dev/null
 
 # So does the icon tool, which draws the page's icons with the game's own code.
 cmake -S . -B build-browser/native -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVOLANTICA_WINDOW=OFF \

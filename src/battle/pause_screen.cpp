@@ -12,8 +12,8 @@ void showPause(platform::Language language) {
     platform::setGraphicsMode(0, 0);
     platform::drawBox(kPauseBox.x1, kPauseBox.y1, kPauseBox.x2, kPauseBox.y2, 12);
     platform::locate(kPauseRow, kPauseColumn);
-    platform::printText(platform::gameTexts(language).pause,
-                        true);  // in whatever colour the frame left current
+    // In whatever colour the frame left current.
+    platform::printText(platform::gameTexts(language).pause, true);
     while (platform::readKey().empty()) {
     }
     platform::setGraphicsMode(1, 0);

@@ -48,6 +48,8 @@ constexpr GameTexts kSpanish = {
     .creditsRole = "Diseño y Programación",
     .creditsAuthor = "Equipo Marvolantica",
     .creditsMaker = "Astillero Marvolantica, 2026",
+    .endPrompt = "Pulse una tecla para terminar.",
+    .restartPrompt = "Pulse una tecla para empezar de nuevo.",
 };
 
 // Each label holds its key letter; where the word does not start with it, the letters before
@@ -91,6 +93,8 @@ constexpr GameTexts kEnglish = {
     .creditsRole = "Design and Programming",
     .creditsAuthor = "The Marvolantica Team",
     .creditsMaker = "Marvolantica Shipyard, 2026",
+    .endPrompt = "Press a key to end.",
+    .restartPrompt = "Press a key to start again.",
 };
 
 }  // namespace

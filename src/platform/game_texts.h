@@ -55,6 +55,10 @@ struct GameTexts {
 
     // The credits.
     std::string_view creditsTitle, creditsRole, creditsAuthor, creditsMaker;
+
+    // Under a run-time error's report, from the first column: the window ends on a key, the
+    // page starts the game again.
+    std::string_view endPrompt, restartPrompt;
 };
 
 const GameTexts& gameTexts(Language language);

@@ -15,7 +15,7 @@ namespace {
 class NullHost : public Host {
 public:
     void poll() override {}
-    void frameShown() override {}
+    void frameFinished() override {}
     double now() override { return now_; }
     void sleepUntil(double time) override {
         if (time > now_) now_ = time;

@@ -12,7 +12,7 @@ public:
     // when it changed, pace loops that only poll. May throw ProgramExit (window closed, script done).
     virtual void poll() = 0;
     // Called after copyPage wrote onto the visible page: one finished frame; pace and present.
-    virtual void frameShown() = 0;
+    virtual void frameFinished() = 0;
     // Monotonic seconds (virtual on the headless host) and a wait until such a time.
     virtual double now() = 0;
     virtual void sleepUntil(double time) = 0;

@@ -160,7 +160,7 @@ void copyPage(int from, int to) {
     checkPage(to);
     if (from != to) g.pages[static_cast<std::size_t>(to)] = g.pages[static_cast<std::size_t>(from)];
     changed();
-    if (g.mode == ScreenMode::Graphics && to == g.visiblePage) host().frameShown();
+    if (g.mode == ScreenMode::Graphics && to == g.visiblePage) host().frameFinished();
 }
 
 void setColour(int foreground) {

@@ -264,6 +264,41 @@ describe('real input through the page', () => {
       await page.close();
     });
 
+  test('?lang=en and the language switch: the game in English, remembered, and saved sessions say so',
+    { timeout: 120000 }, async () => {
+      const problems = [];
+      const page = await openPage(chromium.browser, problems);
+      const english = nativePicture('lang en\nwait 5\nkey x\nwait 5');
+      const spanish = nativePicture('wait 5\nkey x\nwait 5');
+      const menuAfterLoad = async (expected, what) => {
+        await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+        await page.click('#screen');
+        await page.keyboard.press('x');
+        await waitForPicture(page, expected, what);
+      };
+      await page.goto(served.url + '?lang=en');
+      await menuAfterLoad(english, 'the English menu for ?lang=en');
+      await page.evaluate(() => { Module.page.downloadText = (name, text) => { window.recorded = text; }; });
+      await page.click('#record');
+      await page.waitForFunction(() => window.recorded, { timeout: 10000 });
+      const recording = await page.evaluate(() => window.recorded);
+      assert.equal(recording.split('\n').find((l) => l && !l.startsWith('#')), 'lang en', recording);
+
+      // ?lang is for one visit; the switch is remembered.
+      await page.goto(served.url);
+      await menuAfterLoad(spanish, 'the Spanish menu without ?lang');
+      assert.equal(await page.$eval('#language', (b) => b.textContent), 'English');
+      await Promise.all([page.waitForNavigation(), page.click('#language')]);
+      await menuAfterLoad(english, 'the English menu after the switch');
+      await page.goto(served.url);
+      await menuAfterLoad(english, 'the English menu, remembered');
+      assert.equal(await page.$eval('#language', (b) => b.textContent), 'Español');
+      await Promise.all([page.waitForNavigation(), page.click('#language')]);
+      await menuAfterLoad(spanish, 'the Spanish menu after switching back');
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+
   test('the page opened straight from disk plays too', { timeout: 60000 }, async () => {
     const problems = [];
     const page = await openPage(chromium.browser, problems);

@@ -16,7 +16,7 @@ namespace {
 class ClockHost : public platform::Host {
 public:
     void poll() override {}
-    void frameShown() override {}
+    void frameFinished() override {}
     double now() override { return now_; }
     void sleepUntil(double t) override {
         if (t > now_) now_ = t;

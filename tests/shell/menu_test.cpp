@@ -18,8 +18,10 @@ using world::BattleSettings;
 
 // What each battle was handed.
 std::vector<BattleSettings> battlesPlayed;
-void recordBattle(const BattleSettings& settings, platform::Language) {
+platform::Language battleLanguage = platform::Language::Spanish;
+void recordBattle(const BattleSettings& settings, platform::Language language) {
     battlesPlayed.push_back(settings);
+    battleLanguage = language;
     // A battle leaves the graphics screen set; the menu must rebuild itself from that.
     platform::setGraphicsMode(1, 0);
 }
@@ -37,9 +39,12 @@ protected:
         std::string script;
         for (const std::string& k : keys) script += "key " + k + "\nwait 1\n";
         useScript(script);
-        EXPECT_THROW(shell::runMenu(recordBattle, platform::Language::Spanish), platform::ProgramExit);
+        EXPECT_THROW(shell::runMenu(recordBattle, language), platform::ProgramExit);
     }
+    platform::Language language = platform::Language::Spanish;
 };
+
+constexpr platform::Language kLanguages[] = {platform::Language::Spanish, platform::Language::English};
 
 const platform::TextCell& cell(int row, int column) {
     return platform::textOnDisplay()[static_cast<std::size_t>((row - 1) * platform::kTextColumns + column -
@@ -69,8 +74,10 @@ std::string rowText(int row, int column, int length) {
 
 // A freshly built menu showing the given selection, as a reference picture: the option rows
 // drawn into the empty box.
-platform::TextCells freshMenu(int mission, int scenario, int sun, int hull, int ammo) {
+platform::TextCells freshMenu(int mission, int scenario, int sun, int hull, int ammo,
+                              platform::Language language = platform::Language::Spanish) {
     shell::MenuState menu;
+    menu.language = language;
     shell::buildMenuScreen(menu);
     for (int row = 10; row <= 14; ++row) {
         platform::locate(row, 11);
@@ -229,18 +236,24 @@ TEST_F(MenuTest, EveryStepLeavesAFreshScreenAndWrapsAround) {
         int field;  // 0 mission, 1 scenario, 2 sun, 3 hull, 4 ammo
     };
     const Option options[] = {{"m", 6, 1, 0}, {"e", 4, 2, 1}, {"p", 8, 1, 2}, {"c", 4, 2, 3}, {"u", 4, 2, 4}};
-    for (const Option& o : options) {
-        std::vector<std::string> keys;
-        for (int press = 1; press <= o.count; ++press) {
-            keys.push_back(o.key);
-            runMenuWith(keys);
-            const platform::TextCells shown = platform::textOnDisplay();
-            int index[5] = {1, 2, 1, 2, 2};
-            index[o.field] = (o.start - 1 + press) % o.count + 1;
-            const platform::TextCells expected = freshMenu(index[0], index[1], index[2], index[3], index[4]);
-            EXPECT_EQ(difference(shown, expected), "") << "key " << o.key << " pressed " << press << " times";
+    for (platform::Language each : kLanguages) {
+        language = each;
+        for (const Option& o : options) {
+            std::vector<std::string> keys;
+            for (int press = 1; press <= o.count; ++press) {
+                keys.push_back(o.key);
+                runMenuWith(keys);
+                const platform::TextCells shown = platform::textOnDisplay();
+                int index[5] = {1, 2, 1, 2, 2};
+                index[o.field] = (o.start - 1 + press) % o.count + 1;
+                const platform::TextCells expected =
+                    freshMenu(index[0], index[1], index[2], index[3], index[4], language);
+                EXPECT_EQ(difference(shown, expected), "") << platform::languageCode(language) << ": key "
+                                                           << o.key << " pressed " << press << " times";
+            }
         }
     }
+    language = platform::Language::Spanish;
     // Full turns bring back the defaults.
     runMenuWith({"m", "m", "m", "m", "m", "m"});
     EXPECT_EQ(rowText(10, 21, 8), "Defensa ");
@@ -271,17 +284,22 @@ TEST_F(MenuTest, AcceptHandsTheChosenSettingsToTheBattle) {
         {{"u", "u"}, "Defensa", 2, 45, 400, 5000},
         {{"u", "u", "u"}, "Defensa", 2, 45, 400, 10000},  // the first entry is the largest
     };
+    // The battle gets the same settings whatever language the menu shows.
     for (const Case& c : cases) {
-        std::vector<std::string> keys = c.keys;
-        keys.push_back("A");
-        runMenuWith(keys);
-        ASSERT_EQ(battlesPlayed.size(), 1u);
-        const BattleSettings& s = battlesPlayed[0];
-        EXPECT_EQ(s.missionName, c.mission);
-        EXPECT_EQ(s.scenarioIndex, c.scenario);
-        EXPECT_EQ(s.sunBearing, c.sun);
-        EXPECT_EQ(s.hullStrength, c.hull);
-        EXPECT_EQ(s.ammunition, c.ammo);
+        for (platform::Language each : kLanguages) {
+            language = each;
+            std::vector<std::string> keys = c.keys;
+            keys.push_back("A");
+            runMenuWith(keys);
+            ASSERT_EQ(battlesPlayed.size(), 1u);
+            const BattleSettings& s = battlesPlayed[0];
+            EXPECT_EQ(s.missionName, c.mission);
+            EXPECT_EQ(s.scenarioIndex, c.scenario);
+            EXPECT_EQ(s.sunBearing, c.sun);
+            EXPECT_EQ(s.hullStrength, c.hull);
+            EXPECT_EQ(s.ammunition, c.ammo);
+            EXPECT_EQ(battleLanguage, language);
+        }
     }
 }
 
@@ -312,11 +330,18 @@ TEST_F(MenuTest, RandomKeyDrawsFiveNumbersInOrder) {
                 static_cast<int>(std::floor(static_cast<float>(count) * platform::randomUnit())) + 1);
     platform::resetRandom();
 
-    runMenuWith({"l"});
-    EXPECT_TRUE(battlesPlayed.empty());
-    const platform::TextCells shown = platform::textOnDisplay();
-    EXPECT_EQ(difference(shown, freshMenu(expected[1], expected[0], expected[2], expected[3], expected[4])),
-              "");
+    for (platform::Language each : kLanguages) {
+        language = each;
+        platform::resetRandom();
+        runMenuWith({"l"});
+        EXPECT_TRUE(battlesPlayed.empty());
+        const platform::TextCells shown = platform::textOnDisplay();
+        EXPECT_EQ(difference(shown, freshMenu(expected[1], expected[0], expected[2], expected[3], expected[4],
+                                              language)),
+                  "")
+            << platform::languageCode(language);
+    }
+    language = platform::Language::Spanish;
 
     platform::resetRandom();
     runMenuWith({"L", "l", "a"});

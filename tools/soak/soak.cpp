@@ -184,7 +184,7 @@ public:
         }
         ++pendingWaits_;
     }
-    void frameShown() override {
+    void frameFinished() override {
         ++stats.frames;
         now_ += 1.0 / 24.0;
     }

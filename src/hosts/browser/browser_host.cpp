@@ -75,9 +75,9 @@ struct BrowserHost::PageEvent {
     std::string label;  // the physical key (KeyboardEvent.code)
 };
 
-BrowserHost::BrowserHost(int fps) {
+BrowserHost::BrowserHost(int fps, platform::Language language) {
     pacing_.framePeriod = 1.0 / fps;
-    hosts::recordHeader(recording_);
+    hosts::recordHeader(recording_, language);
     keepRecordedText();
     recordedText_ += "# (In the browser edition: \"Save session\" ends it where it was saved.)\n";
     takeDisplay(presenting_);
@@ -148,7 +148,7 @@ void BrowserHost::poll() {
     inPoll_ = false;
 }
 
-void BrowserHost::frameShown() {
+void BrowserHost::frameFinished() {
     const double wake = hosts::paceFrame(pacing_, now());
     sleepWatching(wake);
     waitWhileHidden();

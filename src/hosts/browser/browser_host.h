@@ -26,10 +26,10 @@ struct RestartRequest {
 
 class BrowserHost : public platform::Host {
 public:
-    explicit BrowserHost(int fps);
+    BrowserHost(int fps, platform::Language language);
 
     void poll() override;
-    void frameShown() override;
+    void frameFinished() override;
     double now() override;
     void sleepUntil(double time) override;
     double secondsSinceMidnight() override;

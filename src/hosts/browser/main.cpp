@@ -1,6 +1,6 @@
 // marvolantica in a web page. The page calls main with either
 //   --script FILE [--clock SECONDS]   a headless script, as marvolantica-headless runs it, or
-//   [--fps N] [--data FOLDER]         the game, played on the page's canvas and keyboard.
+//   [--fps N] [--data FOLDER] [--lang en|es]   the game, played on the page's canvas and keyboard.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -41,6 +41,7 @@ struct PageOptions {
     double clockSeconds = 0;
     int fps = 24;
     std::string dataFolder = "/game";
+    platform::Language language = platform::Language::Spanish;
 };
 
 bool parseOptions(const std::vector<std::string>& args, PageOptions& options) {
@@ -55,6 +56,10 @@ bool parseOptions(const std::vector<std::string>& args, PageOptions& options) {
             } else if (option == "--clock") {
                 options.clockSeconds = std::stod(value, &used);
                 if (used != value.size() || !(options.clockSeconds >= 0)) return false;
+            } else if (option == "--lang") {
+                const auto language = platform::languageFromCode(value);
+                if (!language) return false;
+                options.language = *language;
             } else if (option == "--fps") {
                 options.fps = std::stoi(value, &used);
                 if (used != value.size() || options.fps < hosts::kMinFps || options.fps > hosts::kMaxFps)
@@ -72,8 +77,9 @@ bool parseOptions(const std::vector<std::string>& args, PageOptions& options) {
 }
 
 int runScript(const PageOptions& options) {
-    const hosts::ScriptRunResult result = hosts::runScriptInPage(
-        options.scriptPath, options.clockSeconds, [] { shell::runProgram(platform::Language::Spanish); });
+    const hosts::ScriptRunResult result =
+        hosts::runScriptInPage(options.scriptPath, options.clockSeconds,
+                               [](platform::Language language) { shell::runProgram(language); });
     std::string message = std::to_string(result.status) + "\n" + result.message;
     for (const std::string& output : result.outputs) message += "\n" + output;
     hosts::showPageState("script-done", message);
@@ -82,7 +88,8 @@ int runScript(const PageOptions& options) {
 
 // The session the page left to be continued (its "Continue" and "Load session"), replayed up to
 // its end before the page's host takes over; nothing when there is none, or it cannot be read.
-std::unique_ptr<hosts::ContinuingHost> continuingHost(hosts::BrowserHost& host) {
+std::unique_ptr<hosts::ContinuingHost> continuingHost(hosts::BrowserHost& host,
+                                                      platform::Language& language) {
     std::ifstream in(kContinueFile, std::ios::binary);
     if (!in) return nullptr;
     std::ostringstream text;
@@ -91,6 +98,9 @@ std::unique_ptr<hosts::ContinuingHost> continuingHost(hosts::BrowserHost& host) 
     std::remove(kContinueFile);
     const std::string script = hosts::withoutQuit(text.str());
     try {
+        // A session goes on in the language it was played in.
+        std::vector<hosts::ScriptCommand> commands = hosts::parseScript(script);
+        if (const auto played = hosts::takeLeadingLanguage(commands)) language = *played;
         auto continuing = std::make_unique<hosts::ContinuingHost>(script, host);
         host.continueRecording(script);
         return continuing;
@@ -102,11 +112,11 @@ std::unique_ptr<hosts::ContinuingHost> continuingHost(hosts::BrowserHost& host) 
 }
 
 // One run of the game, from the title to the end or an error; the report, or "" for a clean end.
-std::string playOnce(hosts::BrowserHost& host) {
+std::string playOnce(hosts::BrowserHost& host, platform::Language language) {
     // The page's data are in its current folder: no other was searched.
     const hosts::DataSearch data{{}, ""};
     const hosts::RunEnd end =
-        hosts::runGuarded([] { shell::runProgram(platform::Language::Spanish); }, data, "marvolantica");
+        hosts::runGuarded([language] { shell::runProgram(language); }, data, "marvolantica");
     host.finishRecording();
     return end.report;
 }
@@ -118,16 +128,17 @@ void play(const PageOptions& options) {
     for (;;) {
         if (chdir(folder.c_str()) != 0) folder = "/";  // the game then reports the missing files
         platform::resetPlatform();
-        hosts::BrowserHost host(options.fps);
-        const std::unique_ptr<hosts::ContinuingHost> continuing = continuingHost(host);
+        platform::Language language = options.language;
+        hosts::BrowserHost host(options.fps, language);
+        const std::unique_ptr<hosts::ContinuingHost> continuing = continuingHost(host, language);
         platform::installHost(continuing ? static_cast<platform::Host*>(continuing.get()) : &host);
         hosts::showPageState("running", folder);
         try {
-            const std::string report = playOnce(host);
+            const std::string report = playOnce(host, language);
             if (report.empty()) {
                 hosts::showPageState("ended", "");
             } else {
-                host.showReport(report, "Pulse una tecla para empezar de nuevo.");
+                host.showReport(report, std::string(platform::gameTexts(language).restartPrompt));
                 hosts::showPageState("error", report);
             }
             folder = host.waitForRestart(folder);

@@ -35,7 +35,8 @@ private:
 
 }  // namespace
 
-ScriptRunResult runScriptInPage(const std::string& scriptPath, double clockSeconds, void (*runProgram)()) {
+ScriptRunResult runScriptInPage(const std::string& scriptPath, double clockSeconds,
+                                void (*runProgram)(platform::Language)) {
     ScriptRunResult result;
     // The page's data are in its current folder: no other was searched.
     const DataSearch data{{}, ""};
@@ -56,13 +57,15 @@ ScriptRunResult runScriptInPage(const std::string& scriptPath, double clockSecon
                         command.kind == ScriptCommand::Kind::Text)
                         result.outputs.push_back(command.argument);
                 }
+                const platform::Language language =
+                    takeLeadingLanguage(commands).value_or(platform::Language::Spanish);
                 HeadlessHost headless(std::move(commands), clockSeconds);
                 YieldingHeadlessHost host(headless);
                 platform::resetPlatform();
                 // A script says the player left the game only where the window paused for it.
                 platform::setPauseOnFocusLoss(true);
                 const InstalledHost installed(host);
-                runProgram();
+                runProgram(language);
             },
             data, "marvolantica-headless");
         if (result.status == 0) {

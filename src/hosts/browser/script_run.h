@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_texts.h"
+
 namespace hosts {
 
 struct ScriptRunResult {
@@ -14,7 +16,8 @@ struct ScriptRunResult {
 };
 
 // As `marvolantica-headless --script FILE --clock SECONDS` in the current folder; `runProgram`
-// is the game (shell::runProgram, which a host does not see).
-ScriptRunResult runScriptInPage(const std::string& scriptPath, double clockSeconds, void (*runProgram)());
+// is the game (shell::runProgram, which a host does not see), in the script's language.
+ScriptRunResult runScriptInPage(const std::string& scriptPath, double clockSeconds,
+                                void (*runProgram)(platform::Language));
 
 }  // namespace hosts

@@ -10,7 +10,7 @@ class ForwardingHost : public platform::Host {
 public:
     explicit ForwardingHost(platform::Host& inner) : inner_(inner) {}
     void poll() override { inner_.poll(); }
-    void frameShown() override { inner_.frameShown(); }
+    void frameFinished() override { inner_.frameFinished(); }
     double now() override { return inner_.now(); }
     void sleepUntil(double time) override { inner_.sleepUntil(time); }
     double secondsSinceMidnight() override { return inner_.secondsSinceMidnight(); }

@@ -1,65 +1,17 @@
 #include "hosts/common/png_writer.h"
 
-#include <png.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "hosts/common/atomic_file.h"
-#include "platform/palette.h"
 
 namespace hosts {
 
-namespace {
-
-// One picture through libpng; `rows` gives each row's bytes. libpng reports failure by longjmp,
-// so nothing with a destructor lives in this frame.
-bool encode(std::FILE* file, int width, int height, int colourType,
-            const std::function<const std::uint8_t*(int)>& rows, std::string& error) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr) {
-        png_destroy_write_struct(&png, &info);
-        error = "out of memory";
-        return false;
-    }
-    errno = 0;
-    if (setjmp(png_jmpbuf(png))) {
-        // A write that failed left its reason ("No space left on device", "File too large").
-        const int code = errno;
-        png_destroy_write_struct(&png, &info);
-        error = code != 0 ? std::strerror(code) : "could not write the PNG";
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (colourType == PNG_COLOR_TYPE_PALETTE) {
-        png_color colours[16];
-        for (std::size_t i = 0; i < 16; ++i) {
-            colours[i].red = static_cast<png_byte>(platform::kPalette[i] >> 16);
-            colours[i].green = static_cast<png_byte>(platform::kPalette[i] >> 8);
-            colours[i].blue = static_cast<png_byte>(platform::kPalette[i]);
-        }
-        png_set_PLTE(png, info, colours, 16);
-    }
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, rows(y));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-}  // namespace
-
 bool writeIndexedPng(std::FILE* file, int width, int height, const IndexedRows& rows, std::string& error) {
-    return encode(file, width, height, PNG_COLOR_TYPE_PALETTE, rows, error);
+    return encodePng(file, width, height, true, rows, error);
 }
 
 bool writeRgbPng(std::FILE* file, int width, int height, const std::uint8_t* rgb, std::string& error) {
     const auto stride = static_cast<std::size_t>(width) * 3;
-    return encode(
-        file, width, height, PNG_COLOR_TYPE_RGB,
+    return encodePng(
+        file, width, height, false,
         [rgb, stride](int y) { return rgb + static_cast<std::size_t>(y) * stride; }, error);
 }
 

@@ -36,9 +36,10 @@ std::string secondsText(double seconds) {
 
 }  // namespace
 
-void recordHeader(SessionRecording& r) {
+void recordHeader(SessionRecording& r, platform::Language language) {
     r.output += "# Marvolantica session recorded in the window.\n";
     r.output += "# Replay: marvolantica-headless --script THIS_FILE\n";
+    r.output += "lang " + std::string(platform::languageCode(language)) + "\n";
 }
 
 void recordPollStart(SessionRecording& r) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_texts.h"
+
 namespace hosts {
 
 struct SessionRecording {
@@ -23,8 +25,9 @@ struct SessionRecording {
     bool ended = false;
 };
 
-// The comment lines a recorded script starts with.
-void recordHeader(SessionRecording& recording);
+// The comment lines a recorded script starts with, and the language the session is played in,
+// so that it replays in that language.
+void recordHeader(SessionRecording& recording, platform::Language language);
 // A keyboard poll begins; the previous poll's lines are final now.
 void recordPollStart(SessionRecording& recording);
 // A command (or # comment) for the poll in progress, e.g. "down a".

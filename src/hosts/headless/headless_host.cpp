@@ -42,6 +42,8 @@ void HeadlessHost::poll() {
 void HeadlessHost::runCommands() {
     while (std::optional<ScriptCommand> next = script_()) {
         const ScriptCommand& command = *next;
+        const bool late = commandsRun_;
+        if (command.kind != ScriptCommand::Kind::Lang) commandsRun_ = true;
         switch (command.kind) {
             case ScriptCommand::Kind::Key:
             case ScriptCommand::Kind::Down: {
@@ -100,12 +102,19 @@ void HeadlessHost::runCommands() {
                 break;
             case ScriptCommand::Kind::Quit:
                 throw platform::ProgramExit{0};
+            case ScriptCommand::Kind::Lang:
+                // The program chose its language from the script's first lines before the game
+                // started; a later one would come too late.
+                if (late)
+                    throw ScriptError{"line " + std::to_string(command.line) +
+                                      ": lang comes before every other command"};
+                break;
         }
     }
     throw platform::ProgramExit{0};
 }
 
-void HeadlessHost::frameShown() { now_ += kFrameSeconds; }
+void HeadlessHost::frameFinished() { now_ += kFrameSeconds; }
 
 double HeadlessHost::now() { return now_; }
 

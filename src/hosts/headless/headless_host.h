@@ -17,7 +17,7 @@ public:
     // A script read as it runs, so its length costs no memory; `reader` outlives the host.
     explicit HeadlessHost(ScriptReader& reader, double clockSeconds = 0);
     void poll() override;
-    void frameShown() override;
+    void frameFinished() override;
     double now() override;
     void sleepUntil(double time) override;
     double secondsSinceMidnight() override;
@@ -30,6 +30,7 @@ private:
     std::function<std::optional<ScriptCommand>()> script_;  // the next command; nullopt at the end
     std::uint64_t waitLeft_ = 0;
     std::uint64_t polls_ = 0;
+    bool commandsRun_ = false;  // a command other than lang has run
     double clock_ = 0;
     double now_ = 0;
     std::vector<int> pendingBreaks_;  // break codes of `key` presses, delivered at the next poll

@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
                     status = 2;
                     return;
                 }
+                // A session recorded in a language replays in it, unless the command line says otherwise.
+                const std::optional<platform::Language> scriptLanguage = hosts::takeLeadingLanguage(*reader);
+                const std::optional<platform::Language> language =
+                    options->language ? options->language : scriptLanguage;
                 // Read as the game runs: a command's errors come when it is reached.
                 hosts::HeadlessHost host(*reader, options->clockSeconds);
                 platform::resetPlatform();
@@ -54,7 +58,7 @@ int main(int argc, char** argv) {
                 platform::setPauseOnFocusLoss(true);
                 data = hosts::useDataFolder(options->dataFolder);
                 const hosts::InstalledHost installed(host);
-                shell::runProgram(platform::Language::Spanish);
+                shell::runProgram(language.value_or(platform::Language::Spanish));
             },
             data, "marvolantica-headless");
         if (!end.message.empty()) std::cerr << end.message << "\n";

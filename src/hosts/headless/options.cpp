@@ -1,6 +1,7 @@
 #include "hosts/headless/options.h"
 
 #include "hosts/common/data_search.h"
+#include "hosts/common/language_option.h"
 #include "hosts/headless/script.h"
 
 namespace hosts {
@@ -23,6 +24,10 @@ const std::vector<Option<HeadlessOptions>>& headlessOptionTable() {
              o.dataFolder = v;
              return true;
          }},
+        {{kLanguageOption.name, kLanguageOption.argument, kLanguageOption.summary,
+          "Without it, the language of the script's `lang` command, else Spanish: a session replays in "
+          "the language it was recorded in"},
+         [](HeadlessOptions& o, const std::string& v) { return applyLanguage(o.language, v); }},
         {kHelpOption, [](HeadlessOptions& o, const std::string&) { return o.help = true; }},
         {kVersionOption, [](HeadlessOptions& o, const std::string&) { return o.version = true; }},
     };
@@ -32,8 +37,8 @@ const std::vector<Option<HeadlessOptions>>& headlessOptionTable() {
 ProgramDoc headlessProgramDoc() {
     return {"marvolantica-headless",
             "The game with no window and no sound, on a virtual clock, driven by a script of one command a "
-            "line (key, down, up, bound, focus, wait, shot, text, clock, quit); marvolantica --record writes "
-            "one.",
+            "line (key, down, up, bound, focus, wait, shot, text, clock, quit, lang); marvolantica --record "
+            "writes one.",
             {},
             optionDocs(headlessOptionTable()),
             "Exit status: 0 when the game or the script ends, 1 on a run-time error, 2 on a bad option or "

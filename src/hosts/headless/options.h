@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "hosts/common/option_table.h"
+#include "platform/game_texts.h"
 
 namespace hosts {
 
 struct HeadlessOptions {
     std::string scriptPath;
-    double clockSeconds = 0;                // what the first reseed of the random generator reads
-    std::optional<std::string> dataFolder;  // --data: the folder searched after the current one
+    double clockSeconds = 0;                     // what the first reseed of the random generator reads
+    std::optional<std::string> dataFolder;       // --data: the folder searched after the current one
+    std::optional<platform::Language> language;  // --lang; else the script's own, else Spanish
     bool help = false;
     bool version = false;
 };

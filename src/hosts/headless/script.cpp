@@ -113,6 +113,8 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::uint64_
         command.kind = Kind::Text;
     else if (name == "quit")
         command.kind = Kind::Quit;
+    else if (name == "lang")
+        command.kind = Kind::Lang;
     else if (name == "bound" || name == "focus")
         return parseTwoWordCommand(words, lineNumber);
     else
@@ -140,6 +142,12 @@ std::optional<ScriptCommand> parseScriptLine(std::string_view line, std::uint64_
             if (!parseClockSeconds(argument, command.number)) {
                 scriptError(lineNumber, "clock needs seconds, not " + printable(argument));
             }
+            break;
+        case Kind::Lang:
+            if (!platform::languageFromCode(argument)) {
+                scriptError(lineNumber, "lang needs en or es, not " + printable(argument));
+            }
+            command.argument = argument;
             break;
         default:
             command.argument = argument;
@@ -185,7 +193,8 @@ ScriptReader::ScriptReader(ScriptReader&& other) noexcept
       end_(other.end_),
       bytesRead_(other.bytesRead_),
       lineNumber_(other.lineNumber_),
-      atEnd_(other.atEnd_) {}
+      atEnd_(other.atEnd_),
+      peeked_(std::move(other.peeked_)) {}
 
 ScriptReader::~ScriptReader() {
     if (fd_ >= 0) ::close(fd_);
@@ -213,7 +222,34 @@ bool ScriptReader::fill() {
     }
 }
 
+const std::optional<ScriptCommand>& ScriptReader::peek() {
+    if (!peeked_) peeked_ = next();
+    return *peeked_;
+}
+
+std::optional<platform::Language> takeLeadingLanguage(ScriptReader& reader) {
+    std::optional<platform::Language> language;
+    while (reader.peek() && reader.peek()->kind == ScriptCommand::Kind::Lang) {
+        language = platform::languageFromCode(reader.next()->argument);
+    }
+    return language;
+}
+
+std::optional<platform::Language> takeLeadingLanguage(std::vector<ScriptCommand>& commands) {
+    std::optional<platform::Language> language;
+    std::size_t leading = 0;
+    for (; leading < commands.size() && commands[leading].kind == ScriptCommand::Kind::Lang; ++leading)
+        language = platform::languageFromCode(commands[leading].argument);
+    commands.erase(commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(leading));
+    return language;
+}
+
 std::optional<ScriptCommand> ScriptReader::next() {
+    if (peeked_) {
+        std::optional<ScriptCommand> command = std::move(*peeked_);
+        peeked_.reset();
+        return command;
+    }
     // The buffer holds a whole line of the longest allowed length and its line end, so a line
     // that does not fit is too long: the reader never holds more than that.
     static_assert(kMaxScriptLineBytes + 2 <= 65536);

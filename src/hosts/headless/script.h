@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/common/printable.h"  // the script's messages quote its text
+#include "platform/game_texts.h"
 
 namespace hosts {
 
@@ -25,10 +26,11 @@ struct ScriptCommand {
         Shot,
         Clock,
         Text,
-        Quit
+        Quit,
+        Lang
     };
     Kind kind = Kind::Quit;
-    std::string argument;  // key name or file name
+    std::string argument;  // key name, file name or language code
     double number = 0;     // wait count (0 to kMaxWait, so exact) or clock seconds
     std::uint64_t line = 0;
 };
@@ -42,10 +44,11 @@ constexpr std::uint64_t kMaxWait = 4'000'000'000;
 bool parseClockSeconds(std::string_view text, double& value);
 
 // Parses a script: one command a line; blank lines and lines starting with # are ignored.
-//   key K | down K | up K | wait N | shot FILE.png | clock S | text FILE.txt | quit
+//   key K | down K | up K | wait N | shot FILE.png | clock S | text FILE.txt | quit | lang en|es
 //   bound down K | bound up K: the key event on the line before is, as the player's key bindings
 //     read it (the battle's keys), a press or release of K (a recording of bound keys writes it)
 //   focus lost | focus back: the player left the game (the window lost the focus), or came back
+//   lang en | lang es: the language the session was played in; it comes before every other command
 // Throws ScriptError naming the line for an unknown command or key name, a bad number or a line
 // over kMaxScriptLineBytes.
 std::vector<ScriptCommand> parseScript(const std::string& scriptText);
@@ -68,6 +71,8 @@ public:
 
     // The next command; nullopt at the end of the script. Throws ScriptError.
     std::optional<ScriptCommand> next();
+    // The command next() gives next, left to it.
+    const std::optional<ScriptCommand>& peek();
     // Bytes taken from the file so far.
     std::uint64_t bytesRead() const { return bytesRead_; }
 
@@ -80,7 +85,14 @@ private:
     std::uint64_t bytesRead_ = 0;
     std::uint64_t lineNumber_ = 0;
     bool atEnd_ = false;
+    std::optional<std::optional<ScriptCommand>> peeked_;
 };
+
+// The language of the `lang` commands a script starts with (the last of them), taken from the
+// reader; nothing when it starts with none. Throws ScriptError.
+std::optional<platform::Language> takeLeadingLanguage(ScriptReader& reader);
+// The same for a script read whole: the leading `lang` commands are removed.
+std::optional<platform::Language> takeLeadingLanguage(std::vector<ScriptCommand>& commands);
 
 struct ScriptError {
     std::string message;  // "line 3: unknown key name FOO"

@@ -16,6 +16,7 @@
 #include "hosts/window/sdl_host.h"
 #include "hosts/window/settings.h"
 #include "platform/errors.h"
+#include "platform/game_texts.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "shell/driver.h"
@@ -23,12 +24,13 @@
 namespace {
 
 // Runs the game in the open window; an error stays on screen until the player has seen it.
-int runGame(hosts::SdlHost& host, const hosts::DataSearch& data) {
+int runGame(hosts::SdlHost& host, const hosts::DataSearch& data, platform::Language language) {
     const hosts::RunEnd end =
-        hosts::runGuarded([] { shell::runProgram(platform::Language::Spanish); }, data, "marvolantica");
+        hosts::runGuarded([language] { shell::runProgram(language); }, data, "marvolantica");
     host.finishRecording();
     if (!end.message.empty()) std::cerr << end.message << "\n";
-    if (!end.report.empty()) host.showErrorReport(end.report);
+    if (!end.report.empty())
+        host.showErrorReport(end.report, std::string(platform::gameTexts(language).endPrompt));
     return end.status;
 }
 
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
         const hosts::DataSearch data = hosts::useDataFolder(run.dataFolder);
         hosts::SdlHost host(run, settings, settingsFile, hosts::battleActionsOf(bridge::kControlKeys));
         platform::installHost(&host);
-        const int status = runGame(host, data);
+        const int status = runGame(host, data, run.language);
         platform::installHost(nullptr);
         // A recording asked for and lost (a full disk) is no clean end, whatever the game did.
         return status == 0 && !host.finishRecording() ? 1 : status;

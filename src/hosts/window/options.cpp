@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "hosts/common/data_search.h"
+#include "hosts/common/language_option.h"
 
 namespace hosts {
 
@@ -66,6 +67,14 @@ const std::vector<Option<WindowOptions>>& windowOptionTable() {
              o.dataFolder = v;
              return true;
          }},
+        {{kLanguageOption.name, kLanguageOption.argument, kLanguageOption.summary,
+          "Wins over the setting `language` for this run; a recording says which, and replays in it"},
+         [](WindowOptions& o, const std::string& v) {
+             std::optional<platform::Language> language;
+             if (!applyLanguage(language, v)) return false;
+             o.language = *language;
+             return o.languageGiven = true;
+         }},
         {kHelpOption, [](WindowOptions& o, const std::string&) { return o.help = true; }},
         {kVersionOption, [](WindowOptions& o, const std::string&) { return o.version = true; }},
     };
@@ -90,6 +99,8 @@ const std::vector<SettingDoc>& windowSettingDocs() {
          "when the window loses the focus during a battle, the battle's next frame opens its own pause "
          "box, as P does, which holds the battle until a key is pressed (the game always ran on, so this "
          "is off by default; the other screens go on as ever)"},
+        {"window", "language", "`es` | `en`", "es",
+         "the language of the game's texts: Spanish, the game's own, or English, as `--lang`"},
     };
     return settings;
 }

@@ -7,6 +7,7 @@
 
 #include "hosts/common/option_table.h"
 #include "hosts/common/pacing.h"  // kMinFps, kMaxFps
+#include "platform/game_texts.h"
 
 namespace hosts {
 
@@ -22,6 +23,8 @@ struct WindowOptions {
     bool fpsGiven = false;                  // --fps was given: it wins over the settings file
     bool pauseOnFocusLoss = false;          // the battle pauses, as with P, when the window loses focus
     bool recordOverwrite = false;           // --record-overwrite: the recording may replace an existing file
+    platform::Language language = platform::Language::Spanish;  // of the game's texts
+    bool languageGiven = false;  // --lang was given: it wins over the settings file
 };
 
 constexpr int kMaxWindowScale = 8;

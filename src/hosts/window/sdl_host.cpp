@@ -30,13 +30,15 @@ SdlHost::SdlHost(const WindowOptions& options, const Settings& settings,
     : state_(std::make_unique<State>(options, settings, settingsFile, battleKeys)) {}
 SdlHost::~SdlHost() = default;
 void SdlHost::poll() { state_->poll(); }
-void SdlHost::frameShown() { state_->frameShown(); }
+void SdlHost::frameFinished() { state_->frameFinished(); }
 double SdlHost::now() { return state_->now(); }
 void SdlHost::sleepUntil(double time) { state_->sleepUntil(time); }
 double SdlHost::secondsSinceMidnight() { return state_->secondsSinceMidnight(); }
 void SdlHost::startTone(float frequency, double seconds) { state_->startTone(frequency, seconds); }
 bool SdlHost::finishRecording() { return state_->finishRecording(); }
-void SdlHost::showErrorReport(const std::string& report) { state_->showErrorReport(report); }
+void SdlHost::showErrorReport(const std::string& report, const std::string& lastLine) {
+    state_->showErrorReport(report, lastLine);
+}
 
 namespace {
 
@@ -59,7 +61,7 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings,
     if (recordingOn_) {
         recordPath_ = options.recordPath;
         recordOverwrite_ = options.recordOverwrite;
-        recordHeader(recording_);
+        recordHeader(recording_, options.language);
         writeRecording();
     }
     pacing_.framePeriod = 1.0 / options.fps;
@@ -294,7 +296,7 @@ void SdlHost::State::poll() {
     inPoll_ = false;
 }
 
-void SdlHost::State::frameShown() {
+void SdlHost::State::frameFinished() {
     // Out as soon as it is finished; the sleep comes after, so that the next frame starts (and
     // reads the keys) at its time.
     if (latencyFile_.is_open()) noteFrameShown(latency_);
@@ -359,9 +361,9 @@ void SdlHost::State::writeRecording() {
 
 // ---- the error report -------------------------------------------------------------------------
 
-void SdlHost::State::showErrorReport(const std::string& report) {
+void SdlHost::State::showErrorReport(const std::string& report, const std::string& lastLine) {
     try {
-        platform::drawErrorScreen(report, "Pulse una tecla para terminar.");
+        platform::drawErrorScreen(report, lastLine);
     } catch (...) {
         return;  // the screen itself failed: the report on standard error has to do
     }

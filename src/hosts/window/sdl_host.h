@@ -28,7 +28,7 @@ public:
     SdlHost& operator=(const SdlHost&) = delete;
 
     void poll() override;
-    void frameShown() override;
+    void frameFinished() override;
     double now() override;
     void sleepUntil(double time) override;
     double secondsSinceMidnight() override;
@@ -39,8 +39,9 @@ public:
     // ends with a status that says so.
     bool finishRecording();
     // Shows a run-time error report on the text screen until the player presses a key or closes
-    // the window; the player may have started the game from an icon and see no terminal.
-    void showErrorReport(const std::string& report);
+    // the window, `lastLine` under it; the player may have started the game from an icon and see
+    // no terminal.
+    void showErrorReport(const std::string& report, const std::string& lastLine);
 
 private:
     struct State;

@@ -87,14 +87,14 @@ struct SdlHost::State {
     ~State();
 
     void poll();
-    void frameShown();
+    void frameFinished();
     double now();
     void sleepUntil(double time);
     double secondsSinceMidnight();
     void startTone(float frequency, double seconds);
     void openAudio();
     bool finishRecording();
-    void showErrorReport(const std::string& report);
+    void showErrorReport(const std::string& report, const std::string& lastLine);
 
     [[noreturn]] void quit();
     void sleepWatching(double until);

@@ -153,6 +153,12 @@ std::string readWindowSetting(const std::string& key, std::string_view value, Se
         settings.picturesFolder = std::string(value);
         return "";
     }
+    if (key == "language") {
+        const auto language = platform::languageFromCode(platform::lowerLetters(value));
+        if (!language) return "language must be es or en";
+        settings.language = *language;
+        return "";
+    }
     return "unknown setting \"" + key + "\"";
 }
 
@@ -166,6 +172,7 @@ constexpr std::string_view kTemplate =
     "# fps = 24                  # the game's speed: battle frames a second, 1-240\n"
     "# pictures =                # where PrintScreen saves; empty: the desktop's pictures folder\n"
     "# pause-on-focus-loss = no  # yes: the battle pauses, as with P, when the window loses focus\n"
+    "# language = es             # the language of the game's texts: es (Spanish) or en (English)\n"
     "\n"
     "[keys]\n"
     "# More keys for the battle, by their place on the keyboard (SDL's key names): in the battle\n"
@@ -291,6 +298,7 @@ WindowOptions mergeOptions(const WindowOptions& commandLine, const Settings& set
     options.fullscreen = commandLine.fullscreen || settings.fullscreen;
     if (!commandLine.fpsGiven) options.fps = settings.fps;
     options.pauseOnFocusLoss = commandLine.pauseOnFocusLoss || settings.pauseOnFocusLoss;
+    if (!commandLine.languageGiven) options.language = settings.language;
     return options;
 }
 
@@ -398,7 +406,7 @@ bool saveSetting(const std::filesystem::path& file, std::string_view section, st
         struct stat info {};
         if (::stat(file.c_str(), &info) == 0 &&
             ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0)) {
-            error = printable(file.string()) + " is read-only, so the change was not saved";
+            error = printable(file.string()) + " is read-only, so it is left as it is";
             return false;
         }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hosts/window/options.h"
+#include "platform/game_texts.h"
 
 namespace hosts {
 
@@ -28,6 +29,7 @@ struct Settings {
     int fps = 24;
     std::string picturesFolder;  // "" = the desktop's pictures folder
     bool pauseOnFocusLoss = false;
+    platform::Language language = platform::Language::Spanish;
     std::vector<Binding> keys;
     std::vector<Binding> gamepad;
 };

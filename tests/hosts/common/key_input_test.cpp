@@ -167,7 +167,7 @@ TEST_F(KeyInputTest, ARecordingReplaysToTheSameKeysAsBound) {
         {},
     };
     SessionRecording recording;
-    recordHeader(recording);
+    recordHeader(recording, platform::Language::Spanish);
     std::vector<Read> reads;
     std::vector<bool> lost;
     for (const std::vector<std::string>& events : polls) {

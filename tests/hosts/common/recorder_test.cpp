@@ -2,7 +2,10 @@
 // same polls, the clock read by a reseed included.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "hosts/common/recorder.h"
 #include "platform/errors.h"
@@ -24,7 +27,7 @@ struct Poll {
 
 std::string record(const std::map<int, Poll>& polls, int pollCount, bool closedDuringLastPoll) {
     SessionRecording r;
-    recordHeader(r);
+    recordHeader(r, Language::Spanish);
     for (int n = 1; n <= pollCount; ++n) {
         recordPollStart(r);
         auto it = polls.find(n);
@@ -95,6 +98,43 @@ TEST_F(RecorderReplay, ClockValuesSurviveTheTextExactly) {
     useScript(script);
     readKey();
     EXPECT_EQ(host().secondsSinceMidnight(), seconds) << script;
+}
+
+// The recording says what language the session was played in, before anything else, and the
+// headless program replays it in that language.
+TEST(Recorder, ASessionReplaysInTheLanguageItWasPlayedIn) {
+    testsupport::TempDirectory dir;
+    testsupport::ScopedWorkingDirectory cwd(dir.path());
+    const struct {
+        Language language;
+        const char* firstLine;
+        const char* label;
+    } cases[] = {{Language::English, "lang en", "Mission: "}, {Language::Spanish, "lang es", "Modo: "}};
+    for (const auto& c : cases) {
+        SessionRecording r;
+        recordHeader(r, c.language);
+        // The title takes a key at poll 4; the menu is shown from poll 5.
+        for (int n = 1; n <= 8; ++n) {
+            recordPollStart(r);
+            if (n == 4) recordLine(r, "down x");
+            if (n == 5) recordLine(r, "up x");
+            if (n == 7) recordLine(r, "text menu.txt");
+        }
+        recordEnd(r, true);
+        const std::string script = takeRecordedText(r);
+        std::string firstCommand;
+        std::istringstream lines(script);
+        for (std::string line; std::getline(lines, line) && firstCommand.empty();)
+            if (!line.starts_with("#")) firstCommand = line;
+        EXPECT_EQ(firstCommand, c.firstLine) << script;
+
+        dir.write("session.txt", script);
+        std::filesystem::remove("menu.txt");
+        const std::string command =
+            testsupport::binaryPath("marvolantica-headless").string() + " --script session.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0) << script;
+        EXPECT_NE(testsupport::readFile("menu.txt").find(c.label), std::string::npos) << script;
+    }
 }
 
 TEST(Recorder, WritesWaitsOnlyBetweenPollsWithLines) {

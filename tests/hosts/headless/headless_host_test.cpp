@@ -55,6 +55,9 @@ TEST(ScriptParsing, ErrorsNameTheLine) {
         {"key \xff\xfe", "line 1: unknown key name \\xff\\xfe"},
         {"key \xc2\x9b", "line 1: unknown key name \\xc2\\x9b"},
         {"ataque ñandú", "line 1: unknown command ataque"},
+        {"lang fr", "line 1: lang needs en or es, not fr"},
+        {"lang EN", "line 1: lang needs en or es, not EN"},
+        {"lang", "line 1: missing argument to lang"},
         {"key ñ\xe2\x82", "line 1: unknown key name ñ\\xe2\\x82"},
         {"# fine\n" + std::string(4097, 'x'), "line 2: longer than 4096 bytes"},
         {"wait 1 " + std::string(4100, ' ') + "\r\n", "line 1: longer than 4096 bytes"},
@@ -161,8 +164,8 @@ TEST_F(HeadlessHostTest, ClockCommandSetsTheTimeOfDayTheNextReseedReads) {
 
 TEST_F(HeadlessHostTest, VirtualClockAdvancesByFramesAndWaits) {
     EXPECT_EQ(host().now(), 0);
-    host().frameShown();
-    host().frameShown();
+    host().frameFinished();
+    host().frameFinished();
     EXPECT_NEAR(host().now(), 2.0 / 24, 1e-12);
     host().sleepUntil(5);
     EXPECT_EQ(host().now(), 5);
@@ -264,6 +267,37 @@ TEST(HeadlessExecutable, ExitStatusOfEachEnding) {
     EXPECT_NE(errors.find("usage"), std::string::npos) << errors;
     EXPECT_EQ(runHeadless("--script quit.txt --clock soon"), 2);
     EXPECT_EQ(runHeadless("--script quit.txt --fast"), 2);
+}
+
+// A session's language is the `lang` it starts with, unless --lang says otherwise; a `lang`
+// after the game has started is an error naming its line.
+TEST(HeadlessExecutable, TheLanguageComesFromTheScriptOrTheCommandLine) {
+    testsupport::TempDirectory dir;
+    testsupport::ScopedWorkingDirectory cwd(dir.path());
+    const std::string menu = "wait 3\nkey x\nwait 2\ntext menu.txt\n";
+    dir.write("english.txt", "# recorded\nlang es\nlang en\n" + menu);
+    dir.write("plain.txt", menu);
+    dir.write("late.txt", "wait 1\nlang en\n" + menu);
+    const struct {
+        const char* arguments;
+        const char* label;
+    } cases[] = {
+        {"--script plain.txt", "Modo: "},
+        {"--script english.txt", "Mission: "},
+        {"--script plain.txt --lang en", "Mission: "},
+        {"--lang es --script english.txt", "Modo: "},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("menu.txt");
+        std::string errors;
+        ASSERT_EQ(runHeadless(c.arguments, &errors), 0) << c.arguments << ": " << errors;
+        EXPECT_NE(testsupport::readFile("menu.txt").find(c.label), std::string::npos) << c.arguments;
+    }
+    std::string errors;
+    EXPECT_EQ(runHeadless("--script late.txt", &errors), 2);
+    EXPECT_NE(errors.find("line 2: lang comes before every other command"), std::string::npos) << errors;
+    for (const char* bad : {"--script plain.txt --lang fr", "--script plain.txt --lang"})
+        EXPECT_EQ(runHeadless(bad, &errors), 2) << bad;
 }
 
 TEST(HeadlessExecutable, OnlyAFileOrAPipeIsAScript) {

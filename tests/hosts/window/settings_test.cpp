@@ -38,6 +38,7 @@ TEST(SettingsFile, ReadsEverySettingItKnows) {
         "fps = 30\r\n"
         "pictures = ~/My Shots #1 a comment too\r\n"
         "pause-on-focus-loss = on\r\n"
+        "language = EN\r\n"
         "[keys]\r\n"
         "fire = Left Ctrl\r\n"
         "[gamepad]\r\n"
@@ -53,10 +54,11 @@ TEST(SettingsFile, ReadsEverySettingItKnows) {
     EXPECT_EQ(s.fps, 30);
     EXPECT_EQ(s.picturesFolder, "~/My Shots");
     EXPECT_TRUE(s.pauseOnFocusLoss);
+    EXPECT_EQ(s.language, platform::Language::English);
     ASSERT_EQ(s.keys.size(), 1u);
     EXPECT_EQ(s.keys[0].name, "fire");
     EXPECT_EQ(s.keys[0].value, "Left Ctrl");
-    EXPECT_EQ(s.keys[0].line, 9);
+    EXPECT_EQ(s.keys[0].line, 10);
     ASSERT_EQ(s.gamepad.size(), 1u);
     EXPECT_EQ(s.gamepad[0].value, "ENTER");
 
@@ -82,6 +84,8 @@ TEST(SettingsFile, EachBrokenLineIsAWarningWithItsLineAndTheDefault) {
         {"fps 30", "m.ini:1: not a setting (name = value) nor a [section]; the default is used"},
         {"= 30", "m.ini:1: not a setting (name = value) nor a [section]; the default is used"},
         {"fulscreen = yes", "m.ini:1: unknown setting \"fulscreen\"; the default is used"},
+        {"language = fr", "m.ini:1: language must be es or en; the default is used"},
+        {"language = english", "m.ini:1: language must be es or en; the default is used"},
         {"\xff\xfe\x00binary", "m.ini:1: not a setting (name = value) nor a [section]; the default is used"},
         // What reaches the terminal cannot drive it: bytes that are not printable are shown escaped.
         {"ful\x1b[2Jscreen\r = yes",
@@ -94,6 +98,7 @@ TEST(SettingsFile, EachBrokenLineIsAWarningWithItsLineAndTheDefault) {
         EXPECT_EQ(warnings[0], c.warning);
         EXPECT_FALSE(s.fullscreen);
         EXPECT_EQ(s.scale + s.width + s.height, 0) << c.text;
+        EXPECT_EQ(s.language, platform::Language::Spanish) << c.text;
     }
     std::vector<std::string> escaped;
     parseSettings("fps = 0\n", "/home/\x07\xc3\xa9/m.ini", escaped);
@@ -129,8 +134,10 @@ TEST(SettingsFile, TheCommandLineWinsForTheRun) {
     s.fps = 30;
     s.fullscreen = true;
     s.pauseOnFocusLoss = true;
+    s.language = platform::Language::English;
     WindowOptions given;
     WindowOptions run = mergeOptions(given, s);
+    EXPECT_EQ(run.language, platform::Language::English);
     EXPECT_EQ(run.width, 1000);
     EXPECT_EQ(run.fps, 30);
     EXPECT_TRUE(run.fullscreen);
@@ -141,6 +148,11 @@ TEST(SettingsFile, TheCommandLineWinsForTheRun) {
     EXPECT_EQ(run.width, 0);
     EXPECT_EQ(run.fps, 24);
     EXPECT_TRUE(parseWindowOptions({"--pause-on-focus-loss"})->pauseOnFocusLoss);
+    EXPECT_EQ(mergeOptions(*parseWindowOptions({"--lang", "es"}), s).language, platform::Language::Spanish);
+    EXPECT_EQ(mergeOptions(*parseWindowOptions({"--lang", "en"}), Settings{}).language,
+              platform::Language::English);
+    for (const char* bad : {"fr", "EN", ""}) EXPECT_FALSE(parseWindowOptions({"--lang", bad})) << bad;
+    EXPECT_FALSE(parseWindowOptions({"--lang"}));
 }
 
 TEST(SettingsFile, AChangeEditsItsOwnLineAndKeepsEveryOther) {
@@ -263,11 +275,11 @@ TEST(SettingsFile, SavingWritesAtomicallyAndKeepsLinksAndPermissions) {
     EXPECT_EQ(loadSettings(dir.path() / "made-later.ini", warnings).fps, 30);
 
     // A read-only file is left as it is, even where it could be replaced (root, a writable
-    // folder), and the error says the change was not saved.
+    // folder), and the error says so (the window says the settings were not saved).
     dir.write("locked.ini", "[window]\nfps = 30\n");
     chmod((dir.path() / "locked.ini").c_str(), 0444);
     EXPECT_FALSE(saveSetting(dir.path() / "locked.ini", "window", "fps", "60", error));
-    EXPECT_NE(error.find("locked.ini is read-only, so the change was not saved"), std::string::npos) << error;
+    EXPECT_NE(error.find("locked.ini is read-only, so it is left as it is"), std::string::npos) << error;
     EXPECT_EQ(testsupport::readFile(dir.path() / "locked.ini"), "[window]\nfps = 30\n");
 
     // A file that is not one is never replaced, nor waited on (a pipe), and a folder we cannot

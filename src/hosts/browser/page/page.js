@@ -360,6 +360,24 @@
     if (e.pointerType === 'touch' && store.get('touch') === null && !document.body.classList.contains('touch')) setTouch(true, false);
   }, true);
   $('touch-toggle').addEventListener('click', () => setTouch(!document.body.classList.contains('touch'), true));
+
+  // ---- the language -----------------------------------------------------------------------------
+
+  // The game's texts in Spanish, its own, or in English: ?lang=en for one visit, else the
+  // player's last choice on the switch. The switch starts the game again in the other language.
+  const kLanguages = ['es', 'en'];
+  const askedLanguage = query.get('lang');
+  const language = kLanguages.includes(askedLanguage) ? askedLanguage
+    : (store.get('lang') === 'en' ? 'en' : 'es');
+  const languageButton = $('language');
+  languageButton.textContent = language === 'en' ? 'Español' : 'English';
+  languageButton.setAttribute('lang', language === 'en' ? 'es' : 'en');
+  languageButton.addEventListener('click', () => {
+    store.set('lang', language === 'en' ? 'es' : 'en');
+    const url = new URL(location.href);
+    url.searchParams.delete('lang');
+    location.assign(url.href);
+  });
   $('more').addEventListener('click', () => {
     const open = document.body.classList.toggle('bar-open');
     $('more').setAttribute('aria-expanded', String(open));
@@ -673,10 +691,11 @@
     const fps = query.get('fps');
     const fpsValid = fps !== null && /^[0-9]+$/.test(fps) && Number(fps) >= 1 && Number(fps) <= 240;
     if (fps !== null && !fpsValid) say('fps: 1–240; 24 it is');
+    if (askedLanguage !== null && !kLanguages.includes(askedLanguage)) say('lang: es, en');
     playing = true;
     if (worthContinuing(store.get(kSession))) $('resume').hidden = false;
     else saving = true;
-    Module.callMain(fpsValid ? ['--fps', String(Number(fps))] : []);
+    Module.callMain([...(fpsValid ? ['--fps', String(Number(fps))] : []), '--lang', language]);
     canvas.focus();
     updateCue();
   }
