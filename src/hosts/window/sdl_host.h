@@ -1,7 +1,7 @@
 #pragma once
 // The window host: shows the display in an SDL window, turns SDL's keyboard into the PC's key
 // texts and scan codes, plays tones through SDL audio, paces the game and records sessions.
-// Everything of SDL stays inside sdl_host.cpp.
+// Everything of SDL stays inside the sdl_* files of this folder (see sdl_state.h).
 #include <memory>
 #include <span>
 #include <string>

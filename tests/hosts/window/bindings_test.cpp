@@ -100,7 +100,7 @@ TEST(KeyRemap, AKeyInAnotherPlaceGivesThatPlacesTextAndScanCode) {
 
 constexpr int kButtonA = 0, kButtonB = 1, kButtonX = 2, kButtonY = 3, kBack = 4, kGuide = 5, kStart = 6;
 constexpr int kLeftStickButton = 7, kLeftShoulder = 9, kRightShoulder = 10, kDpadUp = 11, kDpadLeft = 13;
-constexpr int kLeftX = 0, kLeftY = 1, kRightX = 2, kTriggerRight = 5;
+constexpr int kLeftX = 0, kLeftY = 1, kRightX = 2, kTriggerLeft = 4, kTriggerRight = 5;
 
 TEST(Gamepad, EveryButtonOfTheDefaultLayoutIsTheKeyItStandsFor) {
     const struct {
@@ -159,6 +159,33 @@ TEST(Gamepad, SticksAndTriggersPressPastHalfWayAndReleaseUnderAQuarter) {
         EXPECT_EQ(gamepadAxis(input, layout, 0, step.axis, step.value), step.keys)
             << step.axis << " " << step.value;
     }
+}
+
+// Each trigger is a key of its own (ENTER by default); both on ENTER press it once.
+TEST(Gamepad, EachTriggerOnItsOwnAndBothTogether) {
+    const GamepadLayout layout = defaultGamepadLayout();
+    for (const int trigger : {kTriggerLeft, kTriggerRight}) {
+        SCOPED_TRACE(trigger);
+        GamepadInput input;
+        EXPECT_TRUE(gamepadAxis(input, layout, 0, trigger, 16383).empty());
+        EXPECT_EQ(gamepadAxis(input, layout, 0, trigger, 16384), std::vector<GameKey>{press("ENTER")});
+        EXPECT_TRUE(gamepadAxis(input, layout, 0, trigger, 8192).empty()) << "held down to a quarter";
+        EXPECT_EQ(gamepadAxis(input, layout, 0, trigger, 8191),
+                  std::vector<GameKey>{releaseOf(press("ENTER"))});
+    }
+    GamepadInput input;
+    EXPECT_EQ(gamepadAxis(input, layout, 0, kTriggerLeft, 32767), std::vector<GameKey>{press("ENTER")});
+    EXPECT_TRUE(gamepadAxis(input, layout, 0, kTriggerRight, 32767).empty());
+    EXPECT_TRUE(gamepadAxis(input, layout, 0, kTriggerLeft, 0).empty()) << "the right one still holds it";
+    EXPECT_EQ(gamepadAxis(input, layout, 0, kTriggerRight, 0),
+              std::vector<GameKey>{releaseOf(press("ENTER"))});
+    // Bound apart, each gives its own key.
+    std::vector<std::string> warnings;
+    const GamepadLayout apart =
+        buildGamepadLayout({{"lefttrigger", "z", 1}, {"righttrigger", "SPACE", 2}}, "m.ini", warnings);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(gamepadAxis(input, apart, 0, kTriggerLeft, 32767), std::vector<GameKey>{press("z")});
+    EXPECT_EQ(gamepadAxis(input, apart, 0, kTriggerRight, 32767), std::vector<GameKey>{press("SPACE")});
 }
 
 TEST(Gamepad, TwoControlsOnOneKeyPressItOnceAndAnUnpluggedPadLetsGo) {

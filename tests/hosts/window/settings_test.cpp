@@ -18,6 +18,30 @@ namespace {
 using namespace hosts;
 namespace fs = std::filesystem;
 
+// Both ends of each range the settings accept: the window's smallest size is 320x240, a 4:3
+// quarter of the picture; one pixel less on either side is refused.
+TEST(SettingsFile, TheEndsOfTheWindowSizesAccepted) {
+    struct Case {
+        const char* text;
+        int scale, width, height;
+        bool accepted;
+    } cases[] = {
+        {"size = 320x240", 0, 320, 240, true}, {"size = 319x240", 0, 0, 0, false},
+        {"size = 320x239", 0, 0, 0, false},    {"size = 16384x16384", 0, 16384, 16384, true},
+        {"size = 16385x1000", 0, 0, 0, false}, {"size = 1000x16385", 0, 0, 0, false},
+        {"size = 1", 1, 0, 0, true},           {"size = 8", 8, 0, 0, true},
+        {"size = 0", 0, 0, 0, false},          {"size = 320X240", 0, 320, 240, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> warnings;
+        const Settings s = parseSettings(c.text, "m.ini", warnings);
+        EXPECT_EQ(warnings.empty(), c.accepted) << c.text;
+        EXPECT_EQ(s.scale, c.scale) << c.text;
+        EXPECT_EQ(s.width, c.width) << c.text;
+        EXPECT_EQ(s.height, c.height) << c.text;
+    }
+}
+
 TEST(SettingsFile, FollowsXdgConfigHomeElseHome) {
     EXPECT_EQ(settingsFilePath("/cfg", "/home/ana"), fs::path("/cfg/marvolantica/marvolantica.ini"));
     EXPECT_EQ(settingsFilePath(nullptr, "/home/ana"),

@@ -1,4 +1,5 @@
-// The window's pure logic: options, where the picture goes, sharp scaling, pacing and the tone.
+// What the window and the page share for the picture: where it goes (4:3, letterboxed), sharp
+// scaling, pacing, and the tone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include "hosts/common/pacing.h"
 #include "hosts/common/scaling.h"
 #include "hosts/common/sound.h"
-#include "hosts/window/latency.h"
-#include "hosts/window/options.h"
 #include "platform/palette.h"
 
 namespace {
@@ -20,74 +19,25 @@ namespace {
 using namespace hosts;
 using namespace platform;
 
-TEST(WindowOptions, AcceptsOnlyTheKnownOptionsInRange) {
-    struct Case {
-        std::vector<std::string> args;
-        bool valid;
-        int scale, fps;
-        bool fullscreen;
-        std::string record;
-        bool overwrite = false;
-    };
-    const Case cases[] = {
-        {{}, true, 0, 24, false, ""},
-        {{"--scale", "3", "--fps", "30", "--fullscreen", "--record", "s.txt"}, true, 3, 30, true, "s.txt"},
-        {{"--fps", "1"}, true, 0, 1, false, ""},
-        {{"--fps", "240"}, true, 0, 240, false, ""},
-        {{"--fps", "0"}, false, 0, 0, false, ""},
-        {{"--fps", "241"}, false, 0, 0, false, ""},
-        {{"--fps", "24x"}, false, 0, 0, false, ""},
-        {{"--fps", "-5"}, false, 0, 0, false, ""},
-        {{"--scale", "0"}, false, 0, 0, false, ""},
-        {{"--scale", "9"}, false, 0, 0, false, ""},
-        {{"--scale"}, false, 0, 0, false, ""},
-        {{"--record-overwrite", "s.txt", "--fps", "1"}, true, 0, 1, false, "s.txt", true},
-        {{"--record", "s.txt", "--record-overwrite", "t.txt"}, true, 0, 24, false, "t.txt", true},
-        {{"--record-overwrite"}, false, 0, 0, false, ""},
-        {{"--record"}, false, 0, 0, false, ""},
-        {{"--record", ""}, false, 0, 0, false, ""},
-        {{"--data"}, false, 0, 0, false, ""},
-        {{"--data", ""}, false, 0, 0, false, ""},
-        {{"-h"}, false, 0, 0, false, ""},
-        {{"modos.zel"}, false, 0, 0, false, ""},
-    };
-    for (const Case& c : cases) {
-        const auto options = parseWindowOptions(c.args);
-        SCOPED_TRACE(::testing::PrintToString(c.args));
-        ASSERT_EQ(options.has_value(), c.valid);
-        if (!c.valid) continue;
-        EXPECT_EQ(options->scale, c.scale);
-        EXPECT_EQ(options->fps, c.fps);
-        EXPECT_EQ(options->fullscreen, c.fullscreen);
-        EXPECT_EQ(options->recordPath, c.record);
-        EXPECT_EQ(options->recordOverwrite, c.overwrite);
-    }
-}
-
-TEST(WindowOptions, HelpVersionAndDataFolder) {
-    const auto plain = parseWindowOptions({});
-    ASSERT_TRUE(plain);
-    EXPECT_FALSE(plain->help);
-    EXPECT_FALSE(plain->version);
-    EXPECT_FALSE(plain->dataFolder);
-    const auto all = parseWindowOptions({"--fps", "30", "--help", "--data", "/opt/mar", "--version"});
-    ASSERT_TRUE(all);
-    EXPECT_TRUE(all->help);
-    EXPECT_TRUE(all->version);
-    EXPECT_EQ(all->dataFolder, "/opt/mar");
-    EXPECT_EQ(all->fps, 30);
-}
-
 TEST(WindowLayout, LetterboxIsTheLargestCentred4To3Rectangle) {
     struct Case {
         int w, h;
         PixelRect expected;
     };
     const Case cases[] = {
-        {1280, 960, {0, 0, 1280, 960}},    {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
-        {1280, 1024, {0, 32, 1280, 960}},                                       // bars above and below
-        {641, 480, {0, 0, 640, 480}},  // one spare column: picture left-aligned
-        {1000, 1000, {0, 125, 1000, 750}}, {0, 480, {0, 0, 0, 0}},
+        {1280, 960, {0, 0, 1280, 960}},
+        {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
+        {1280, 1024, {0, 32, 1280, 960}},    // bars above and below
+        {641, 480, {0, 0, 640, 480}},        // one spare column: picture left-aligned
+        {1000, 1000, {0, 125, 1000, 750}},
+        {0, 480, {0, 0, 0, 0}},
+        // Sizes that don't divide evenly: the nearest 4:3 side, the spare pixel of the bars below
+        // or right of the picture.
+        {1001, 1000, {0, 124, 1001, 751}},  // 750.75 rows: 751
+        {1000, 1001, {0, 125, 1000, 750}},  // 750 rows, 251 spare: 125 above, 126 below
+        {803, 601, {1, 0, 801, 601}},       // 801.33 columns: 801
+        {805, 602, {1, 0, 803, 602}},       // 802.67 columns: 803
+        {1367, 769, {171, 0, 1025, 769}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -354,41 +304,3 @@ TEST(SquareWave, HalfPeriodsAlternateAndTonesJoinWithoutLosingSamples) {
 }
 
 }  // namespace
-
-// A battle frame reads its keys after drawing: the frame it is in goes out unchanged and the
-// next one shows the key. A polling loop draws its answer after the poll: the next present shows it.
-TEST(Latency, AKeyIsMeasuredAtThePresentOfTheFirstPictureDrawnAfterItWasRead) {
-    LatencyLog log;
-    noteKeyRead(log, 1.000, false);  // the menu read it
-    EXPECT_EQ(notePictureShown(log, 1.020), 1u);
-    noteKeyRead(log, 2.000, true);  // a battle frame read it
-    noteFrameShown(log);
-    EXPECT_EQ(notePictureShown(log, 2.010), 0u);  // that frame was drawn before the read
-    noteKeyRead(log, 2.030, true);                // the next frame reads another
-    noteFrameShown(log);
-    EXPECT_EQ(notePictureShown(log, 2.052), 1u);  // the first key's frame
-    noteFrameShown(log);
-    noteFrameShown(log);  // a present skipped: the next one shows it
-    EXPECT_EQ(notePictureShown(log, 2.140), 1u);
-    ASSERT_EQ(log.measured.size(), 3u);
-    EXPECT_NEAR(log.measured[0].seconds, 0.020, 1e-9);
-    EXPECT_FALSE(log.measured[0].framePoll);
-    EXPECT_NEAR(log.measured[1].seconds, 0.052, 1e-9);
-    EXPECT_NEAR(log.measured[2].seconds, 0.110, 1e-9);
-    EXPECT_TRUE(log.measured[2].framePoll);
-    EXPECT_TRUE(log.waiting.empty());
-}
-
-TEST(Latency, SummaryIsMedianNinetyFifthPercentileAndMaxByNearestRank) {
-    EXPECT_EQ(summarizeLatency({}).count, 0u);
-    const LatencySummary one = summarizeLatency({0.04});
-    EXPECT_DOUBLE_EQ(one.median, 0.04);
-    EXPECT_DOUBLE_EQ(one.max, 0.04);
-    std::vector<double> hundred;
-    for (int i = 100; i >= 1; --i) hundred.push_back(i / 1000.0);  // unsorted on purpose
-    const LatencySummary s = summarizeLatency(hundred);
-    EXPECT_EQ(s.count, 100u);
-    EXPECT_DOUBLE_EQ(s.median, 0.050);
-    EXPECT_DOUBLE_EQ(s.p95, 0.095);
-    EXPECT_DOUBLE_EQ(s.max, 0.100);
-}
