@@ -13,8 +13,8 @@
 #include "hosts/common/printable.h"
 #include "hosts/common/version.h"
 #include "hosts/window/options.h"
-#include "hosts/window/sdl_host.h"
 #include "hosts/window/settings.h"
+#include "hosts/window/window_host.h"
 #include "platform/errors.h"
 #include "platform/game_texts.h"
 #include "platform/host.h"
@@ -24,7 +24,7 @@
 namespace {
 
 // Runs the game in the open window; an error stays on screen until the player has seen it.
-int runGame(hosts::SdlHost& host, const hosts::DataSearch& data, platform::Language language) {
+int runGame(hosts::WindowHost& host, const hosts::DataSearch& data, platform::Language language) {
     const hosts::RunEnd end =
         hosts::runGuarded([language] { shell::runProgram(language); }, data, "marvolantica");
     host.finishRecording();
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         platform::resetPlatform();
         platform::setPauseOnFocusLoss(run.pauseOnFocusLoss);
         const hosts::DataSearch data = hosts::useDataFolder(run.dataFolder);
-        hosts::SdlHost host(run, settings, settingsFile, hosts::battleActionsOf(bridge::kControlKeys));
+        hosts::WindowHost host(run, settings, settingsFile, hosts::battleActionsOf(bridge::kControlKeys));
         platform::installHost(&host);
         const int status = runGame(host, data, run.language);
         platform::installHost(nullptr);

@@ -27,7 +27,7 @@ static_assert(SDL_CONTROLLER_AXIS_LEFTX == 0 && SDL_CONTROLLER_AXIS_RIGHTY == 3 
 
 // ---- input ------------------------------------------------------------------------------------
 
-bool SdlHost::State::nextEvent(SDL_Event& e, bool pump) {
+bool WindowHost::State::nextEvent(SDL_Event& e, bool pump) {
     if (held_.empty()) {
         if (pump) return SDL_PollEvent(&e) != 0;
         return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
@@ -37,7 +37,7 @@ bool SdlHost::State::nextEvent(SDL_Event& e, bool pump) {
     return true;
 }
 
-void SdlHost::State::pumpEvents() {
+void WindowHost::State::pumpEvents() {
     // A loop's polls come in bursts microseconds apart, and a wait that has just ended took in
     // everything up to its end: asking the window system again so soon finds nothing, at the
     // cost of a round of system calls.
@@ -125,11 +125,11 @@ void SdlHost::State::pumpEvents() {
 // ---- settings, gamepad and focus ------------------------------------------------------------
 
 // A gamepad's key event: the game and the recording get what the key itself gives.
-void SdlHost::State::deliverGameKey(const GameKey& key, const std::string& label) {
+void WindowHost::State::deliverGameKey(const GameKey& key, const std::string& label) {
     gameKeyEvent(keys_, key, label);
 }
 
-void SdlHost::State::onControllerAdded(int deviceIndex) {
+void WindowHost::State::onControllerAdded(int deviceIndex) {
     if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
         const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
         if (controllers_.open.count(id) != 0) {
@@ -140,7 +140,7 @@ void SdlHost::State::onControllerAdded(int deviceIndex) {
     }
 }
 
-void SdlHost::State::onControllerRemoved(SDL_JoystickID id) {
+void WindowHost::State::onControllerRemoved(SDL_JoystickID id) {
     for (const GameKey& key : gamepadRemoved(gamepad_, gamepadLayout_, id))
         deliverGameKey(key, "gamepad removed");
     auto found = controllers_.open.find(id);
@@ -149,7 +149,7 @@ void SdlHost::State::onControllerRemoved(SDL_JoystickID id) {
     controllers_.open.erase(found);
 }
 
-void SdlHost::State::noteWindowSize(int width, int height) {
+void WindowHost::State::noteWindowSize(int width, int height) {
     if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0) return;
     const WindowSize size{width, height};
     if (size == windowedSize_ && pendingSize_ == WindowSize{}) return;
@@ -158,7 +158,7 @@ void SdlHost::State::noteWindowSize(int width, int height) {
 }
 
 // A resize is saved once the size has held for half a second, not at every step of a drag.
-void SdlHost::State::saveSettingsDue(bool atExit) {
+void WindowHost::State::saveSettingsDue(bool atExit) {
     if (pendingSize_ == WindowSize{}) return;
     if (!atExit && now() - pendingSince_ < 0.5) return;
     const WindowSize size = pendingSize_;
@@ -168,7 +168,7 @@ void SdlHost::State::saveSettingsDue(bool atExit) {
     saveSetting("window", "size", sizeSettingValue(size.w, size.h));
 }
 
-void SdlHost::State::saveSetting(const char* section, const char* key, const std::string& value) {
+void WindowHost::State::saveSetting(const char* section, const char* key, const std::string& value) {
     if (settingsFile_.empty()) return;
     std::string error;
     if (!hosts::saveSetting(settingsFile_, section, key, value, error)) {
@@ -176,7 +176,7 @@ void SdlHost::State::saveSetting(const char* section, const char* key, const std
     }
 }
 
-bool SdlHost::State::handleHostKey(int usage, std::uint16_t modifiers, bool repeat) {
+bool WindowHost::State::handleHostKey(int usage, std::uint16_t modifiers, bool repeat) {
     const bool altEnter =
         (usage == hid::kReturn || usage == hid::kKeypadEnter) && (modifiers & KMOD_ALT) != 0;
     if (!altEnter && usage != hid::kPrintScreen) return false;
@@ -193,7 +193,7 @@ bool SdlHost::State::handleHostKey(int usage, std::uint16_t modifiers, bool repe
     return true;
 }
 
-void SdlHost::State::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat) {
+void WindowHost::State::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat) {
     if (handleHostKey(usage, modifiers, repeat)) return;
     KeyModifiers m;
     m.shift = (modifiers & KMOD_SHIFT) != 0;
@@ -204,7 +204,7 @@ void SdlHost::State::onKeyDown(int usage, int layoutKey, std::uint16_t modifiers
 }
 
 // Only presses that reach the game and change what it does; their time is SDL's, in milliseconds.
-void SdlHost::State::noteKeyPress(const SDL_KeyboardEvent& key) {
+void WindowHost::State::noteKeyPress(const SDL_KeyboardEvent& key) {
     if (!latencyFile_.is_open() || key.repeat != 0 || isModifierKey(key.keysym.scancode) ||
         isHostKeyHeld(keys_, key.keysym.scancode)) {
         return;
@@ -212,7 +212,7 @@ void SdlHost::State::noteKeyPress(const SDL_KeyboardEvent& key) {
     noteKeyRead(latency_, key.timestamp / 1000.0, framePoll_);
 }
 
-void SdlHost::State::writeLatency(std::size_t shown) {
+void WindowHost::State::writeLatency(std::size_t shown) {
     for (std::size_t i = latency_.measured.size() - shown; i < latency_.measured.size(); ++i) {
         const LatencyLog::Measured& m = latency_.measured[i];
         latencyFile_ << m.seconds * 1000 << (m.framePoll ? " frame\n" : " poll\n");
@@ -222,7 +222,7 @@ void SdlHost::State::writeLatency(std::size_t shown) {
 
 // ---- host keys --------------------------------------------------------------------------------
 
-void SdlHost::State::toggleFullscreen() {
+void WindowHost::State::toggleFullscreen() {
     const bool full =
         (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
@@ -233,7 +233,7 @@ void SdlHost::State::toggleFullscreen() {
     presenting_.repaint = true;
 }
 
-void SdlHost::State::takeScreenshot() {
+void WindowHost::State::takeScreenshot() {
     std::string note;
     const std::filesystem::path folder =
         screenshotFolder(picturesFolder_, std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"),

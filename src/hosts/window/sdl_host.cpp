@@ -1,6 +1,6 @@
 // The window host's life: the window and its renderer, the clock, sound, the game's calls and
 // the recording, and the error report at the end.
-#include "hosts/window/sdl_host.h"
+#include "hosts/window/window_host.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,18 +25,18 @@ constexpr int kAudioRate = 44100;
 
 }  // namespace
 
-SdlHost::SdlHost(const WindowOptions& options, const Settings& settings,
-                 const std::filesystem::path& settingsFile, std::span<const BattleAction> battleKeys)
+WindowHost::WindowHost(const WindowOptions& options, const Settings& settings,
+                       const std::filesystem::path& settingsFile, std::span<const BattleAction> battleKeys)
     : state_(std::make_unique<State>(options, settings, settingsFile, battleKeys)) {}
-SdlHost::~SdlHost() = default;
-void SdlHost::poll() { state_->poll(); }
-void SdlHost::frameFinished() { state_->frameFinished(); }
-double SdlHost::now() { return state_->now(); }
-void SdlHost::sleepUntil(double time) { state_->sleepUntil(time); }
-double SdlHost::secondsSinceMidnight() { return state_->secondsSinceMidnight(); }
-void SdlHost::startTone(float frequency, double seconds) { state_->startTone(frequency, seconds); }
-bool SdlHost::finishRecording() { return state_->finishRecording(); }
-void SdlHost::showErrorReport(const std::string& report, const std::string& lastLine) {
+WindowHost::~WindowHost() = default;
+void WindowHost::poll() { state_->poll(); }
+void WindowHost::frameFinished() { state_->frameFinished(); }
+double WindowHost::now() { return state_->now(); }
+void WindowHost::sleepUntil(double time) { state_->sleepUntil(time); }
+double WindowHost::secondsSinceMidnight() { return state_->secondsSinceMidnight(); }
+void WindowHost::startTone(float frequency, double seconds) { state_->startTone(frequency, seconds); }
+bool WindowHost::finishRecording() { return state_->finishRecording(); }
+void WindowHost::showErrorReport(const std::string& report, const std::string& lastLine) {
     state_->showErrorReport(report, lastLine);
 }
 
@@ -55,8 +55,8 @@ bool openRecording(PendingFile& file, const std::string& path) {
 
 }  // namespace
 
-SdlHost::State::State(const WindowOptions& options, const Settings& settings,
-                      const std::filesystem::path& settingsFile, std::span<const BattleAction> battleKeys)
+WindowHost::State::State(const WindowOptions& options, const Settings& settings,
+                         const std::filesystem::path& settingsFile, std::span<const BattleAction> battleKeys)
     : recordingOn_(openRecording(recordFile_, options.recordPath)) {
     if (recordingOn_) {
         recordPath_ = options.recordPath;
@@ -138,7 +138,7 @@ SdlHost::State::State(const WindowOptions& options, const Settings& settings,
     presentDisplay();
 }
 
-SdlHost::State::~State() {
+WindowHost::State::~State() {
     try {
         saveSettingsDue(true);
     } catch (...) {
@@ -159,7 +159,7 @@ SdlHost::State::~State() {
     line("poll", false);
 }
 
-void SdlHost::State::openWindow(const PixelRect& place) {
+void WindowHost::State::openWindow(const PixelRect& place) {
     window_.reset(SDL_CreateWindow("Marvolantica", place.x, place.y, place.w, place.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (window_ == nullptr) throw sdlFailure("cannot open the window");
@@ -174,7 +174,7 @@ void SdlHost::State::openWindow(const PixelRect& place) {
 }
 
 // An accelerated renderer that can draw into a texture, on real graphics hardware.
-bool SdlHost::State::chooseGpu() {
+bool WindowHost::State::chooseGpu() {
     renderer_.reset(
         SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
     if (renderer_ == nullptr) return false;
@@ -201,13 +201,13 @@ bool SdlHost::State::chooseGpu() {
 
 // ---- time -------------------------------------------------------------------------------------
 
-double SdlHost::State::now() {
+double WindowHost::State::now() {
     return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterFrequency_;
 }
 
 // A tone's wait holds on screen what was just drawn (the sunk ship's explosions, one a tone), so
 // what is on display goes out before the sleep, as a frame's does.
-void SdlHost::State::sleepUntil(double time) {
+void WindowHost::State::sleepUntil(double time) {
     presentIfDue(false);
     sleepWatching(time);
 }
@@ -215,7 +215,7 @@ void SdlHost::State::sleepUntil(double time) {
 // Sleeps until `until`, woken by every event: closing the window ends the program at once from
 // any wait, and other events are taken (and so time-stamped) as they come, to be handled in order
 // at the next poll.
-void SdlHost::State::sleepWatching(double until) {
+void WindowHost::State::sleepWatching(double until) {
     for (;;) {
         const double left = until - now();
         if (left <= 0) return;
@@ -230,7 +230,7 @@ void SdlHost::State::sleepWatching(double until) {
     }
 }
 
-double SdlHost::State::secondsSinceMidnight() {
+double WindowHost::State::secondsSinceMidnight() {
     const auto clock = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(clock);
     std::tm local{};
@@ -252,7 +252,7 @@ double SdlHost::State::secondsSinceMidnight() {
 
 // Opened at the first tone: an open device keeps a thread waking many times a second, and most
 // sessions never sound one.
-void SdlHost::State::openAudio() {
+void WindowHost::State::openAudio() {
     audioTried_ = true;
     // Sound is a nicety: without a device the tones still pace the game by the clock, silently.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
@@ -269,7 +269,7 @@ void SdlHost::State::openAudio() {
     }
 }
 
-void SdlHost::State::startTone(float frequency, double seconds) {
+void WindowHost::State::startTone(float frequency, double seconds) {
     if (!audioTried_) openAudio();
     if (audio_.id == 0) return;
     samples_.clear();
@@ -280,7 +280,7 @@ void SdlHost::State::startTone(float frequency, double seconds) {
 
 // ---- the game's calls -------------------------------------------------------------------------
 
-void SdlHost::State::poll() {
+void WindowHost::State::poll() {
     inPoll_ = true;
     if (recordingOn_) {
         recordPollStart(recording_);
@@ -296,7 +296,7 @@ void SdlHost::State::poll() {
     inPoll_ = false;
 }
 
-void SdlHost::State::frameFinished() {
+void WindowHost::State::frameFinished() {
     // Out as soon as it is finished; the sleep comes after, so that the next frame starts (and
     // reads the keys) at its time.
     if (latencyFile_.is_open()) noteFrameShown(latency_);
@@ -304,7 +304,7 @@ void SdlHost::State::frameFinished() {
     sleepWatching(paceFrame(pacing_, now()));
 }
 
-void SdlHost::State::quit() {
+void WindowHost::State::quit() {
     if (recordingOn_) {
         recordEnd(recording_, inPoll_);
         writeRecording();
@@ -312,7 +312,7 @@ void SdlHost::State::quit() {
     throw platform::ProgramExit{0};
 }
 
-bool SdlHost::State::finishRecording() {
+bool WindowHost::State::finishRecording() {
     if (!recordingOn_) return !recordingLost_;
     recordEnd(recording_, false);
     writeRecording();
@@ -337,7 +337,7 @@ bool SdlHost::State::finishRecording() {
     return false;
 }
 
-void SdlHost::State::writeRecording() {
+void WindowHost::State::writeRecording() {
     if (!recordingOn_) return;
     const std::string text = takeRecordedText(recording_);
     if (text.empty()) return;
@@ -361,7 +361,7 @@ void SdlHost::State::writeRecording() {
 
 // ---- the error report -------------------------------------------------------------------------
 
-void SdlHost::State::showErrorReport(const std::string& report, const std::string& lastLine) {
+void WindowHost::State::showErrorReport(const std::string& report, const std::string& lastLine) {
     try {
         platform::drawErrorScreen(report, lastLine);
     } catch (...) {

@@ -8,7 +8,7 @@ namespace hosts {
 
 // ---- presenting -------------------------------------------------------------------------------
 
-void SdlHost::State::updateRefreshRate() {
+void WindowHost::State::updateRefreshRate() {
     SDL_DisplayMode mode{};
     int hz = 60;
     if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
@@ -16,12 +16,12 @@ void SdlHost::State::updateRefreshRate() {
 }
 
 // The textures were lost: the next present uploads the picture again.
-void SdlHost::State::forgetShownPicture() {
+void WindowHost::State::forgetShownPicture() {
     forgetPresented(presenting_);
     surfaceValid_ = false;
 }
 
-bool SdlHost::State::makeTextures() {
+bool WindowHost::State::makeTextures() {
     if (!gpu_) return true;
     sharp_.reset();
     frame_.reset();
@@ -33,19 +33,19 @@ bool SdlHost::State::makeTextures() {
     return true;
 }
 
-void SdlHost::State::presentIfDue(bool frameFinished) {
+void WindowHost::State::presentIfDue(bool frameFinished) {
     const PresentNow what = presentNeeded(presenting_, pacing_, now(), frameFinished);
     if (what != PresentNow::No) present(what == PresentNow::Changed);
 }
 
 // Whatever is on display goes out now, the whole picture (the first, an error screen, after lost
 // textures).
-void SdlHost::State::presentDisplay() {
+void WindowHost::State::presentDisplay() {
     takeDisplay(presenting_);
     present(true);
 }
 
-void SdlHost::State::present(bool pictureChanged) {
+void WindowHost::State::present(bool pictureChanged) {
     if (gpu_)
         presentWithGpu(pictureChanged);
     else
@@ -57,7 +57,7 @@ void SdlHost::State::present(bool pictureChanged) {
     }
 }
 
-void SdlHost::State::presentWithGpu(bool pictureChanged) {
+void WindowHost::State::presentWithGpu(bool pictureChanged) {
     if (pictureChanged) {
         const platform::PagePixels& picture = *presenting_.shown;
         argb_.resize(picture.size());
@@ -92,7 +92,7 @@ void SdlHost::State::presentWithGpu(bool pictureChanged) {
     SDL_RenderPresent(renderer_.get());
 }
 
-void SdlHost::State::presentOnSurface() {
+void WindowHost::State::presentOnSurface() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (surface == nullptr) return;
     const PixelRect target = letterbox(surface->w, surface->h);

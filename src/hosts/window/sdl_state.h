@@ -28,7 +28,7 @@
 #include "hosts/window/bindings.h"
 #include "hosts/window/latency.h"
 #include "hosts/window/no_display.h"
-#include "hosts/window/sdl_host.h"
+#include "hosts/window/window_host.h"
 
 namespace hosts {
 
@@ -81,7 +81,7 @@ struct SdlAudioDevice {
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 };
 
-struct SdlHost::State {
+struct WindowHost::State {
     State(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile,
           std::span<const BattleAction> battleKeys);
     ~State();

@@ -18,7 +18,7 @@
 
 #include "battle/run_battle.h"
 #include "bridge/controls.h"
-#include "hosts/window/sdl_host.h"
+#include "hosts/window/window_host.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "support/headless_fixture.h"
@@ -44,7 +44,7 @@ protected:
         platform::resetPlatform();
     }
     void open(const WindowOptions& options, const Settings& settings = {}, const fs::path& file = {}) {
-        host_ = std::make_unique<SdlHost>(options, settings, file, battleActionsOf(bridge::kControlKeys));
+        host_ = std::make_unique<WindowHost>(options, settings, file, battleActionsOf(bridge::kControlKeys));
         platform::installHost(host_.get());
     }
     // One poll, as a screen's readKey: the text it got and the scan code after it.
@@ -83,7 +83,7 @@ protected:
         e.window.data2 = data2;
         SDL_PushEvent(&e);
     }
-    std::unique_ptr<SdlHost> host_;
+    std::unique_ptr<WindowHost> host_;
 };
 
 using Read = std::pair<std::string, int>;

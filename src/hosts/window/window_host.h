@@ -7,25 +7,24 @@
 #include <string>
 
 #include "hosts/window/bindings.h"
-
 #include "hosts/window/options.h"
 #include "hosts/window/settings.h"
 #include "platform/host.h"
 
 namespace hosts {
 
-class SdlHost : public platform::Host {
+class WindowHost : public platform::Host {
 public:
     // Opens the window (and the audio device, when there is one). Throws std::runtime_error when
     // there is no display to open a window on, or the recording cannot be written. `options` are
     // those of the run (the command line merged with the settings); `settings` gives the bindings
     // and the pictures folder, and changes made in the window are saved to `settingsFile`
     // (never, when it is empty). `battleKeys` are the game's keys that the [keys] settings bind.
-    SdlHost(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile,
-            std::span<const BattleAction> battleKeys);
-    ~SdlHost() override;
-    SdlHost(const SdlHost&) = delete;
-    SdlHost& operator=(const SdlHost&) = delete;
+    WindowHost(const WindowOptions& options, const Settings& settings,
+               const std::filesystem::path& settingsFile, std::span<const BattleAction> battleKeys);
+    ~WindowHost() override;
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
 
     void poll() override;
     void frameFinished() override;
