@@ -1,7 +1,7 @@
 // The browser edition's figures for docs/performance.md, measured once (no verdicts): download size, a
 // battle frame's cost in the page against the native headless host, the tab's CPU at the menu
 // and in a battle, and the time from page load to the title picture.
-// Usage (after scripts/web.sh --build and a native build): node tests/browser/measure.mjs
+// Usage (after scripts/browser.sh --build and a native build): node tests/browser/measure.mjs
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
