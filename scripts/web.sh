@@ -26,7 +26,7 @@ cmake --build build-web/native -j"$jobs" --target marvolantica-icon >/dev/null
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S . -B build-web/wasm -DCMAKE_BUILD_TYPE=Release -DMARVOLANTICA_WERROR=ON \
   -DMARVOLANTICA_BUILD_MACHINE_FONTGEN="$PWD/build-web/build-machine-tools/marvolantica-fontgen" \
-  -DMARVOLANTICA_HOST_ICON="$PWD/build-web/native/tools/marvolantica-icon" \
+  -DMARVOLANTICA_BUILD_MACHINE_ICON="$PWD/build-web/native/tools/marvolantica-icon" \
   -DMARVOLANTICA_SITE="$PWD/build-web/site" >/dev/null
 rm -rf build-web/site  # nothing left over from an earlier build's files
 cmake --build build-web/wasm -j"$jobs"
