@@ -75,11 +75,11 @@ void ContinuingHost::poll() {
     live_.poll();
 }
 
-void ContinuingHost::frameShown() {
+void ContinuingHost::frameFinished() {
     if (replaying_)
-        replay_.frameShown();
+        replay_.frameFinished();
     else
-        live_.frameShown();
+        live_.frameFinished();
 }
 
 double ContinuingHost::now() { return replaying_ ? replay_.now() : live_.now() + clockOffset_; }

@@ -17,7 +17,7 @@ public:
     ContinuingHost(const std::string& script, BrowserHost& live);
 
     void poll() override;
-    void frameShown() override;
+    void frameFinished() override;
     double now() override;
     void sleepUntil(double time) override;
     double secondsSinceMidnight() override;
