@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a task needs are installed.
-# Usage: scripts/deps.sh build|test|package|installed|fuzz|web|all
+# Usage: scripts/deps.sh build|test|package|installed|fuzz|browser|all
 # As root the missing ones are installed with apt-get; otherwise they are listed and we stop.
 set -euo pipefail
 
@@ -16,8 +16,8 @@ fuzz_packages=(clang libclang-rt-14-dev)
 # The browser edition and its test: the compiler, Debian's acorn for its optimiser, a browser and
 # Node.js with npm for the test's driver (installed from tests/browser/package-lock.json); a
 # Node.js installed otherwise (with its own npm) serves as well.
-web_packages=(cmake make g++ zlib1g-dev console-setup-linux python3 emscripten node-acorn chromium)
-command -v npm >/dev/null 2>&1 || web_packages+=(nodejs npm)
+browser_packages=(cmake make g++ zlib1g-dev console-setup-linux python3 emscripten node-acorn chromium)
+command -v npm >/dev/null 2>&1 || browser_packages+=(nodejs npm)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
@@ -25,9 +25,9 @@ case "${1:-build}" in
   package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
   installed) wanted=("${installed_packages[@]}") ;;
   fuzz) wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
-  web) wanted=("${web_packages[@]}") ;;
+  browser) wanted=("${browser_packages[@]}") ;;
   all) wanted=("${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" "${fuzz_packages[@]}") ;;
-  *) echo "usage: $0 build|test|package|installed|fuzz|web|all" >&2; exit 2 ;;
+  *) echo "usage: $0 build|test|package|installed|fuzz|browser|all" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVOLANTICA_TESTS=OFF -DMARVOLANTICA_BENCH=OFF >/dev/null
-cmake --build build --target marvolantica marvolantica-headless marvolantica-shapes -j"$(nproc)"
+# The play preset (CMakePresets.json): build/, without the tests.
+cmake --preset play >/dev/null
+cmake --build --preset play -j"$(nproc)"
 cd data
 exec ../build/marvolantica "$@"

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 frames=200000
 if [[ "${1:-}" =~ ^[0-9]+$ ]]; then frames=$1; shift; fi
 scripts/deps.sh build
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target marvolantica-soak -j"$(nproc)"
+cmake --preset tests >/dev/null
+cmake --build --preset tests --target marvolantica-soak -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 cd data
-exec ../build/marvolantica-soak --frames "$frames" "$@"
+exec ../build-tests/marvolantica-soak --frames "$frames" "$@"

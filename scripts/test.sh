@@ -13,38 +13,37 @@ jobs=$(nproc)
 echo "== format (clang-format)"
 scripts/check-format.sh
 
+# Each step builds with its preset of CMakePresets.json, in a build folder of its own.
 echo "== build and test (warnings are errors)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVOLANTICA_WERROR=ON \
-  -DMARVOLANTICA_TESTS=ON -DMARVOLANTICA_BENCH=ON >/dev/null
-cmake --build build -j"$jobs"
+cmake --preset tests >/dev/null
+cmake --build --preset tests -j"$jobs"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-ctest --test-dir build --output-on-failure -j"$jobs" | tee "$log"
+ctest --preset tests -j"$jobs" | tee "$log"
 plain=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$')
 
 echo "== the installed tree and the Debian packages"
-scripts/check-install.sh --tree build
+cmake --preset package >/dev/null
+cmake --build --preset package -j"$jobs"
+scripts/check-install.sh --tree build-install
 scripts/package.sh
 scripts/check-install.sh --debs build-package
 
 echo "== build with clang and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMARVOLANTICA_WERROR=ON \
-  -DMARVOLANTICA_SANITIZE=address,undefined,float-cast-overflow -DMARVOLANTICA_TESTS=ON \
-  -DMARVOLANTICA_BENCH=OFF >/dev/null
-cmake --build build-sanitize -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" | tee "$log"
+cmake --preset sanitizers >/dev/null
+cmake --build --preset sanitizers -j"$jobs"
+ctest --preset sanitizers -j"$jobs" | tee "$log"
 sanitized=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$')
 
 echo "== soak: 200,000 battle frames, every ending, no growth of the live allocations"
-(cd data && ../build/marvolantica-soak --frames 200000)
+(cd data && ../build-tests/marvolantica-soak --frames 200000)
 
 echo "== the browser edition in Chromium (scripts/test-browser.sh)"
 scripts/test-browser.sh | tee "$log"
 browser=$(grep -Eo '^# pass [0-9]+$' "$log" | tail -1 | grep -Eo '[0-9]+$' || echo 0)
 
 echo "== fuzz smoke"
-scripts/fuzz.sh --smoke
+scripts/fuzz.sh --jobs "$jobs" --smoke
 
 # Every step above stops the script on a failure, so reaching here means all passed.
 echo "tests: $((plain + sanitized + browser)) passed, 0 failed"

@@ -6,9 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVOLANTICA_WERROR=ON \
-  -DMARVOLANTICA_TESTS=ON -DMARVOLANTICA_BENCH=ON >/dev/null
-cmake --build build -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target marvolantica-headless >/dev/null
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+cmake --preset tests >/dev/null
+cmake --build --preset tests -j"$jobs" --target marvolantica-headless >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -17,7 +17,7 @@ for script in tests/golden/scripts/*.script; do
   run="$work/$name"
   mkdir -p "$run"
   cp data/* "$run/"
-  (cd "$run" && "$root/build/marvolantica-headless" --script "$root/$script")
+  (cd "$run" && "$root/build-tests/marvolantica-headless" --script "$root/$script")
   for file in data/*; do rm -f "$run/$(basename "$file")"; done
   rm -rf "tests/golden/expected/$name"
   mkdir -p "tests/golden/expected/$name"
@@ -25,9 +25,9 @@ for script in tests/golden/scripts/*.script; do
   echo "$name: $(ls "tests/golden/expected/$name" | wc -l) files"
 done
 # The drawing calls' stored pictures, written by their own test.
-cmake --build build -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target platform_tests >/dev/null
+cmake --build --preset tests -j"$jobs" --target platform_tests >/dev/null
 rm -rf tests/golden/expected/drawing
-MARVOLANTICA_UPDATE_GOLDENS=1 build/tests/platform_tests --gtest_filter='DrawingGoldenTest.EveryKind*' >/dev/null
+MARVOLANTICA_UPDATE_GOLDENS=1 build-tests/tests/platform_tests --gtest_filter='DrawingGoldenTest.EveryKind*' >/dev/null
 echo "drawing: $(ls tests/golden/expected/drawing | wc -l) files"
 # Expected folders whose script is gone go with it.
 for folder in tests/golden/expected/*/; do

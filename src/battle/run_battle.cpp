@@ -6,7 +6,7 @@
 
 #include "battle/battle_keys.h"
 #include "battle/pause_screen.h"
-#include "bridge/gunnery.h"
+#include "bridge/controls.h"
 #include "bridge/own_ship.h"
 #include "bridge/radar.h"
 #include "bridge/status_bars.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/run_battle.h"
-#include "bridge/gunnery.h"
+#include "bridge/controls.h"
 #include "platform/screen.h"
 #include "support/headless_fixture.h"
 

@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const siteDir = process.env.MARVOLANTICA_SITE || path.join(root, 'build-web/site');
+export const siteDir = process.env.MARVOLANTICA_SITE || path.join(root, 'build-browser/site');
 export const headless = process.env.MARVOLANTICA_HEADLESS || path.join(root, 'build/marvolantica-headless');
 export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 export const dataFiles = ['modos.zel', 'opciones.zel', 'escenari.zel', 'vehic.zel'];

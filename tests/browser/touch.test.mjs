@@ -91,6 +91,33 @@ describe('touch controls on phones', () => {
     });
   }
 
+  test('instant taps: every tap on fire is a shot, however short', { timeout: 120000 }, async () => {
+    const { page, problems } = await openOn('Pixel 5');
+    await page.tap('#screen');
+    await sleep(300);
+    await hold(page, control('touch-menu', 'a'), 100);
+    await page.waitForFunction(() => Module.page.presents() > 30, { timeout: 60000 });
+    const fire = await rect(page, control('touch-act', 'SPACE'));
+    const kTaps = 12;
+    for (let i = 0; i < kTaps; ++i) {
+      const finger = await page.touchscreen.touchStart(fire.x + fire.w / 2, fire.y + fire.h / 2);
+      await finger.end();
+      await sleep(10 + (i % 3) * 20);
+    }
+    await sleep(500);
+    await hold(page, control('touch-act', 'p'), 100);
+    const shown = await settledPicture(page, 500);
+    await page.evaluate(() => { Module.page.downloadText = (name, text) => { window.recorded = text; }; });
+    await page.tap('#record');
+    await page.waitForFunction(() => window.recorded, { timeout: 10000 });
+    const recording = (await page.evaluate(() => window.recorded)).replace(/\nquit\n?$/, '\n');
+    const shots = recording.split('\n').filter((l) => l === 'key SPACE' || l === 'down SPACE').length;
+    assert.equal(shots, kTaps, recording);
+    assert.ok(shown.equals(nativePicture(recording)), 'the page and the native replay differ');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
   for (const device of ['Pixel 5', 'iPhone 12']) {
     test(`${device}: by touch alone from the title through a battle and back to the menu`, { timeout: 180000 }, async () => {
       const { page, problems } = await openOn(device);

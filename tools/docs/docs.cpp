@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "../shapes/options.h"
-#include "bridge/gunnery.h"
+#include "bridge/controls.h"
 #include "hosts/common/keys.h"
 #include "hosts/common/option_table.h"
 #include "hosts/headless/options.h"

@@ -4,11 +4,11 @@ set(MARVOLANTICA_WINDOW OFF)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The glyph converter runs on the build machine, so it is built natively first (scripts/web.sh
+# The glyph converter runs on the build machine, so it is built natively first (scripts/browser.sh
 # does, from src/hosts/browser/build_machine_tools).
 set(MARVOLANTICA_BUILD_MACHINE_FONTGEN "" CACHE FILEPATH "marvolantica-fontgen built for the build machine")
 if(NOT EXISTS "${MARVOLANTICA_BUILD_MACHINE_FONTGEN}")
-  message(FATAL_ERROR "Set MARVOLANTICA_BUILD_MACHINE_FONTGEN to a native marvolantica-fontgen (scripts/web.sh builds one)")
+  message(FATAL_ERROR "Set MARVOLANTICA_BUILD_MACHINE_FONTGEN to a native marvolantica-fontgen (scripts/browser.sh builds one)")
 endif()
 add_executable(marvolantica-fontgen IMPORTED GLOBAL)
 # Run it as it is, not under the cross build's emulator (node).

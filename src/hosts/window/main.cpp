@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/gunnery.h"
+#include "bridge/controls.h"
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/data_search.h"
 #include "hosts/common/guarded_run.h"

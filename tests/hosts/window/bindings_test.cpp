@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "bridge/gunnery.h"
+#include "bridge/controls.h"
 #include "hosts/common/key_names.h"
 #include "hosts/common/keys.h"
 #include "hosts/window/bindings.h"

@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "battle/run_battle.h"
-#include "bridge/gunnery.h"
+#include "bridge/controls.h"
 #include "hosts/window/window_host.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"

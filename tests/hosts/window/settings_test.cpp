@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "bridge/gunnery.h"
+#include "bridge/controls.h"
 #include "hosts/window/bindings.h"
 #include "hosts/window/settings.h"
 #include "support/headless_fixture.h"

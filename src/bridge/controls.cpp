@@ -1,6 +1,6 @@
 // Controls act on the latest raw scan code, so a held key repeats every frame until it is
 // released or another key is pressed.
-#include "bridge/gunnery.h"
+#include "bridge/controls.h"
 
 #include <algorithm>
 #include <cmath>

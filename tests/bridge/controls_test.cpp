@@ -1,5 +1,5 @@
 // The control keys, the gun and its hits, and a sunk vessel's return.
-#include "bridge/gunnery.h"
+#include "bridge/controls.h"
 
 #include <gtest/gtest.h>
 
