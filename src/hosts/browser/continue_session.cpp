@@ -6,13 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/browser/script_run.h"
 #include "hosts/headless/script.h"
 
 namespace hosts {
 
 namespace {
-
-constexpr std::uint64_t kPollsBetweenYields = 20000;
 
 std::vector<ScriptCommand> replayOf(const std::string& script, std::uint64_t& polls) {
     std::vector<ScriptCommand> commands = parseScript(script);

@@ -19,8 +19,6 @@ namespace hosts {
 
 namespace {
 
-constexpr std::uint64_t kPollsBetweenYields = 20000;
-
 class YieldingHeadlessHost : public hosts::ForwardingHost {
 public:
     explicit YieldingHeadlessHost(hosts::HeadlessHost& inner) : ForwardingHost(inner) {}

@@ -2,12 +2,16 @@
 // A headless script run in the page: the headless host itself, with the same polling rules and
 // outputs, handing the tab back to the browser now and then so that a long script does not
 // freeze it (the game cannot tell: the headless clock is virtual).
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/game_texts.h"
 
 namespace hosts {
+
+// A replay at full speed hands the tab back to the browser once in this many polls.
+constexpr std::uint64_t kPollsBetweenYields = 20000;
 
 struct ScriptRunResult {
     int status = 0;

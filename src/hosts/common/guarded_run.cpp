@@ -16,9 +16,10 @@ RunEnd failed(std::string report, std::string_view program) {
 
 }  // namespace
 
-RunEnd runGuarded(const std::function<void()>& game, const DataSearch& data, std::string_view program) {
+RunEnd runGuardedCall(void (*call)(const void*), const void* game, const DataSearch& data,
+                      std::string_view program) {
     try {
-        game();
+        call(game);
         return {};
     } catch (const platform::ProgramExit& exit) {
         return {exit.status, "", ""};

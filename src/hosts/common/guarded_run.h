@@ -1,9 +1,10 @@
 #pragma once
 // How every program of the game ends: the one place where what the game threw becomes an exit
 // status and the words for the player.
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "hosts/common/data_search.h"
 #include "platform/host.h"
@@ -22,7 +23,16 @@ struct RunEnd {
 //   out of memory: 1, "Out of memory"; another exception: 1, "Internal error: WHAT".
 // `program` heads the message of the last two ("marvolantica: Out of memory"). What a host
 // throws of its own (a script's error, the page's restart) passes through.
-RunEnd runGuarded(const std::function<void()>& game, const DataSearch& data, std::string_view program);
+// The game is called through a plain function pointer, not std::function: the browser build
+// leaves the standard library out of Asyncify, and a wait inside a call through one of its frames
+// could not be resumed (the page's script runs failed at their first yield).
+RunEnd runGuardedCall(void (*call)(const void*), const void* game, const DataSearch& data,
+                      std::string_view program);
+template <typename Game>
+RunEnd runGuarded(const Game& game, const DataSearch& data, std::string_view program) {
+    return runGuardedCall([](const void* g) { (*static_cast<const Game*>(g))(); }, std::addressof(game), data,
+                          program);
+}
 
 // The host the platform calls for the lifetime of the object, whichever way the game leaves.
 class InstalledHost {
