@@ -4,26 +4,17 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import {
   copySite, dataFiles, decodePng, differences, launchChromium, nativePicture, openPage, picture, root, runNative,
   scriptOutputs, serve, settledPicture, sleep, tempDir, waitForPicture,
+  servedSite,
 } from './support.mjs';
 
 const kScriptTimeout = 10 * 60 * 1000;
 const artefacts = process.env.MARVOLANTICA_BROWSER_OUT || tempDir('marvolantica-browser-out-');
 
-let site, served, chromium;
-before(async () => {
-  site = copySite();
-  served = await serve(site);
-  chromium = await launchChromium();
-});
-after(async () => {
-  await chromium?.browser.close();
-  served?.server.close();
-  for (const dir of [site, chromium?.userDataDir]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
-});
+const shared = servedSite();
 
 // Every golden script, and this suite's own (title, menu, credits, a battle in each scenario).
 function scripts() {
@@ -40,9 +31,9 @@ function scripts() {
 
 // Runs a script through the page's test hook; the status, message and files, as base64.
 async function runInPage(scriptText, problems) {
-  const page = await openPage(chromium.browser, problems);
+  const page = await openPage(shared.chromium.browser, problems);
   await page.evaluateOnNewDocument((text) => { window.marvolanticaScript = { text, clock: 0 }; }, scriptText);
-  await page.goto(served.url);
+  await page.goto(shared.served.url);
   await page.waitForFunction(() => window.marvolanticaResult, { timeout: kScriptTimeout, polling: 250 });
   const result = await page.evaluate(() => window.marvolanticaResult);
   await page.close();
@@ -65,31 +56,38 @@ function assertSameOutput(name, nativeBytes, pageBytes) {
   }
 }
 
+async function sameAsNative(text) {
+  const outputs = scriptOutputs(text);
+  const native = runNative(text, outputs);
+  const problems = [];
+  const page = await runInPage(text, problems);
+  assert.deepEqual([page.status, page.message || ''], [native.status, native.message]);
+  assert.ok(outputs.length > 0 || native.status !== 0, 'the script shows nothing to compare');
+  for (const output of outputs) {
+    assertSameOutput(output, native.files[output], page.files[output] && Buffer.from(page.files[output], 'base64'));
+  }
+  assert.deepEqual(problems, []);
+}
+
 describe('same frames as the headless host', () => {
   for (const file of scripts()) {
     test(path.relative(root, file), { timeout: kScriptTimeout }, async () => {
-      const text = fs.readFileSync(file, 'utf8');
-      const outputs = scriptOutputs(text);
-      const native = runNative(text, outputs);
-      const problems = [];
-      const page = await runInPage(text, problems);
-      assert.deepEqual([page.status, page.message || ''], [native.status, native.message]);
-      assert.ok(outputs.length > 0 || native.status !== 0, 'the script shows nothing to compare');
-      for (const output of outputs) {
-        assertSameOutput(output, native.files[output], page.files[output] && Buffer.from(page.files[output], 'base64'));
-      }
-      assert.deepEqual(problems, []);
+      await sameAsNative(fs.readFileSync(file, 'utf8'));
     });
   }
+  // The page's script run yields to the browser every 20,000 polls; the game must go on after.
+  test('a script long enough to yield to the browser on the way', { timeout: kScriptTimeout }, async () => {
+    await sameAsNative('wait 45000\nkey x\nwait 30000\ntext menu.txt\n');
+  });
 });
 
 describe('real input through the page', () => {
   test('menu, battle keys held and fired, ESC to the captured box; 4:3 on the page; no errors',
     { timeout: 120000 }, async () => {
       const problems = [];
-      const page = await openPage(chromium.browser, problems);
+      const page = await openPage(shared.chromium.browser, problems);
       await page.setViewport({ width: 1200, height: 800 });
-      await page.goto(served.url);
+      await page.goto(shared.served.url);
       await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
       await page.click('#screen');
       await sleep(500);
@@ -154,8 +152,8 @@ describe('real input through the page', () => {
   test('a sunk ship\'s tones are queued and waited out; the end of the program offers a fresh start',
     { timeout: 300000 }, async () => {
       const problems = [];
-      const page = await openPage(chromium.browser, problems);
-      await page.goto(served.url + '?fps=240');  // the battle until enemy fire sinks a wooden hull, fast
+      const page = await openPage(shared.chromium.browser, problems);
+      await page.goto(shared.served.url + '?fps=240');  // the battle until enemy fire sinks a wooden hull, fast
       await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
       await page.evaluate(() => {
         const queue = Module.page.queueSamples;
@@ -209,8 +207,8 @@ describe('real input through the page', () => {
   test('the page\'s controls: Alt+Enter, screenshots, a hidden tab; the game\'s keys stay with the game',
     { timeout: 120000 }, async () => {
       const problems = [];
-      const page = await openPage(chromium.browser, problems);
-      await page.goto(served.url);
+      const page = await openPage(shared.chromium.browser, problems);
+      await page.goto(shared.served.url);
       await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
       await page.evaluate(() => {
         window.notPrevented = [];
@@ -250,7 +248,7 @@ describe('real input through the page', () => {
       const presents = () => page.evaluate(() => Module.page.presents());
       const shownAt = await presents();
       await page.waitForFunction((n) => Module.page.presents() > n + 5, { timeout: 30000 }, shownAt);
-      const other = await chromium.browser.newPage();
+      const other = await shared.chromium.browser.newPage();
       await other.bringToFront();
       await page.waitForFunction(() => document.hidden, { timeout: 10000 });
       await sleep(200);
@@ -267,7 +265,7 @@ describe('real input through the page', () => {
   test('?lang=en and the language switch: the game in English, remembered, and saved sessions say so',
     { timeout: 120000 }, async () => {
       const problems = [];
-      const page = await openPage(chromium.browser, problems);
+      const page = await openPage(shared.chromium.browser, problems);
       const english = nativePicture('lang en\nwait 5\nkey x\nwait 5');
       const spanish = nativePicture('wait 5\nkey x\nwait 5');
       const menuAfterLoad = async (expected, what) => {
@@ -276,7 +274,7 @@ describe('real input through the page', () => {
         await page.keyboard.press('x');
         await waitForPicture(page, expected, what);
       };
-      await page.goto(served.url + '?lang=en');
+      await page.goto(shared.served.url + '?lang=en');
       await menuAfterLoad(english, 'the English menu for ?lang=en');
       await page.evaluate(() => { Module.page.downloadText = (name, text) => { window.recorded = text; }; });
       await page.click('#record');
@@ -285,12 +283,12 @@ describe('real input through the page', () => {
       assert.equal(recording.split('\n').find((l) => l && !l.startsWith('#')), 'lang en', recording);
 
       // ?lang is for one visit; the switch is remembered.
-      await page.goto(served.url);
+      await page.goto(shared.served.url);
       await menuAfterLoad(spanish, 'the Spanish menu without ?lang');
       assert.equal(await page.$eval('#language', (b) => b.textContent), 'English');
       await Promise.all([page.waitForNavigation(), page.click('#language')]);
       await menuAfterLoad(english, 'the English menu after the switch');
-      await page.goto(served.url);
+      await page.goto(shared.served.url);
       await menuAfterLoad(english, 'the English menu, remembered');
       assert.equal(await page.$eval('#language', (b) => b.textContent), 'Español');
       await Promise.all([page.waitForNavigation(), page.click('#language')]);
@@ -301,8 +299,8 @@ describe('real input through the page', () => {
 
   test('the page opened straight from disk plays too', { timeout: 60000 }, async () => {
     const problems = [];
-    const page = await openPage(chromium.browser, problems);
-    await page.goto('file://' + path.join(site, 'index.html'));
+    const page = await openPage(shared.chromium.browser, problems);
+    await page.goto('file://' + path.join(shared.site, 'index.html'));
     await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
     await page.click('#screen');
     await page.keyboard.press('x');
@@ -313,8 +311,8 @@ describe('real input through the page', () => {
 
   test('own data files: a faulty one gives the desktop game\'s report on the page', { timeout: 60000 }, async () => {
     const problems = [];
-    const page = await openPage(chromium.browser, problems);
-    await page.goto(served.url);
+    const page = await openPage(shared.chromium.browser, problems);
+    await page.goto(shared.served.url);
     await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
     const dir = tempDir('marvolantica-own-data-');
     for (const name of dataFiles) fs.copyFileSync(path.join(root, 'data', name), path.join(dir, name));
@@ -348,8 +346,8 @@ describe('no key press lost', () => {
   // two frames of the game. Every one is a shot.
   test('24 instant taps of space in a battle fire 24 shots', { timeout: 120000 }, async () => {
     const problems = [];
-    const page = await openPage(chromium.browser, problems);
-    await page.goto(served.url);
+    const page = await openPage(shared.chromium.browser, problems);
+    await page.goto(shared.served.url);
     await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
     await page.click('#screen');
     await sleep(500);

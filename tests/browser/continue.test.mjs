@@ -4,23 +4,14 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import {
   copySite, differences, launchChromium, nativePicture, openPage, picture, serve, settledPicture, sleep, tempDir,
   waitForPicture,
+  servedSite,
 } from './support.mjs';
 
-let site, served, chromium;
-before(async () => {
-  site = copySite();
-  served = await serve(site);
-  chromium = await launchChromium();
-});
-after(async () => {
-  await chromium?.browser.close();
-  served?.server.close();
-  for (const dir of [site, chromium?.userDataDir]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
-});
+const shared = servedSite();
 
 const started = (page) => page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
 const presents = (page) => page.evaluate(() => Module.page.presents());
@@ -51,9 +42,9 @@ async function playToPause(page) {
 describe('continue where you left off', () => {
   test('after a reload, Continue gives the picture before it, and the game and its recording go on', { timeout: 180000 }, async () => {
     const problems = [];
-    const page = await openPage(chromium.browser, problems);
+    const page = await openPage(shared.chromium.browser, problems);
     await page.setViewport({ width: 1024, height: 768 });
-    await page.goto(served.url);
+    await page.goto(shared.served.url);
     await started(page);
     const left = await playToPause(page);
     await sleep(2500);  // kept once a second
@@ -92,8 +83,8 @@ describe('continue where you left off', () => {
 
   test('a session that came to its end is not offered again', { timeout: 120000 }, async () => {
     const problems = [];
-    const page = await openPage(chromium.browser, problems);
-    await page.goto(served.url);
+    const page = await openPage(shared.chromium.browser, problems);
+    await page.goto(shared.served.url);
     await started(page);
     await page.click('#screen');
     for (const key of ['x', 's', 'x']) { await page.keyboard.press(key); await sleep(300); }

@@ -2,34 +2,25 @@
 // the stick on one key press it once, and the session replays natively.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import {
   copySite, launchChromium, nativePicture, openPage, serve, settledPicture, sleep, waitForPicture,
+  servedSite,
 } from './support.mjs';
 
-let site, served, chromium;
-before(async () => {
-  site = copySite();
-  served = await serve(site);
-  chromium = await launchChromium();
-});
-after(async () => {
-  await chromium?.browser.close();
-  served?.server.close();
-  for (const dir of [site, chromium?.userDataDir]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
-});
+const shared = servedSite();
 
 describe('gamepad', () => {
   test('buttons and the stick press the window\'s keys; the session replays natively', { timeout: 120000 }, async () => {
     const problems = [];
-    const page = await openPage(chromium.browser, problems);
+    const page = await openPage(shared.chromium.browser, problems);
     // A standard gamepad of the test's own, as the Gamepad API shows one.
     await page.evaluateOnNewDocument(() => {
       window.pad = { index: 0, id: 'test pad', mapping: 'standard', connected: true, timestamp: 0,
         buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })), axes: [0, 0, 0, 0] };
       navigator.getGamepads = () => [window.pad];
     });
-    await page.goto(served.url);
+    await page.goto(shared.served.url);
     await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
     await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
     const presses = async (...changes) => {

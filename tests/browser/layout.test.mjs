@@ -3,28 +3,19 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import {
   copySite, dataFiles, decodePng, launchChromium, nativePicture, openPage, picture, root, runNative, serve, sleep, waitForPicture,
+  servedSite,
 } from './support.mjs';
 
-let site, served, chromium;
-before(async () => {
-  site = copySite();
-  served = await serve(site);
-  chromium = await launchChromium();
-});
-after(async () => {
-  await chromium?.browser.close();
-  served?.server.close();
-  for (const dir of [site, chromium?.userDataDir]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
-});
+const shared = servedSite();
 
 async function openGame(viewport) {
   const problems = [];
-  const page = await openPage(chromium.browser, problems);
+  const page = await openPage(shared.chromium.browser, problems);
   await page.setViewport(viewport);
-  await page.goto(served.url);
+  await page.goto(shared.served.url);
   await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
   return { page, problems };
 }
@@ -60,7 +51,7 @@ describe('sharp at common laptop sizes', () => {
         if (colours.has(rgb)) ++exact;
       }
       const share = exact / (shot.width * shot.height);
-      fs.writeFileSync(`${process.env.MARVOLANTICA_BROWSER_OUT || site}/menu-${width}x${height}.png`, await page.screenshot());
+      fs.writeFileSync(`${process.env.MARVOLANTICA_BROWSER_OUT || shared.site}/menu-${width}x${height}.png`, await page.screenshot());
       console.log(`# ${width}x${height}: ${(share * 100).toFixed(1)}% exact, ${rows} canvas rows a row`);
       assert.ok(share >= 0.75, `${(share * 100).toFixed(1)}% of the menu's pixels are exact colours`);
       assert.deepEqual(problems, []);

@@ -7,6 +7,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -14,7 +15,10 @@ export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '
 export const siteDir = process.env.MARVOLANTICA_SITE || path.join(root, 'build-browser/site');
 export const headless = process.env.MARVOLANTICA_HEADLESS || path.join(root, 'build/marvolantica-headless');
 export const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
-export const dataFiles = ['modos.zel', 'opciones.zel', 'escenari.zel', 'vehic.zel'];
+// The data files' names, in the loader's order, from their one home.
+export const dataFiles = [
+  ...fs.readFileSync(path.join(root, 'cmake/data_files.cmake'), 'utf8').matchAll(/^set\(MARVOLANTICA_\w+_FILE (\S+)\)/gm),
+].map((match) => match[1]);
 
 export function tempDir(prefix) {
   return fs.mkdtempSync(path.join(os.tmpdir(), prefix));
@@ -204,4 +208,21 @@ export function nativePicture(scriptText) {
   const run = runNative(scriptText + '\nshot picture.png\n', ['picture.png']);
   assert.equal(run.status, 0, run.message);
   return indexedToRgba(decodePng(run.files['picture.png']));
+}
+
+// One copy of the site served on loopback, and one Chromium, for the whole of a test file; the
+// fields are set when the file's tests start.
+export function servedSite() {
+  const shared = { site: null, served: null, chromium: null };
+  before(async () => {
+    shared.site = copySite();
+    shared.served = await serve(shared.site);
+    shared.chromium = await launchChromium();
+  });
+  after(async () => {
+    await shared.chromium?.browser.close();
+    shared.served?.server.close();
+    for (const dir of [shared.site, shared.chromium?.userDataDir]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
+  });
+  return shared;
 }

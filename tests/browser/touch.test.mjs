@@ -3,32 +3,23 @@
 // a swipe across the picture never leaves the page.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { KnownDevices } from 'puppeteer-core';
 import {
   copySite, launchChromium, nativePicture, openPage, picture, runNative, serve, settledPicture, sleep, waitForPicture,
+  servedSite,
 } from './support.mjs';
 
-let site, served, chromium;
-before(async () => {
-  site = copySite();
-  served = await serve(site);
-  chromium = await launchChromium();
-});
-after(async () => {
-  await chromium?.browser.close();
-  served?.server.close();
-  for (const dir of [site, chromium?.userDataDir]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
-});
+const shared = servedSite();
 
 const kKeys = ['z', 'c', 'v', 'b', 'n', 'UP', 'DOWN', 'LEFT', 'RIGHT', 'SPACE', 'p', 'F1', 'ESC', 'm', 'e', 'u', 'l', 'a', 's'];
 
 async function openOn(device) {
   const problems = [];
-  const page = await openPage(chromium.browser, problems);
+  const page = await openPage(shared.chromium.browser, problems);
   await page.emulate(KnownDevices[device]);
   await page.goto('about:blank');  // a page to go back to, for a swipe that would navigate
-  await page.goto(served.url);
+  await page.goto(shared.served.url);
   await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
   await page.waitForFunction(() => document.querySelector('[data-code="KeyZ"]').dataset.key, { timeout: 10000 });
   return { page, problems };
@@ -85,7 +76,7 @@ describe('touch controls on phones', () => {
       else assert.ok(canvas.w >= viewport.width - 1, `picture ${canvas.w}x${canvas.h}`);
       const style = await page.$eval('#stage', (e) => [getComputedStyle(e).touchAction, getComputedStyle(document.body).overscrollBehaviorX]);
       assert.deepEqual(style, ['none', 'none']);
-      await page.screenshot({ path: `${process.env.MARVOLANTICA_BROWSER_OUT || site}/touch-${device.replace(/ /g, '-')}.png` });
+      await page.screenshot({ path: `${process.env.MARVOLANTICA_BROWSER_OUT || shared.site}/touch-${device.replace(/ /g, '-')}.png` });
       assert.deepEqual(problems, []);
       await page.close();
     });
@@ -176,7 +167,7 @@ describe('touch controls on phones', () => {
         await swipe.end();
       }
       await sleep(500);
-      assert.equal(page.url(), served.url);
+      assert.equal(page.url(), shared.served.url);
       assert.equal(await page.evaluate(() => [window.scrollX, window.scrollY].join()), '0,0');
 
       await hold(page, control('touch-act', 'ESC'), 1100);
