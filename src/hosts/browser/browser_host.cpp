@@ -33,8 +33,8 @@ EM_JS(void, marv_output_size, (int* size), {
     HEAP32[(size >> 2) + 0] = s[0];
     HEAP32[(size >> 2) + 1] = s[1];
 });
-EM_JS(void, marv_present, (const unsigned char* rgba, int first, int last, int w, int h, int fx, int fy), {
-    Module.page.present(last > first ? HEAPU8.subarray(rgba, rgba + 640 * 350 * 4) : null, first, last, w, h, fx, fy);
+EM_JS(void, marv_present, (const unsigned char* rgba, int first, int last, int w, int h), {
+    Module.page.present(last > first ? HEAPU8.subarray(rgba, rgba + 640 * 350 * 4) : null, first, last, w, h);
 });
 EM_JS(int, marv_hidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(int, marv_session_wanted, (), { return Module.page.sessionWanted() ? 1 : 0; });
@@ -279,8 +279,7 @@ void BrowserHost::present(bool pictureChanged) {
     int size[2] = {};
     marv_output_size(size);
     const hosts::PixelRect target = hosts::letterbox(size[0], size[1]);
-    const hosts::SharpFactors factors = hosts::sharpFactors(target);
-    marv_present(rgba_.data(), first, last, target.w, target.h, factors.x, factors.y);
+    marv_present(rgba_.data(), first, last, target.w, target.h);
     notePresented(presenting_, pacing_, now());
 }
 

@@ -98,7 +98,7 @@
   const wholeAtLeast = (size, source) => Math.min(8, Math.max(1, Math.ceil(size / source - 1e-6)));
 
   // `rgba` holds the picture, new in rows [first, last); null: the same picture, at a new size.
-  // The page is `w` x `h` device pixels (the host's whole-pixel factors are the window's, unused).
+  // The page is `w` x `h` device pixels; the canvas picks its own whole-pixel factors for them.
   function present(rgba, first, last, w, h) {
     if (rgba) {
       const row = kWidth * 4;
