@@ -1,17 +1,13 @@
 #include "hosts/window/no_display.h"
 
-#include <cctype>
+#include "platform/letters.h"
 
 namespace hosts {
 
 namespace {
 
 bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+    return platform::lowerLetters(a) == platform::lowerLetters(b);
 }
 
 }  // namespace
