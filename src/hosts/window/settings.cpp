@@ -1,6 +1,7 @@
 #include "hosts/window/settings.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -382,10 +383,56 @@ std::string sizeSettingValue(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
+namespace {
+
+// Two games share one settings file: each save holds this lock from its read to its rename, so
+// neither writes back a copy that misses the other's change. The lock is on a file of its own
+// beside the settings (the settings file itself is replaced by every save, so a lock on it would
+// be on the old file). flock() where the file system has it, else a POSIX record lock (some
+// network file systems have only that); where neither works the save goes on unlocked, as a
+// game that cannot save its size is worse than a race that is rare.
+class SettingsLock {
+public:
+    explicit SettingsLock(const std::filesystem::path& file) {
+        const std::filesystem::path path = file.parent_path() / (file.filename().string() + ".lock");
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd_ < 0) return;
+        int result = 0;
+        while ((result = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (result == 0) return;
+        struct flock record {};
+        record.l_type = F_WRLCK;
+        record.l_whence = SEEK_SET;
+        while ((result = ::fcntl(fd_, F_SETLKW, &record)) != 0 && errno == EINTR) {
+        }
+    }
+    ~SettingsLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing lets go of either kind of lock
+    }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace
+
 bool saveSetting(const std::filesystem::path& file, std::string_view section, std::string_view key,
                  std::string_view value, std::string& error) {
-    std::string old;
     std::error_code ec;
+    const std::filesystem::path folder = file.parent_path();
+    if (!folder.empty() && !std::filesystem::exists(file, ec)) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            error = printable(folder.string()) + ": " + ec.message();
+            return false;
+        }
+    }
+    // Read, edited and renamed under the lock: what another game saved meanwhile is in what we read.
+    const SettingsLock lock(file);
+    std::string old;
     if (std::filesystem::exists(file, ec)) {
         // A file we cannot read whole is never replaced: the player's lines would be lost. (Only a
         // file is opened: a named pipe would hold us until someone wrote to it.)
@@ -412,14 +459,6 @@ bool saveSetting(const std::filesystem::path& file, std::string_view section, st
     }
     const std::string updated = withSetting(old, section, key, value);
     if (updated == old) return true;
-    const std::filesystem::path folder = file.parent_path();
-    if (!folder.empty()) {
-        std::filesystem::create_directories(folder, ec);
-        if (ec) {
-            error = printable(folder.string()) + ": " + ec.message();
-            return false;
-        }
-    }
     if (writeFileAtomically(file, updated, error)) return true;
     error = printable(error);
     return false;

@@ -64,8 +64,9 @@ std::string sizeSettingValue(int width, int height);
 
 // Sets one setting in the file, keeping every other line, written whole through a temporary file
 // (hosts/common/atomic_file.h: a link stays a link, a dangling one gets its file); makes the
-// folder when it is missing. False with `error` set, and the file untouched, when it cannot be
-// read whole or is read-only.
+// folder when it is missing. The read, the edit and the rename hold a lock on FILE.lock beside
+// it, so two games saving at once lose neither's change. False with `error` set, and the file
+// untouched, when it cannot be read whole or is read-only.
 bool saveSetting(const std::filesystem::path& file, std::string_view section, std::string_view key,
                  std::string_view value, std::string& error);
 

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -273,10 +275,12 @@ TEST(SettingsFile, SavingWritesAtomicallyAndKeepsLinksAndPermissions) {
     std::vector<std::string> warnings;
     EXPECT_EQ(loadSettings(file, warnings).width, 1000);
     EXPECT_TRUE(warnings.empty());
-    // Nothing else is left in the folder: the temporary file became the file.
-    int entries = 0;
-    for (const auto& entry : fs::directory_iterator(file.parent_path())) entries += entry.exists() ? 1 : 0;
-    EXPECT_EQ(entries, 1);
+    // Nothing else is left in the folder but the lock: the temporary file became the file.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"marvolantica.ini", "marvolantica.ini.lock"}));
 
     // A file kept elsewhere and linked: the target changes, the link stays a link.
     dir.write("dotfiles.ini", "# my dotfiles\n[window]\nfps = 30\n");
@@ -317,6 +321,57 @@ TEST(SettingsFile, SavingWritesAtomicallyAndKeepsLinksAndPermissions) {
     EXPECT_TRUE(fs::is_directory(folderFile));
     EXPECT_FALSE(saveSetting("/proc/marvolantica/m.ini", "window", "fps", "30", error));
     EXPECT_FALSE(error.empty());
+}
+
+// Two games saving into one file at once: each save reads, edits and renames under a lock, so
+// no save writes back a stale copy over the other's change. Each process saves its own ten keys
+// in turn, 300 saves, each a new value; at the end every key holds the last value written to it.
+TEST(SettingsFile, TwoGamesSavingAtOnceLoseNoChange) {
+    testsupport::TempDirectory dir;
+    const fs::path file = dir.path() / "marvolantica" / "marvolantica.ini";
+    constexpr int kSaves = 300;
+    constexpr int kKeys = 10;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (const char* who : {"a", "b"}) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(gate[1]);
+            char go = 0;
+            if (read(gate[0], &go, 1) < 0) _exit(3);  // both start when the gate opens
+            std::string error;
+            for (int i = 1; i <= kSaves; ++i) {
+                const std::string key = std::string(who) + "-" + std::to_string(i % kKeys);
+                if (!saveSetting(file, "race", key, std::to_string(i), error)) _exit(4);
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);  // the gate opens: each child's read returns
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const std::string text = testsupport::readFile(file);
+    for (const char* who : {"a", "b"}) {
+        for (int k = 0; k < kKeys; ++k) {
+            const int last = kSaves - ((kSaves - k) % kKeys);  // the last i with i % kKeys == k
+            const std::string line =
+                std::string(who) + "-" + std::to_string(k) + " = " + std::to_string(last) + "\n";
+            EXPECT_NE(text.find(line), std::string::npos) << line << text;
+        }
+    }
+    // Only the settings and their lock are left: no temporary file of either game.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"marvolantica.ini", "marvolantica.ini.lock"}));
 }
 
 }  // namespace
