@@ -1,5 +1,7 @@
 #include "platform/game_texts.h"
 
+#include "platform/letters.h"
+
 namespace platform {
 
 namespace {
@@ -100,8 +102,10 @@ constexpr GameTexts kEnglish = {
 }  // namespace
 
 std::optional<Language> languageFromCode(std::string_view code) {
-    if (code == "es") return Language::Spanish;
-    if (code == "en") return Language::English;
+    // Language codes know no letter case ("EN" is "en"), so every place that reads one takes both.
+    const std::string lower = lowerLetters(code);
+    if (lower == "es") return Language::Spanish;
+    if (lower == "en") return Language::English;
     return std::nullopt;
 }
 

@@ -236,10 +236,13 @@ TEST(GameTexts, EveryCharacterHasAGlyph) {
     }
 }
 
+// Codes in either letter case, the same in the settings, --lang and the script's `lang`.
 TEST(GameTexts, LanguagesAreChosenByTheirCodes) {
     EXPECT_EQ(platform::languageFromCode("es"), Language::Spanish);
     EXPECT_EQ(platform::languageFromCode("en"), Language::English);
-    for (const char* bad : {"", "EN", "english", "fr", "e"})
+    EXPECT_EQ(platform::languageFromCode("EN"), Language::English);
+    EXPECT_EQ(platform::languageFromCode("eS"), Language::Spanish);
+    for (const char* bad : {"", "english", "fr", "e", "en ", "\xc3\x89s"})
         EXPECT_EQ(platform::languageFromCode(bad), std::nullopt) << bad;
     for (Language language : kLanguages)
         EXPECT_EQ(platform::languageFromCode(platform::languageCode(language)), language);

@@ -46,4 +46,12 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+std::string printablePrefix(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return printable(text);
+    std::size_t cut = limit;
+    // Back to the start of a UTF-8 sequence, so no character is cut in half.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80 && limit - cut < 3) --cut;
+    return printable(text.substr(0, cut)) + "...";
+}
+
 }  // namespace hosts

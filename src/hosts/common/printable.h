@@ -10,4 +10,8 @@ namespace hosts {
 // as \xNN; printable UTF-8 is kept as it is.
 std::string printable(std::string_view text);
 
+// A name quoted in a message: at most its first `limit` bytes (cut between characters), as
+// printable(), with "..." when it was longer, so a name of megabytes cannot flood a terminal.
+std::string printablePrefix(std::string_view text, std::size_t limit = 40);
+
 }  // namespace hosts

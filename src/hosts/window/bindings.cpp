@@ -106,7 +106,7 @@ KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, std::span<const Bat
             if (a.name == binding.name) action = &a;
         }
         if (action == nullptr) {
-            warn("no battle key \"" + binding.name + "\"");
+            warn("no battle key \"" + printablePrefix(binding.name) + "\"");
             continue;
         }
         if (bound.count(action->name) != 0) {
@@ -115,7 +115,7 @@ KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, std::span<const Bat
         }
         const int usage = resolve(binding.value);
         if (usage <= 0 || usage >= static_cast<int>(remap.actsAs.size()) || set1MakeCode(usage) == 0) {
-            warn("no key \"" + binding.value + "\" the game can use");
+            warn("no key \"" + printablePrefix(binding.value) + "\" the game can use");
             continue;
         }
         if (const KeptKey* kept = keptKey(set1MakeCode(usage))) {
@@ -187,7 +187,7 @@ GamepadLayout buildGamepadLayout(const std::vector<Binding>& bindings, const std
         };
         const int control = controlByName(binding.name);
         if (control < 0) {
-            warn("no gamepad control \"" + binding.name + "\"");
+            warn("no gamepad control \"" + printablePrefix(binding.name) + "\"");
             continue;
         }
         if (platform::lowerLetters(binding.value) == "none") {
@@ -195,7 +195,8 @@ GamepadLayout buildGamepadLayout(const std::vector<Binding>& bindings, const std
             continue;
         }
         if (!gameKeyPress(binding.value)) {
-            warn("no key \"" + binding.value + "\" (a character, or ESC, ENTER, SPACE, UP, F1 ...)");
+            warn("no key \"" + printablePrefix(binding.value) +
+                 "\" (a character, or ESC, ENTER, SPACE, UP, F1 ...)");
             continue;
         }
         layout.key[static_cast<std::size_t>(control)] = binding.value;

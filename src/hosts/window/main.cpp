@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     const auto settingsFile = hosts::settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     std::vector<std::string> warnings;
     const hosts::Settings settings = hosts::loadSettings(settingsFile, warnings);
+    hosts::limitWarnings(warnings, settingsFile.string());
     for (const std::string& warning : warnings) std::cerr << "marvolantica: " << warning << "\n";
     const hosts::WindowOptions run = hosts::mergeOptions(*options, settings);
     try {

@@ -132,6 +132,7 @@ WindowHost::State::State(const WindowOptions& options, const Settings& settings,
         [](const std::string& name) { return static_cast<int>(SDL_GetScancodeFromName(name.c_str())); },
         fileName, warnings);
     gamepadLayout_ = buildGamepadLayout(settings.gamepad, fileName, warnings);
+    limitWarnings(warnings, fileName);
     for (const std::string& warning : warnings) std::cerr << "marvolantica: " << warning << "\n";
     // A gamepad is a nicety too; controllers plugged in now arrive as events like later ones.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);

@@ -155,12 +155,28 @@ std::string readWindowSetting(const std::string& key, std::string_view value, Se
         return "";
     }
     if (key == "language") {
-        const auto language = platform::languageFromCode(platform::lowerLetters(value));
+        const auto language = platform::languageFromCode(value);
         if (!language) return "language must be es or en";
         settings.language = *language;
         return "";
     }
-    return "unknown setting \"" + key + "\"";
+    return "unknown setting \"" + printablePrefix(key) + "\"";
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+enum class ReadResult { Whole, Cut, Failed };
+
+// The file's text, at most kSettingsFileLimit bytes of it (Cut when there was more).
+ReadResult readSettingsText(const std::filesystem::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    text.assign(kSettingsFileLimit + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    if (!in.is_open() || in.bad()) return ReadResult::Failed;
+    if (text.size() <= kSettingsFileLimit) return ReadResult::Whole;
+    text.resize(kSettingsFileLimit);
+    return ReadResult::Cut;
 }
 
 constexpr std::string_view kTemplate =
@@ -236,6 +252,8 @@ std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* ho
 Settings parseSettings(std::string_view text, const std::string& fileName,
                        std::vector<std::string>& warnings) {
     Settings settings;
+    // Some editors start a UTF-8 file with a byte order mark: it is no part of the first line.
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     std::string section = "window";  // lines above the first section count as [window]
     const auto lines = splitLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -278,15 +296,29 @@ Settings loadSettings(const std::filesystem::path& file, std::vector<std::string
         warnings.push_back(printable(file.string()) + ": not a file; the defaults are used");
         return {};
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || in.bad()) {
+    std::string text;
+    const ReadResult read = readSettingsText(file, text);
+    if (read == ReadResult::Failed) {
         warnings.push_back(printable(file.string()) + ": cannot be read (" + std::strerror(errno) +
                            "); the defaults are used");
         return {};
     }
-    return parseSettings(text.str(), file.string(), warnings);
+    if (read == ReadResult::Cut) {
+        // The line cut at the limit is no line of the file.
+        const std::size_t lastEnd = text.rfind('\n');
+        text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+        warnings.push_back(printable(file.string()) + ": longer than 1 MiB, which no settings file is; " +
+                           "only the lines of its first 1 MiB are read, and the game will not save into it");
+    }
+    return parseSettings(text, file.string(), warnings);
+}
+
+void limitWarnings(std::vector<std::string>& warnings, const std::string& fileName) {
+    if (warnings.size() <= kShownWarnings + 1) return;
+    const std::size_t more = warnings.size() - kShownWarnings;
+    warnings.resize(kShownWarnings);
+    warnings.push_back(printable(fileName) + ": " + std::to_string(more) +
+                       " more warnings like these; those settings keep their defaults too");
 }
 
 WindowOptions mergeOptions(const WindowOptions& commandLine, const Settings& settings) {
@@ -305,6 +337,9 @@ WindowOptions mergeOptions(const WindowOptions& commandLine, const Settings& set
 
 std::string withSetting(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value) {
+    // A byte order mark stays where it was, ahead of the lines.
+    const bool marked = text.starts_with(kByteOrderMark);
+    if (marked) text.remove_prefix(kByteOrderMark.size());
     if (trim(text).empty()) text = kTemplate;
     struct Line {
         std::string body;
@@ -374,7 +409,7 @@ std::string withSetting(std::string_view text, std::string_view section, std::st
         added.push_back({newLine, end});
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
     }
-    std::string out;
+    std::string out(marked ? kByteOrderMark : "");
     for (const Line& line : lines) out += line.body + line.end;
     return out;
 }
@@ -440,14 +475,15 @@ bool saveSetting(const std::filesystem::path& file, std::string_view section, st
             error = printable(file.string()) + ": not a file, so it is left as it is";
             return false;
         }
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in.is_open() || in.bad()) {
+        const ReadResult read = readSettingsText(file, old);
+        if (read == ReadResult::Failed) {
             error = printable(file.string()) + ": cannot be read, so it is left as it is";
             return false;
         }
-        old = text.str();
+        if (read == ReadResult::Cut) {
+            error = printable(file.string()) + ": longer than 1 MiB, so it is left as it is";
+            return false;
+        }
         // A file the player made read-only says "leave me": even where we could replace it (the
         // folder is writable, or we are root), we do not.
         struct stat info {};

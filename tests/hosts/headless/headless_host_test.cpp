@@ -56,7 +56,7 @@ TEST(ScriptParsing, ErrorsNameTheLine) {
         {"key \xc2\x9b", "line 1: unknown key name \\xc2\\x9b"},
         {"ataque ñandú", "line 1: unknown command ataque"},
         {"lang fr", "line 1: lang needs en or es, not fr"},
-        {"lang EN", "line 1: lang needs en or es, not EN"},
+        {"lang english", "line 1: lang needs en or es, not english"},
         {"lang", "line 1: missing argument to lang"},
         {"key ñ\xe2\x82", "line 1: unknown key name ñ\\xe2\\x82"},
         {"# fine\n" + std::string(4097, 'x'), "line 2: longer than 4096 bytes"},
@@ -276,6 +276,7 @@ TEST(HeadlessExecutable, TheLanguageComesFromTheScriptOrTheCommandLine) {
     testsupport::ScopedWorkingDirectory cwd(dir.path());
     const std::string menu = "wait 3\nkey x\nwait 2\ntext menu.txt\n";
     dir.write("english.txt", "# recorded\nlang es\nlang en\n" + menu);
+    dir.write("capitals.txt", "lang EN\n" + menu);  // codes know no letter case, as in the settings
     dir.write("plain.txt", menu);
     dir.write("late.txt", "wait 1\nlang en\n" + menu);
     const struct {
@@ -286,6 +287,9 @@ TEST(HeadlessExecutable, TheLanguageComesFromTheScriptOrTheCommandLine) {
         {"--script english.txt", "Mission: "},
         {"--script plain.txt --lang en", "Mission: "},
         {"--lang es --script english.txt", "Modo: "},
+        {"--script capitals.txt", "Mission: "},
+        {"--script plain.txt --lang EN", "Mission: "},
+        {"--lang Es --script capitals.txt", "Modo: "},
     };
     for (const auto& c : cases) {
         std::filesystem::remove("menu.txt");

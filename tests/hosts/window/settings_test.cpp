@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "bridge/controls.h"
+#include "hosts/common/printable.h"
 #include "hosts/window/bindings.h"
 #include "hosts/window/settings.h"
 #include "support/headless_fixture.h"
@@ -177,7 +178,8 @@ TEST(SettingsFile, TheCommandLineWinsForTheRun) {
     EXPECT_EQ(mergeOptions(*parseWindowOptions({"--lang", "es"}), s).language, platform::Language::Spanish);
     EXPECT_EQ(mergeOptions(*parseWindowOptions({"--lang", "en"}), Settings{}).language,
               platform::Language::English);
-    for (const char* bad : {"fr", "EN", ""}) EXPECT_FALSE(parseWindowOptions({"--lang", bad})) << bad;
+    EXPECT_EQ(parseWindowOptions({"--lang", "EN"})->language, platform::Language::English);
+    for (const char* bad : {"fr", "english", ""}) EXPECT_FALSE(parseWindowOptions({"--lang", bad})) << bad;
     EXPECT_FALSE(parseWindowOptions({"--lang"}));
 }
 
@@ -372,6 +374,80 @@ TEST(SettingsFile, TwoGamesSavingAtOnceLoseNoChange) {
         names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"marvolantica.ini", "marvolantica.ini.lock"}));
+}
+
+// The file's bounds: a byte order mark is no part of the first line; a name of any length is
+// quoted by its start only; a file of many broken lines gives a bounded list of warnings.
+TEST(SettingsFile, AMarkLongNamesAndManyBrokenLinesStayInBounds) {
+    std::vector<std::string> warnings;
+    const std::string mark = "\xEF\xBB\xBF";
+    EXPECT_EQ(parseSettings(mark + "fps = 30\n", "m.ini", warnings).fps, 30);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    // A save keeps the mark ahead of the lines and edits the first line as the reader saw it.
+    EXPECT_EQ(withSetting(mark + "fps = 30\r\n", "window", "fps", "60"), mark + "fps = 60\r\n");
+
+    parseSettings(std::string(100'000, 'k') + " = 1\n[gamepad]\n" + std::string(100'000, 'g') + " = x\n",
+                  "m.ini", warnings);
+    Settings pads = parseSettings("[gamepad]\n" + std::string(5000, '\x1b') + " = x\n", "m.ini", warnings);
+    buildGamepadLayout(pads.gamepad, "m.ini", warnings);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0],
+              "m.ini:1: unknown setting \"" + std::string(40, 'k') + "...\"; the default is used");
+    EXPECT_EQ(warnings[1].size(),
+              std::string("m.ini:2: no gamepad control \"\"; the default is used").size() + 40 * 4 + 3)
+        << warnings[1];  // each escape byte shown as \x1b
+    // A cut never splits a character.
+    EXPECT_EQ(printablePrefix(std::string(39, 'a') + "\xc3\xa9" + "z"), std::string(39, 'a') + "...");
+    EXPECT_EQ(printablePrefix("short"), "short");
+
+    warnings.clear();
+    std::string broken;
+    for (int i = 0; i < 100'000; ++i) broken += "not a line\n";
+    parseSettings(broken, "m.ini", warnings);
+    EXPECT_EQ(warnings.size(), 100'000u);
+    limitWarnings(warnings, "m.ini");
+    ASSERT_EQ(warnings.size(), kShownWarnings + 1);
+    EXPECT_EQ(warnings[kShownWarnings - 1],
+              "m.ini:20: not a setting (name = value) nor a [section]; the default is used");
+    EXPECT_EQ(warnings.back(),
+              "m.ini: 99980 more warnings like these; those settings keep their defaults too");
+    // One more than those shown is shown, rather than counted.
+    std::vector<std::string> few(kShownWarnings + 1, "w");
+    limitWarnings(few, "m.ini");
+    EXPECT_EQ(few.size(), kShownWarnings + 1);
+    EXPECT_EQ(few.back(), "w");
+}
+
+// A settings file is a few kilobytes: of a huge one (sparse, so the test costs no disk) the
+// lines of its first MiB are read, with a warning, and a save leaves it as it is.
+TEST(SettingsFile, AHugeFileIsReadOnlyToItsLimitAndNeverSavedInto) {
+    testsupport::TempDirectory dir;
+    const fs::path file = dir.path() / "m.ini";
+    std::string start = "fullscreen = yes\n";
+    while (start.size() < kSettingsFileLimit - 4) start += "#\n";
+    start += "fps = 30\n";  // cut by the limit: no part of what is read
+    dir.write("m.ini", start);
+    fs::resize_file(file, std::uintmax_t{64} << 20);
+    std::vector<std::string> warnings;
+    const Settings s = loadSettings(file, warnings);
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.fps, 24);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("m.ini: longer than 1 MiB, which no settings file is; only the lines of its "
+                               "first 1 MiB are read"),
+              std::string::npos)
+        << warnings[0];
+    std::string error;
+    EXPECT_FALSE(saveSetting(file, "window", "fps", "60", error));
+    EXPECT_NE(error.find("m.ini: longer than 1 MiB, so it is left as it is"), std::string::npos) << error;
+    EXPECT_EQ(fs::file_size(file), std::uintmax_t{64} << 20);
+
+    // At the limit exactly is a whole file.
+    dir.write("limit.ini", std::string(kSettingsFileLimit - 10, '#') + "\nfps = 30\n");
+    warnings.clear();
+    EXPECT_EQ(loadSettings(dir.path() / "limit.ini", warnings).fps, 30);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_TRUE(saveSetting(dir.path() / "limit.ini", "window", "fps", "31", error)) << error;
 }
 
 }  // namespace
