@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/program_run.h"
 #include "hosts/headless/script.h"
-#include "platform/host.h"
 
 namespace hosts {
 
-class HeadlessHost : public platform::Host {
+class HeadlessHost : public ProgramHost {
 public:
     explicit HeadlessHost(std::vector<ScriptCommand> script, double clockSeconds = 0);
     // A script read as it runs, so its length costs no memory; `reader` outlives the host.

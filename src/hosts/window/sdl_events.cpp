@@ -58,11 +58,11 @@ void WindowHost::State::pumpEvents() {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         surfaceValid_ = false;
-                        presenting_.repaint = true;
+                        cycle_.presenting.repaint = true;
                         break;
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                         updateRefreshRate();
-                        presenting_.repaint = true;
+                        cycle_.presenting.repaint = true;
                         break;
                     case SDL_WINDOWEVENT_RESIZED:
                         noteWindowSize(e.window.data1, e.window.data2);
@@ -76,7 +76,7 @@ void WindowHost::State::pumpEvents() {
                 }
                 break;
             case SDL_RENDER_TARGETS_RESET:
-                presenting_.repaint = true;
+                cycle_.presenting.repaint = true;
                 break;
             case SDL_RENDER_DEVICE_RESET:
                 if (!makeTextures()) throw sdlFailure("cannot remake the window's textures");
@@ -118,7 +118,6 @@ void WindowHost::State::pumpEvents() {
                 break;
         }
     }
-    handKeysToGame(keys_, recording());
     saveSettingsDue(false);
 }
 
@@ -209,7 +208,7 @@ void WindowHost::State::noteKeyPress(const SDL_KeyboardEvent& key) {
         isHostKeyHeld(keys_, key.keysym.scancode)) {
         return;
     }
-    noteKeyRead(latency_, key.timestamp / 1000.0, framePoll_);
+    noteKeyRead(latency_, key.timestamp / 1000.0, cycle_.framePoll());
 }
 
 void WindowHost::State::writeLatency(std::size_t shown) {
@@ -230,7 +229,7 @@ void WindowHost::State::toggleFullscreen() {
         return;
     }
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-    presenting_.repaint = true;
+    cycle_.presenting.repaint = true;
 }
 
 void WindowHost::State::takeScreenshot() {

@@ -32,7 +32,7 @@ WindowHost::~WindowHost() = default;
 void WindowHost::poll() { state_->poll(); }
 void WindowHost::frameFinished() { state_->frameFinished(); }
 double WindowHost::now() { return state_->now(); }
-void WindowHost::sleepUntil(double time) { state_->sleepUntil(time); }
+void WindowHost::sleepUntil(double time) { state_->cycle_.sleepUntil(time); }
 double WindowHost::secondsSinceMidnight() { return state_->secondsSinceMidnight(); }
 void WindowHost::startTone(float frequency, double seconds) { state_->startTone(frequency, seconds); }
 bool WindowHost::finishRecording() { return state_->finishRecording(); }
@@ -64,7 +64,7 @@ WindowHost::State::State(const WindowOptions& options, const Settings& settings,
         recordHeader(recording_, options.language);
         writeRecording();
     }
-    pacing_.framePeriod = 1.0 / options.fps;
+    cycle_.pacing.framePeriod = 1.0 / options.fps;
     if (const char* path = std::getenv("MARVOLANTICA_LATENCY_LOG"); path != nullptr && *path != '\0') {
         latencyFile_.open(path, std::ios::binary | std::ios::trunc);
         if (!latencyFile_) throw std::runtime_error(std::string("cannot write the latency log ") + path);
@@ -136,7 +136,7 @@ WindowHost::State::State(const WindowOptions& options, const Settings& settings,
     for (const std::string& warning : warnings) std::cerr << "marvolantica: " << warning << "\n";
     // A gamepad is a nicety too; controllers plugged in now arrive as events like later ones.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-    presentDisplay();
+    cycle_.presentDisplay();
 }
 
 WindowHost::State::~State() {
@@ -204,13 +204,6 @@ bool WindowHost::State::chooseGpu() {
 
 double WindowHost::State::now() {
     return static_cast<double>(SDL_GetPerformanceCounter() - counterStart_) / counterFrequency_;
-}
-
-// A tone's wait holds on screen what was just drawn (the sunk ship's explosions, one a tone), so
-// what is on display goes out before the sleep, as a frame's does.
-void WindowHost::State::sleepUntil(double time) {
-    presentIfDue(false);
-    sleepWatching(time);
 }
 
 // Sleeps until `until`, woken by every event: closing the window ends the program at once from
@@ -282,32 +275,18 @@ void WindowHost::State::startTone(float frequency, double seconds) {
 // ---- the game's calls -------------------------------------------------------------------------
 
 void WindowHost::State::poll() {
-    inPoll_ = true;
-    if (recordingOn_) {
-        recordPollStart(recording_);
-        writeRecording();
-    }
-    // What the game drew since the last poll goes out before any sleep; the keys are read after it.
-    presentIfDue();
-    framePoll_ = pacing_.frameJustShown;
-    const double wake = pacePoll(pacing_, now());
-    sleepWatching(wake);
-    pumpEvents();
-    presentIfDue();
-    inPoll_ = false;
+    cycle_.poll(recording());
+    writeRecording();
 }
 
 void WindowHost::State::frameFinished() {
-    // Out as soon as it is finished; the sleep comes after, so that the next frame starts (and
-    // reads the keys) at its time.
     if (latencyFile_.is_open()) noteFrameShown(latency_);
-    presentIfDue(true);
-    sleepWatching(paceFrame(pacing_, now()));
+    cycle_.frameFinished();
 }
 
 void WindowHost::State::quit() {
     if (recordingOn_) {
-        recordEnd(recording_, inPoll_);
+        recordEnd(recording_, cycle_.inPoll());
         writeRecording();
     }
     throw platform::ProgramExit{0};
@@ -368,7 +347,7 @@ void WindowHost::State::showErrorReport(const std::string& report, const std::st
     } catch (...) {
         return;  // the screen itself failed: the report on standard error has to do
     }
-    presentDisplay();
+    cycle_.presentDisplay();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);  // keys typed ahead are not an answer
     SDL_Event e;
     for (;;) {
@@ -376,13 +355,13 @@ void WindowHost::State::showErrorReport(const std::string& report, const std::st
         if (e.type == SDL_QUIT) return;
         if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET) {
             surfaceValid_ = false;
-            presenting_.repaint = true;
-            present(false);
+            cycle_.presenting.repaint = true;
+            cycle_.presentAgain();
             continue;
         }
         if (e.type == SDL_RENDER_DEVICE_RESET) {
             if (!makeTextures()) return;
-            presentDisplay();
+            cycle_.presentDisplay();
             continue;
         }
         if (e.type == SDL_CONTROLLERDEVICEADDED) onControllerAdded(e.cdevice.which);
@@ -391,7 +370,7 @@ void WindowHost::State::showErrorReport(const std::string& report, const std::st
         const int usage = e.key.keysym.scancode;
         if (isModifierKey(usage)) continue;
         if (handleHostKey(usage, e.key.keysym.mod, false)) {
-            present(false);
+            cycle_.presentAgain();
             continue;
         }
         return;

@@ -12,12 +12,12 @@ void WindowHost::State::updateRefreshRate() {
     SDL_DisplayMode mode{};
     int hz = 60;
     if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
-    pacing_.presentInterval = 1.0 / hz;
+    cycle_.pacing.presentInterval = 1.0 / hz;
 }
 
 // The textures were lost: the next present uploads the picture again.
 void WindowHost::State::forgetShownPicture() {
-    forgetPresented(presenting_);
+    cycle_.forgetPresented();
     surfaceValid_ = false;
 }
 
@@ -33,24 +33,11 @@ bool WindowHost::State::makeTextures() {
     return true;
 }
 
-void WindowHost::State::presentIfDue(bool frameFinished) {
-    const PresentNow what = presentNeeded(presenting_, pacing_, now(), frameFinished);
-    if (what != PresentNow::No) present(what == PresentNow::Changed);
-}
-
-// Whatever is on display goes out now, the whole picture (the first, an error screen, after lost
-// textures).
-void WindowHost::State::presentDisplay() {
-    takeDisplay(presenting_);
-    present(true);
-}
-
 void WindowHost::State::present(bool pictureChanged) {
     if (gpu_)
         presentWithGpu(pictureChanged);
     else
         presentOnSurface();
-    notePresented(presenting_, pacing_, now());
     if (pictureChanged && latencyFile_.is_open()) {
         if (const std::size_t shown = notePictureShown(latency_, SDL_GetTicks() / 1000.0))
             writeLatency(shown);
@@ -59,7 +46,7 @@ void WindowHost::State::present(bool pictureChanged) {
 
 void WindowHost::State::presentWithGpu(bool pictureChanged) {
     if (pictureChanged) {
-        const platform::PagePixels& picture = *presenting_.shown;
+        const platform::PagePixels& picture = *cycle_.presenting.shown;
         argb_.resize(picture.size());
         for (std::size_t i = 0; i < picture.size(); ++i)
             argb_[i] = 0xFF000000u | platform::kPalette[picture[i] & 15];
@@ -104,8 +91,8 @@ void WindowHost::State::presentOnSurface() {
     // only what changed is scaled again.
     const bool fresh = !direct || !surfaceValid_ || surface != surface_ || surface->w != surfaceSize_.w ||
                        surface->h != surfaceSize_.h;
-    if (!fresh && *presenting_.shown == *presenting_.next) {
-        if (presenting_.repaint) SDL_UpdateWindowSurface(window_.get());
+    if (!fresh && *cycle_.presenting.shown == *cycle_.presenting.next) {
+        if (cycle_.presenting.repaint) SDL_UpdateWindowSurface(window_.get());
         return;
     }
     std::vector<RowBand> bands;
@@ -124,7 +111,8 @@ void WindowHost::State::presentOnSurface() {
     if (direct && SDL_LockSurface(surface) == 0) {
         auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
         const auto pitch = static_cast<std::size_t>(surface->pitch) / 4;
-        bands = scaleSharpChanges(scaler_, *presenting_.shown, fresh ? nullptr : presenting_.next.get(),
+        bands = scaleSharpChanges(scaler_, *cycle_.presenting.shown,
+                                  fresh ? nullptr : cycle_.presenting.next.get(),
                                   pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch);
         SDL_UnlockSurface(surface);
         surfaceValid_ = true;
@@ -133,7 +121,7 @@ void WindowHost::State::presentOnSurface() {
     } else {
         // Some other pixel format: scale into a buffer and let SDL convert it.
         scaled_.resize(static_cast<std::size_t>(target.w) * static_cast<std::size_t>(target.h));
-        scaleSharp(scaler_, *presenting_.shown, scaled_.data(), static_cast<std::size_t>(target.w));
+        scaleSharp(scaler_, *cycle_.presenting.shown, scaled_.data(), static_cast<std::size_t>(target.w));
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(scaled_.data(), target.w, target.h, 32,
                                                                   target.w * 4, SDL_PIXELFORMAT_ARGB8888);
         if (picture != nullptr) {
@@ -143,7 +131,7 @@ void WindowHost::State::presentOnSurface() {
         }
         surfaceValid_ = false;
     }
-    if (fresh || presenting_.repaint) {
+    if (fresh || cycle_.presenting.repaint) {
         SDL_UpdateWindowSurface(window_.get());
         return;
     }

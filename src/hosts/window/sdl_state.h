@@ -20,8 +20,7 @@
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/key_input.h"
 #include "hosts/common/layout.h"
-#include "hosts/common/pacing.h"
-#include "hosts/common/present_policy.h"
+#include "hosts/common/poll_cycle.h"
 #include "hosts/common/recorder.h"
 #include "hosts/common/scaling.h"
 #include "hosts/common/sound.h"
@@ -81,15 +80,14 @@ struct SdlAudioDevice {
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 };
 
-struct WindowHost::State {
+struct WindowHost::State final : CycleSteps {
     State(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile,
           std::span<const BattleAction> battleKeys);
     ~State();
 
     void poll();
     void frameFinished();
-    double now();
-    void sleepUntil(double time);
+    double now() override;
     double secondsSinceMidnight();
     void startTone(float frequency, double seconds);
     void openAudio();
@@ -97,9 +95,9 @@ struct WindowHost::State {
     void showErrorReport(const std::string& report, const std::string& lastLine);
 
     [[noreturn]] void quit();
-    void sleepWatching(double until);
+    void sleepWatching(double until) override;
     bool nextEvent(SDL_Event& e, bool pump);
-    void pumpEvents();
+    void pumpEvents() override;
     void onKeyDown(int usage, int layoutKey, std::uint16_t modifiers, bool repeat);
     void deliverGameKey(const GameKey& key, const std::string& label);
     SessionRecording* recording() { return recordingOn_ ? &recording_ : nullptr; }
@@ -112,9 +110,7 @@ struct WindowHost::State {
     void toggleFullscreen();
     void takeScreenshot();
     void updateRefreshRate();
-    void presentIfDue(bool frameFinished = false);
-    void present(bool pictureChanged);
-    void presentDisplay();
+    void present(bool pictureChanged) override;
     bool makeTextures();
     void forgetShownPicture();
     void writeRecording();
@@ -160,12 +156,11 @@ struct WindowHost::State {
     std::uint64_t counterStart_ = 0;
     double counterFrequency_ = 1;
 
-    Pacing pacing_;
-    PresentState presenting_;  // what was presented last, and whether it has to go out again
+    // Pacing and what was presented last; its `keys_` are declared below and used only later.
+    PollCycle cycle_{*this, keys_};
     std::vector<std::uint32_t> argb_;
 
     KeyInput keys_;  // the bindings of the settings among them
-    bool inPoll_ = false;
 
     // The settings: the gamepad, the pictures folder, and the file that remembers the window.
     GamepadLayout gamepadLayout_;
@@ -175,7 +170,6 @@ struct WindowHost::State {
     WindowSize windowedSize_;  // the window's size out of fullscreen, as the settings know it
     WindowSize pendingSize_;   // a resize not saved yet (the player may still be dragging)
     double pendingSince_ = 0;
-    bool framePoll_ = false;      // the poll in progress belongs to a frame (for the latency log)
     std::deque<SDL_Event> held_;  // taken while sleeping; handled at the next poll, in order
     double lastPump_ = -1;        // when events were last taken from the window system
 

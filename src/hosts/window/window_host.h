@@ -6,14 +6,14 @@
 #include <span>
 #include <string>
 
+#include "hosts/common/program_run.h"
 #include "hosts/window/bindings.h"
 #include "hosts/window/options.h"
 #include "hosts/window/settings.h"
-#include "platform/host.h"
 
 namespace hosts {
 
-class WindowHost : public platform::Host {
+class WindowHost : public ProgramHost {
 public:
     // Opens the window (and the audio device, when there is one). Throws std::runtime_error when
     // there is no display to open a window on, or the recording cannot be written. `options` are
@@ -33,14 +33,9 @@ public:
     double secondsSinceMidnight() override;
     void startTone(float frequency, double seconds) override;
 
-    // The program ended on its own (or with an error) after the last poll: ends the recording.
-    // False when a recording was asked for and could not be written (whole): the program then
-    // ends with a status that says so.
-    bool finishRecording();
-    // Shows a run-time error report on the text screen until the player presses a key or closes
-    // the window, `lastLine` under it; the player may have started the game from an icon and see
-    // no terminal.
-    void showErrorReport(const std::string& report, const std::string& lastLine);
+    bool finishRecording() override;
+    // On the text screen, until the player presses a key or closes the window.
+    void showErrorReport(const std::string& report, const std::string& lastLine) override;
 
 private:
     struct State;
