@@ -93,7 +93,7 @@ BattleEnd runFrame(world::BattleState& state) {
     bridge::handleControls(state);
     if (battle::handleMenuKeys(state) == battle::FrameOutcome::Captured) return BattleEnd::Captured;
     // The player left the game (its window lost the focus): held in the pause box, when asked.
-    if (platform::takeFocusLost() && platform::pauseOnFocusLoss()) battle::showPause(state.language);
+    if (platform::takeFocusLost() && state.settings->pauseOnFocusLoss) battle::showPause(state.language);
     if (std::fabs(state.heading) >= 360.0f) state.heading = 0;
     platform::copyPage(1, 0);
     return BattleEnd::None;

@@ -19,7 +19,6 @@ std::deque<QueuedKey> pendingKeys;
 int lastScanCode = 0;
 int lastBoundScanCode = 0;
 bool focusLost = false;
-bool pauseWhenLeft = false;
 
 // The next press with a text in the form asked for; presses that give nothing in that form
 // (a bound Ctrl types nothing itself) are taken with it.
@@ -72,16 +71,11 @@ void reportFocus(bool hasFocus) { focusLost = !hasFocus; }
 
 bool takeFocusLost() { return std::exchange(focusLost, false); }
 
-void setPauseOnFocusLoss(bool pause) { pauseWhenLeft = pause; }
-
-bool pauseOnFocusLoss() { return pauseWhenLeft; }
-
 void resetKeyboard() {
     pendingKeys.clear();
     lastScanCode = 0;
     lastBoundScanCode = 0;
     focusLost = false;
-    pauseWhenLeft = false;
 }
 
 }  // namespace platform

@@ -30,10 +30,6 @@ inline std::string extendedKey(int code) { return std::string{'\0', static_cast<
 // The player left the game (the window lost the focus), as the host reports it. True once for
 // each loss, unless the player came back before it was taken.
 bool takeFocusLost();
-// The player's choice, handed to the game by the host before it runs: pause the battle when the
-// player leaves the game. Off after resetKeyboard.
-void setPauseOnFocusLoss(bool pause);
-bool pauseOnFocusLoss();
 
 // Host side: deliver input.
 void queueKeyText(std::string_view text);  // one key press as readKey will return it
@@ -43,6 +39,6 @@ void deliverScanCode(int code);                  // the newest keyboard event
 void deliverScanCode(int code, int boundCode);
 void deliverBoundScanCode(int boundCode);  // the newest event, as bound, when only that differs
 void reportFocus(bool hasFocus);           // the player left the game, or came back
-void resetKeyboard();  // empty queue, scan codes 0, no lost focus waiting, no pause choice
+void resetKeyboard();                      // empty queue, scan codes 0, no lost focus waiting
 
 }  // namespace platform

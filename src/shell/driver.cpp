@@ -4,10 +4,10 @@
 
 namespace shell {
 
-void runProgram(platform::Language language, BattleRunner runBattle) {
+void runProgram(const ProgramStart& start, BattleRunner runBattle) {
     // The title is shown once per run; battles return to the menu, not to the title.
     runTitleScreen();
-    runMenu(runBattle, language);
+    runMenu(runBattle, start);
 }
 
 }  // namespace shell

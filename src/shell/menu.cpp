@@ -158,12 +158,14 @@ world::BattleSettings makeBattleSettings(const MenuState& menu) {
     // The loads are whole numbers written in the table above (strtof: the browser build's
     // library has no floating-point from_chars).
     settings.ammunition = std::strtof(ammo.c_str(), nullptr);
+    settings.pauseOnFocusLoss = menu.pauseOnFocusLoss;
     return settings;
 }
 
-void runMenu(BattleRunner runBattle, platform::Language language) {
+void runMenu(BattleRunner runBattle, const ProgramStart& start) {
     MenuState menu;
-    menu.language = language;
+    menu.language = start.language;
+    menu.pauseOnFocusLoss = start.pauseOnFocusLoss;
     buildMenuScreen(menu);
     for (;;) {
         // Only whole one-letter results count: extended keys (NUL and a code) fall through.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/game_texts.h"
+#include "shell/program_start.h"
 #include "world/battle_settings.h"
 
 namespace shell {
@@ -21,6 +22,7 @@ struct MenuState {
     int hullIndex = 2;                                          // 1-4
     int ammoIndex = 2;                                          // 1-4
     platform::Language language = platform::Language::Spanish;  // of every word shown
+    bool pauseOnFocusLoss = false;                              // handed on to every battle
 };
 
 // Where the menu prints: labels from kOptionColumn, the buttons on kButtonRow, the hint line.
@@ -59,8 +61,8 @@ void buildMenuScreen(MenuState& menu);
 void drawMenuOptions(const MenuState& menu);
 // The settings handed to the battle for the current selection.
 world::BattleSettings makeBattleSettings(const MenuState& menu);
-// The menu and its key loop, in `language`. "a" plays a battle through runBattle and rebuilds
-// the menu; "s" shows the credits and ends the program (never returns normally).
-void runMenu(BattleRunner runBattle, platform::Language language);
+// The menu and its key loop, in the start's language. "a" plays a battle through runBattle and
+// rebuilds the menu; "s" shows the credits and ends the program (never returns normally).
+void runMenu(BattleRunner runBattle, const ProgramStart& start);
 
 }  // namespace shell

@@ -10,6 +10,9 @@ struct BattleSettings {
     float sunBearing = 45;     // degrees, 45 x sun position (45-360)
     float hullStrength = 400;  // 200-800
     float ammunition = 800;    // 10000, 800, 2000 or 5000
+    // The player's choice, from the program's start: hold the battle in its pause box when the
+    // player leaves the game (its window loses the focus).
+    bool pauseOnFocusLoss = false;
 };
 
 }  // namespace world

@@ -162,7 +162,7 @@ TEST_F(BattleRun, ALostFocusPausesTheNextFrameWhenAskedAndOnlyThen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.focus) + (c.pauseOnFocusLoss ? "asked" : "not asked"));
         useScript(std::string("wait 3\n") + c.focus + "wait 3\n");
-        platform::setPauseOnFocusLoss(c.pauseOnFocusLoss);
+        settings.pauseOnFocusLoss = c.pauseOnFocusLoss;
         setUp();
         for (int i = 0; i < 3; ++i) ASSERT_EQ(frame(), BattleEnd::None);
         const std::uint64_t before = host().polls();

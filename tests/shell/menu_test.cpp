@@ -39,7 +39,7 @@ protected:
         std::string script;
         for (const std::string& k : keys) script += "key " + k + "\nwait 1\n";
         useScript(script);
-        EXPECT_THROW(shell::runMenu(recordBattle, language), platform::ProgramExit);
+        EXPECT_THROW(shell::runMenu(recordBattle, {language}), platform::ProgramExit);
     }
     platform::Language language = platform::Language::Spanish;
 };
@@ -359,7 +359,7 @@ TEST_F(MenuTest, RandomKeyDrawsFiveNumbersInOrder) {
 
 TEST_F(MenuTest, LeaveShowsCreditsThenEndsOnABlankTextScreen) {
     useScript("key s\nwait 1\nwait 3\nkey x\nwait 1\n");
-    EXPECT_THROW(shell::runMenu(recordBattle, platform::Language::Spanish), platform::ProgramExit);
+    EXPECT_THROW(shell::runMenu(recordBattle, {platform::Language::Spanish}), platform::ProgramExit);
     EXPECT_TRUE(battlesPlayed.empty());
     EXPECT_EQ(platform::display().mode, platform::ScreenMode::Text);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(textRow(row), std::string(80, ' ')) << row;

@@ -463,7 +463,7 @@ int main(int argc, char** argv) {
     platform::resetPlatform();
     int status = 0;
     try {
-        shell::runProgram(platform::Language::Spanish);
+        shell::runProgram({platform::Language::Spanish});
     } catch (const platform::ProgramExit& exit) {
         status = exit.status;
     } catch (const platform::RuntimeError& error) {

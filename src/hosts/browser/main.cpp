@@ -78,8 +78,10 @@ bool parseOptions(const std::vector<std::string>& args, PageOptions& options) {
 
 int runScript(const PageOptions& options) {
     const hosts::ScriptRunResult result =
-        hosts::runScriptInPage(options.scriptPath, options.clockSeconds,
-                               [](platform::Language language) { shell::runProgram(language); });
+        hosts::runScriptInPage(options.scriptPath, options.clockSeconds, [](platform::Language language) {
+            // A script says the player left the game only where the window paused for it.
+            shell::runProgram({language, true});
+        });
     std::string message = std::to_string(result.status) + "\n" + result.message;
     for (const std::string& output : result.outputs) message += "\n" + output;
     hosts::showPageState("script-done", message);
@@ -116,7 +118,7 @@ std::string playOnce(hosts::BrowserHost& host, platform::Language language) {
     // The page's data are in its current folder: no other was searched.
     const hosts::DataSearch data{{}, ""};
     const hosts::RunEnd end =
-        hosts::runGuarded([language] { shell::runProgram(language); }, data, "marvolantica");
+        hosts::runGuarded([language] { shell::runProgram({language}); }, data, "marvolantica");
     host.finishRecording();
     return end.report;
 }

@@ -60,8 +60,6 @@ ScriptRunResult runScriptInPage(const std::string& scriptPath, double clockSecon
                 HeadlessHost headless(std::move(commands), clockSeconds);
                 YieldingHeadlessHost host(headless);
                 platform::resetPlatform();
-                // A script says the player left the game only where the window paused for it.
-                platform::setPauseOnFocusLoss(true);
                 const InstalledHost installed(host);
                 runProgram(language);
             },

@@ -43,8 +43,6 @@ int main(int argc, char** argv) {
         return hosts::runProgramInHost(
             run,
             [&] {
-                // A script says the player left the game only where the window paused for it.
-                platform::setPauseOnFocusLoss(true);
                 // Read as the game runs: a command's errors come when it is reached.
                 return std::make_unique<hosts::HeadlessHost>(*reader, options->clockSeconds);
             },
@@ -53,7 +51,8 @@ int main(int argc, char** argv) {
                 const std::optional<platform::Language> scriptLanguage = hosts::takeLeadingLanguage(*reader);
                 const std::optional<platform::Language> language =
                     options->language ? options->language : scriptLanguage;
-                shell::runProgram(language.value_or(platform::Language::Spanish));
+                // A script says the player left the game only where the window paused for it.
+                shell::runProgram({language.value_or(platform::Language::Spanish), true});
             });
     } catch (const hosts::ScriptError& scriptError) {
         std::cerr << "marvolantica-headless: script " << hosts::printable(scriptPath) << ", "

@@ -57,9 +57,10 @@ int main(int argc, char** argv) {
     return hosts::runProgramInHost(
         program,
         [&] {
-            platform::setPauseOnFocusLoss(run.pauseOnFocusLoss);
             return std::make_unique<hosts::WindowHost>(run, settings, settingsFile,
                                                        hosts::battleActionsOf(bridge::kControlKeys));
         },
-        [&] { shell::runProgram(run.language); });
+        [&] {
+            shell::runProgram({run.language, run.pauseOnFocusLoss});
+        });
 }
