@@ -9,8 +9,6 @@
 
 #include "battle/run_battle.h"
 #include "bridge/own_ship.h"
-#include "bridge/radar.h"
-#include "bridge/status_bars.h"
 #include "hosts/headless/headless_host.h"
 #include "platform/data_files.h"
 #include "platform/drawing.h"
@@ -19,7 +17,6 @@
 #include "platform/screen.h"
 #include "world/projection.h"
 #include "world/scene.h"
-#include "world/target_lock.h"
 
 namespace {
 
@@ -62,9 +59,9 @@ struct BenchBattle {
     world::BattleState state;
 };
 
-// A whole frame as runBattle plays it: scene, instruments, keyboard, menu keys, page copy.
-// The view turns all the time, so the figure is the mean over every heading; the script only
-// waits, so no key handling ever blocks.
+// A whole frame as runBattle plays it (battle::runFrame itself): scene, instruments, keyboard,
+// menu keys, page copy. The view turns all the time, so the figure is the mean over every
+// heading; the script only waits, so no key handling ever blocks.
 void BM_BattleFrame(benchmark::State& bench) {
     const int scenario = static_cast<int>(bench.range(0));
     const std::string mission(kMissions[static_cast<std::size_t>(bench.range(1))]);
@@ -84,48 +81,55 @@ BENCHMARK(BM_BattleFrame)
     ->ArgsProduct({{2}, {1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMicrosecond);
 
-// Where a frame's time goes: one group of its drawing steps at a time, over the same turning
-// view. Every part also clears the page and projects, as a frame does before it can draw;
-// part 0 is that alone, to be taken off the others.
+// The view held still with the scenery in the middle of it (no key: the vessels sail on, the
+// rest stands), as most frames of a battle are; with objects 1, the mission's fixed objects as
+// they stand, or 4, four of them put in view beside the scenery (the heaviest picture).
+void BM_BattleFrameStill(benchmark::State& bench) {
+    const int scenario = static_cast<int>(bench.range(0));
+    const bool fourObjects = bench.range(1) == 4;
+    BenchBattle battle("Ataque", scenario);
+    world::BattleState& state = battle.state;
+    // The scenery is seen at the middle of the view at bearing + heading = 90 degrees.
+    state.heading = 90.0f - state.sceneryBearing;
+    if (fourObjects) {
+        const float shapes[] = {7, 9, 10, 12};
+        const float offsets[] = {-40, -15, 15, 40};
+        for (int j = 1; j <= 4; ++j) {
+            state.object[j].shape = shapes[j - 1];
+            state.object[j].bearing = state.sceneryBearing + offsets[j - 1];
+        }
+    }
+    for (auto _ : bench) {
+        if (battle::runFrame(state) != battle::BattleEnd::None) state.hitsTaken = 0;
+    }
+    bench.SetLabel(std::string("Ataque, scenario ") + std::to_string(scenario) +
+                   (fourObjects ? ", four fixed objects in view" : ", its fixed objects"));
+}
+BENCHMARK(BM_BattleFrameStill)->ArgsProduct({{1, 2, 3, 4}, {1, 4}})->Unit(benchmark::kMicrosecond);
+
+// Where a turning frame's time goes: the game's own steps of a frame, one group at a time. Every
+// part also clears the page and projects, as a frame does before it can draw; part 0 is that
+// alone, to be taken off the others.
 void BM_FramePart(benchmark::State& bench) {
     const int part = static_cast<int>(bench.range(0));
     const int scenario = static_cast<int>(bench.range(1));
     BenchBattle battle("Ataque", scenario);
     world::BattleState& state = battle.state;
-    const char* const names[] = {"clearing and projection only", "sun and scenery", "vessels and objects",
-                                 "radar, gauges, sight, own ship"};
+    const char* const names[] = {"clearing and projection only", "the view: sun, scenery, vessels, objects",
+                                 "the bridge: radar, lock, gauges, sight, horizon, own ship"};
     for (auto _ : bench) {
         state.heading = state.heading + 4;
         if (state.heading >= 360) state.heading = 0;
         world::clearSky(state);
         bridge::clearBelowHorizon(state);
         world::advanceAndProject(state);
-        switch (part) {
-            case 1:
-                world::drawSun(state);
-                world::drawScenery(state);
-                break;
-            case 2:
-                world::drawTargets(state);
-                world::drawFixedObjects(state);
-                break;
-            case 3:
-                bridge::drawRadarContacts(state);
-                world::drawTargetLock(state);
-                bridge::drawRadarFrame(state);
-                bridge::drawStatusBars(state);
-                bridge::drawSight(state);
-                bridge::drawHorizon(state);
-                bridge::drawOwnShip(state);
-                break;
-            default:
-                break;
-        }
+        if (part == 1) battle::drawView(state);
+        if (part == 2) battle::drawBridge(state);
     }
     bench.SetLabel(std::string(names[part]) + ", Ataque, scenario " + std::to_string(scenario));
 }
 BENCHMARK(BM_FramePart)
-    ->ArgsProduct({{0, 2, 3}, {2}})
+    ->ArgsProduct({{0, 2}, {2}})
     ->ArgsProduct({{1}, {1, 2, 3, 4}})
     ->Unit(benchmark::kMicrosecond);
 

@@ -71,17 +71,14 @@ void enemyReturnFire(world::BattleState& state) {
     }
 }
 
-BattleEnd runFrame(world::BattleState& state) {
-    world::clearSky(state);
-    world::advanceAndProject(state);
-    // The tests see the counters as the previous frame left them; when one holds, page 0 still
-    // shows that frame.
-    if (const BattleEnd end = checkBattleEnd(state); end != BattleEnd::None) return end;
-    enemyReturnFire(state);
+void drawView(const world::BattleState& state) {
     world::drawSun(state);
     world::drawScenery(state);
     world::drawTargets(state);
     world::drawFixedObjects(state);
+}
+
+void drawBridge(world::BattleState& state) {
     bridge::drawRadarContacts(state);
     world::drawTargetLock(state);
     bridge::drawRadarFrame(state);
@@ -89,6 +86,17 @@ BattleEnd runFrame(world::BattleState& state) {
     bridge::drawSight(state);
     bridge::drawHorizon(state);
     bridge::drawOwnShip(state);
+}
+
+BattleEnd runFrame(world::BattleState& state) {
+    world::clearSky(state);
+    world::advanceAndProject(state);
+    // The tests see the counters as the previous frame left them; when one holds, page 0 still
+    // shows that frame.
+    if (const BattleEnd end = checkBattleEnd(state); end != BattleEnd::None) return end;
+    enemyReturnFire(state);
+    drawView(state);
+    drawBridge(state);
     bridge::clearBelowHorizon(state);
     bridge::handleControls(state);
     if (battle::handleMenuKeys(state) == battle::FrameOutcome::Captured) return BattleEnd::Captured;

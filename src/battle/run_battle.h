@@ -18,6 +18,12 @@ void runBattle(const world::BattleSettings& settings, platform::Language languag
 // graphics pages (draw on 1, show 0), locked health.
 void setUpBattle(world::BattleState& state, const world::BattleSettings& settings);
 
+// The frame's drawing on page 1 between the return fire and the clearing below the horizon:
+// the view (sun, scenery, vessels, fixed objects), then the bridge (radar, lock, gauges, sight,
+// horizon, own ship).
+void drawView(const world::BattleState& state);
+void drawBridge(world::BattleState& state);
+
 // One frame, steps 1 to 14. None: the next frame follows; otherwise the ending to run (ESC
 // during the frame gives Captured, and the frame then ends without its loop tail).
 BattleEnd runFrame(world::BattleState& state);
