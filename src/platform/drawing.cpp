@@ -57,6 +57,7 @@ void finish(int colour, double x, double y) {
 void plot(PagePixels& pixels, double x, double y, int colour) {
     ++work;
     if (x < 0 || y < 0 || x > kMaxX || y > kMaxY) return;
+    noteRowsDrawn(static_cast<int>(y), static_cast<int>(y));
     pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] =
         static_cast<std::uint8_t>(colour);
 }
@@ -81,6 +82,12 @@ void rasterIntegerLine(PagePixels& pixels, std::int64_t x1, std::int64_t y1, std
     const std::int64_t uStride = steep ? kScreenWidth : 1, vStride = steep ? 1 : kScreenWidth;
     const std::int64_t du = u2 - u1, dv = v2 - v1;
     ++work;
+    {
+        // The rows between the ends (more than it draws when the line is clipped).
+        const std::int64_t top = std::max<std::int64_t>(std::min(y1, y2), 0);
+        const std::int64_t bottom = std::min<std::int64_t>(std::max(y1, y2), kScreenHeight - 1);
+        if (top <= bottom) noteRowsDrawn(static_cast<int>(top), static_cast<int>(bottom));
+    }
     if (du == 0) {
         if (u1 >= 0 && u1 <= uMax && v1 >= 0 && v1 <= vMax) base[u1 * uStride + v1 * vStride] = colourByte;
         return;
@@ -195,6 +202,7 @@ void spanFill(PagePixels& pixels, double x1, double y1, double x2, double y2, in
     const double top = std::max(std::min(y1, y2), 0.0), bottom = std::min(std::max(y1, y2), kMaxY);
     if (left > right || top > bottom) return;
     work += static_cast<std::uint64_t>((right - left + 1) * (bottom - top + 1));
+    noteRowsDrawn(static_cast<int>(top), static_cast<int>(bottom));
     if (left == right) {  // the upright sides of boxes
         std::uint8_t* p =
             pixels.data() + static_cast<std::size_t>(top) * kScreenWidth + static_cast<std::size_t>(left);
@@ -367,6 +375,12 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
         const auto icx = static_cast<int>(cx), icy = static_cast<int>(cy);
         const auto colourByte = static_cast<std::uint8_t>(colour);
         work += outline->offsets.size();
+        {
+            // Offsets reach at most the vertical radius rounded up.
+            const int reach = static_cast<int>(std::floor(ry)) + 1;
+            const int top = std::max(icy - reach, 0), bottom = std::min(icy + reach, kScreenHeight - 1);
+            if (top <= bottom) noteRowsDrawn(top, bottom);
+        }
         for (const auto& [dx, dy] : outline->offsets) {
             const int x = icx + dx, y = icy + dy;
             if (static_cast<unsigned>(x) < static_cast<unsigned>(kScreenWidth) &&
@@ -382,9 +396,105 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
          static_cast<int>(std::min(kMaxY, cy + std::floor(ry))), put);
 }
 
+// The fill from an open seed pixel. Spans are found a run at a time (eight pixels a step where
+// none is a border) and filled whole. With kMarks (the border is not the fill colour) spans are
+// first filled with a byte no colour has, so pixels already filled end the fill while pixels
+// that merely hold the fill colour do not, and get the fill colour at the end; when the border
+// is the fill colour, a filled pixel is a border pixel already and spans get their colour at once.
+template <bool kMarks>
+void fillFrom(std::uint8_t* const page, int sx, int sy, std::uint8_t borderByte, std::uint8_t fillByte) {
+    constexpr std::uint8_t kFilling = 0xFF;
+    const std::uint8_t writeByte = kMarks ? kFilling : fillByte;
+    struct Span {
+        std::size_t at, width;
+    };
+    static std::vector<Span> spans;
+    spans.clear();
+    // A seed is the first open pixel of a run next to a filled span; it remembers that span (on
+    // the row it came from) so the span's own pixels, all filled by then, are not looked at again.
+    struct Seed {
+        int x, y;
+        int fromLeft, fromRight;  // the span it was found next to; empty for the first seed
+        int direction;            // the row it came from is y - direction
+    };
+    static std::vector<Seed> seeds;
+    seeds.clear();
+    seeds.push_back({sx, sy, 1, 0, 1});
+    auto open = [&](std::size_t i) {
+        const std::uint8_t p = page[i];
+        return kMarks ? (p != borderByte && p != kFilling) : p != borderByte;
+    };
+    // Eight pixels at once that are neither border nor filled are all open.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    const std::uint64_t borderWord = kOnes * borderByte, filledWord = kOnes * kFilling;
+    auto plainWord = [&](std::size_t i) {
+        std::uint64_t w;
+        std::memcpy(&w, page + i, sizeof w);
+        const std::uint64_t b = w ^ borderWord;
+        std::uint64_t hit = (b - kOnes) & ~b;
+        if (kMarks) {
+            const std::uint64_t f = w ^ filledWord;
+            hit |= (f - kOnes) & ~f;
+        }
+        return hit & kHighs;  // nonzero: a byte is one of them
+    };
+    // Pushes a seed for every run of open pixels in [from, to] of row rowY.
+    auto scan = [&](int rowY, int from, int to, int fromLeft, int fromRight, int direction) {
+        const std::size_t row = static_cast<std::size_t>(rowY) * kScreenWidth;
+        if (from <= to) work += static_cast<std::uint64_t>(to - from + 1);
+        int i = from;
+        while (i <= to) {
+            while (i <= to && !open(row + static_cast<std::size_t>(i))) ++i;
+            if (i > to) return;
+            seeds.push_back({i, rowY, fromLeft, fromRight, direction});
+            while (i + 8 <= to + 1 && plainWord(row + static_cast<std::size_t>(i)) == 0) i += 8;
+            while (i <= to && open(row + static_cast<std::size_t>(i))) ++i;
+        }
+    };
+    int topSpan = kScreenHeight, bottomSpan = -1, topSeed = sy, bottomSeed = sy;
+    while (!seeds.empty()) {
+        const Seed seed = seeds.back();
+        seeds.pop_back();
+        topSeed = std::min(topSeed, seed.y);
+        bottomSeed = std::max(bottomSeed, seed.y);
+        const std::size_t row = static_cast<std::size_t>(seed.y) * kScreenWidth;
+        if (!open(row + static_cast<std::size_t>(seed.x))) continue;
+        int left = seed.x, right = seed.x;
+        while (left >= 8 && plainWord(row + static_cast<std::size_t>(left - 8)) == 0) left -= 8;
+        while (left > 0 && open(row + static_cast<std::size_t>(left - 1))) --left;
+        while (right + 8 <= kScreenWidth - 1 && plainWord(row + static_cast<std::size_t>(right + 1)) == 0)
+            right += 8;
+        while (right < kScreenWidth - 1 && open(row + static_cast<std::size_t>(right + 1))) ++right;
+        const auto width = static_cast<std::size_t>(right - left + 1);
+        work += 2 * width;  // filled now, and given its colour at the end (counted alike either way)
+        std::memset(page + row + static_cast<std::size_t>(left), writeByte, width);
+        if (kMarks) spans.push_back({row + static_cast<std::size_t>(left), width});
+        topSpan = std::min(topSpan, seed.y);
+        bottomSpan = std::max(bottomSpan, seed.y);
+        // Onwards, the whole span; back towards the row it came from, only beyond that row's span.
+        const int onwards = seed.y + seed.direction, back = seed.y - seed.direction;
+        if (onwards >= 0 && onwards < kScreenHeight) scan(onwards, left, right, left, right, seed.direction);
+        if (back >= 0 && back < kScreenHeight) {
+            if (seed.fromLeft > seed.fromRight) {
+                scan(back, left, right, left, right, -seed.direction);
+            } else {
+                scan(back, left, seed.fromLeft - 1, left, right, -seed.direction);
+                scan(back, seed.fromRight + 1, right, left, right, -seed.direction);
+            }
+        }
+    }
+    if (kMarks)
+        for (const Span& span : spans) std::memset(page + span.at, fillByte, span.width);
+    if (topSpan <= bottomSpan) noteRowsDrawn(topSpan, bottomSpan);
+    // Each span's rows above and below were looked at.
+    noteRowsRead(std::max(topSeed - 1, 0), std::min(bottomSeed + 1, kScreenHeight - 1));
+}
+
 }  // namespace
 
 std::uint64_t drawingWork() { return work; }
+
+void addDrawingWork(std::uint64_t pixels) { work += pixels; }
 
 void setPixel(int x, int y, int colour) {
     if (colour < 0 || colour > 15) illegalFunctionCall();
@@ -470,86 +580,17 @@ void floodFill(float x, float y, int fillColour, int borderColour) {
     const double sx = roundCoordinate(x), sy = roundCoordinate(y);
     finish(fill, sx, sy);
     if (sx < 0 || sy < 0 || sx > kMaxX || sy > kMaxY) return;
-    PagePixels& pixels = activePagePixels();
-    auto at = [&](int px, int py) -> std::uint8_t& {
-        return pixels[static_cast<std::size_t>(py) * kScreenWidth + static_cast<std::size_t>(px)];
-    };
+    std::uint8_t* const page = activePagePixels().data();
+    const int px = static_cast<int>(sx), py = static_cast<int>(sy);
     const auto borderByte = static_cast<std::uint8_t>(border);
     const auto fillByte = static_cast<std::uint8_t>(fill);
-    if (at(static_cast<int>(sx), static_cast<int>(sy)) == borderByte) return;
-    // Spans are filled first with a byte no colour has, so pixels already filled end the fill
-    // while pixels that merely hold the fill colour do not; the spans get the fill colour at the end.
-    constexpr std::uint8_t kFilling = 0xFF;
-    struct Span {
-        std::size_t at, width;
-    };
-    static std::vector<Span> spans;
-    spans.clear();
-    // A seed is the first open pixel of a run next to a filled span; it remembers that span (on
-    // the row it came from) so the span's own pixels, all filled by then, are not looked at again.
-    struct Seed {
-        int x, y;
-        int fromLeft, fromRight;  // the span it was found next to; empty for the first seed
-        int direction;            // the row it came from is y - direction
-    };
-    static std::vector<Seed> seeds;
-    seeds.clear();
-    seeds.push_back({static_cast<int>(sx), static_cast<int>(sy), 1, 0, 1});
-    std::uint8_t* const page = pixels.data();
-    auto open = [&](std::size_t i) {
-        const std::uint8_t p = page[i];
-        return p != borderByte && p != kFilling;
-    };
-    // Eight pixels at once that are neither border nor filled are all open.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    const std::uint64_t borderWord = kOnes * borderByte, filledWord = kOnes * kFilling;
-    auto plainWord = [&](std::size_t i) {
-        std::uint64_t w;
-        std::memcpy(&w, page + i, sizeof w);
-        const std::uint64_t b = w ^ borderWord, f = w ^ filledWord;
-        return (((b - kOnes) & ~b) | ((f - kOnes) & ~f)) & kHighs;  // nonzero: a byte is one of them
-    };
-    // Pushes a seed for every run of open pixels in [from, to] of row rowY.
-    auto scan = [&](int rowY, int from, int to, int fromLeft, int fromRight, int direction) {
-        const std::size_t row = static_cast<std::size_t>(rowY) * kScreenWidth;
-        if (from <= to) work += static_cast<std::uint64_t>(to - from + 1);
-        int i = from;
-        while (i <= to) {
-            while (i <= to && !open(row + static_cast<std::size_t>(i))) ++i;
-            if (i > to) return;
-            seeds.push_back({i, rowY, fromLeft, fromRight, direction});
-            while (i + 8 <= to + 1 && plainWord(row + static_cast<std::size_t>(i)) == 0) i += 8;
-            while (i <= to && open(row + static_cast<std::size_t>(i))) ++i;
-        }
-    };
-    while (!seeds.empty()) {
-        const Seed seed = seeds.back();
-        seeds.pop_back();
-        const std::size_t row = static_cast<std::size_t>(seed.y) * kScreenWidth;
-        if (!open(row + static_cast<std::size_t>(seed.x))) continue;
-        int left = seed.x, right = seed.x;
-        while (left >= 8 && plainWord(row + static_cast<std::size_t>(left - 8)) == 0) left -= 8;
-        while (left > 0 && open(row + static_cast<std::size_t>(left - 1))) --left;
-        while (right + 8 <= kScreenWidth - 1 && plainWord(row + static_cast<std::size_t>(right + 1)) == 0)
-            right += 8;
-        while (right < kScreenWidth - 1 && open(row + static_cast<std::size_t>(right + 1))) ++right;
-        const auto width = static_cast<std::size_t>(right - left + 1);
-        work += 2 * width;  // filled now, and given its colour at the end
-        std::memset(page + row + static_cast<std::size_t>(left), kFilling, width);
-        spans.push_back({row + static_cast<std::size_t>(left), width});
-        // Onwards, the whole span; back towards the row it came from, only beyond that row's span.
-        const int onwards = seed.y + seed.direction, back = seed.y - seed.direction;
-        if (onwards >= 0 && onwards < kScreenHeight) scan(onwards, left, right, left, right, seed.direction);
-        if (back >= 0 && back < kScreenHeight) {
-            if (seed.fromLeft > seed.fromRight) {
-                scan(back, left, right, left, right, -seed.direction);
-            } else {
-                scan(back, left, seed.fromLeft - 1, left, right, -seed.direction);
-                scan(back, seed.fromRight + 1, right, left, right, -seed.direction);
-            }
-        }
-    }
-    for (const Span& span : spans) std::memset(page + span.at, fillByte, span.width);
+    noteRowsRead(py, py);
+    if (page[static_cast<std::size_t>(py) * kScreenWidth + static_cast<std::size_t>(px)] == borderByte)
+        return;
+    if (border == fill)
+        fillFrom<false>(page, px, py, borderByte, fillByte);
+    else
+        fillFrom<true>(page, px, py, borderByte, fillByte);
 }
 
 }  // namespace platform

@@ -24,7 +24,14 @@ Display powerOnDisplay() {
     return d;
 }
 
-Display g = powerOnDisplay();
+}  // namespace
+
+Display displayState = powerOnDisplay();
+DrawingRecord drawingRecord;
+
+namespace {
+
+Display& g = displayState;
 // A character went into column 80: the cursor moves on to the next row only when more follows,
 // so that the last cell of row 25 can be written without scrolling the screen.
 bool wrapPending = false;
@@ -44,11 +51,17 @@ void clearPage(GraphicsPage& page) {
     page.text.fill(kBlankGraphicsCell);
 }
 
+// The text screen's character rows first to last (1-based) changed.
+void noteTextRows(int first, int last) {
+    g.textRowsDrawn.add((first - 1) * kCellHeight, last * kCellHeight - 1);
+}
+
 TextCells& activeCells() {
     return g.mode == ScreenMode::Text ? g.textScreen : g.pages[static_cast<std::size_t>(g.activePage)].text;
 }
 
 void blankTextScreen() {
+    noteTextRows(1, kTextRows);
     g.textScreen.fill(TextCell{' ', static_cast<std::uint8_t>(g.textForeground),
                                static_cast<std::uint8_t>(g.textBackground)});
 }
@@ -74,7 +87,9 @@ void scrollUp() {
         blank = TextCell{' ', static_cast<std::uint8_t>(g.textForeground),
                          static_cast<std::uint8_t>(g.textBackground)};
     std::fill(cells.end() - kTextColumns, cells.end(), blank);
+    if (g.mode == ScreenMode::Text) noteTextRows(1, kTextRows);
     if (g.mode == ScreenMode::Graphics) {
+        noteRowsDrawn(0, kScreenHeight - 1);
         PagePixels& pixels = g.pages[static_cast<std::size_t>(g.activePage)].pixels;
         const std::size_t rowBytes = static_cast<std::size_t>(kScreenWidth) * kCellHeight;
         std::memmove(&pixels[0], &pixels[rowBytes], pixels.size() - rowBytes);
@@ -97,10 +112,12 @@ void putCharacter(std::uint8_t character) {
     if (g.mode == ScreenMode::Text) {
         cell.foreground = static_cast<std::uint8_t>(g.textForeground);
         cell.background = static_cast<std::uint8_t>(g.textBackground);
+        noteTextRows(g.cursorRow, g.cursorRow);
     } else {
         // On the graphics screen a character paints its whole cell: glyph on colour 0.
         cell.foreground = static_cast<std::uint8_t>(g.currentColour);
         cell.background = 0;
+        noteRowsDrawn((g.cursorRow - 1) * kCellHeight, g.cursorRow * kCellHeight - 1);
         drawGlyph(g.pages[static_cast<std::size_t>(g.activePage)].pixels, g.cursorRow, g.cursorColumn,
                   character, cell.foreground, 0);
     }
@@ -137,6 +154,7 @@ void setGraphicsMode(int activePage, int visiblePage) {
     if (g.mode != ScreenMode::Graphics) {
         g.mode = ScreenMode::Graphics;
         for (GraphicsPage& page : g.pages) clearPage(page);
+        g.rowsUnlike = RowsDrawn{};  // both pages blank
         g.currentColour = 15;
         g.penColour = 15;
         g.lastX = kScreenWidth / 2;
@@ -158,7 +176,20 @@ void setGraphicsMode(int activePage) { setGraphicsMode(activePage, activePage); 
 void copyPage(int from, int to) {
     checkPage(from);
     checkPage(to);
-    if (from != to) g.pages[static_cast<std::size_t>(to)] = g.pages[static_cast<std::size_t>(from)];
+    if (from != to) {
+        // Only the rows drawn on either page since they were last the same can differ.
+        GraphicsPage& target = g.pages[static_cast<std::size_t>(to)];
+        const GraphicsPage& source = g.pages[static_cast<std::size_t>(from)];
+        const RowsDrawn rows = g.rowsUnlike;
+        if (!rows.none()) {
+            const std::size_t at = static_cast<std::size_t>(rows.top) * kScreenWidth;
+            std::memcpy(target.pixels.data() + at, source.pixels.data() + at,
+                        static_cast<std::size_t>(rows.bottom - rows.top + 1) * kScreenWidth);
+            g.pageRowsDrawn[static_cast<std::size_t>(to)].add(rows);
+        }
+        target.text = source.text;
+        g.rowsUnlike = RowsDrawn{};
+    }
     changed();
     if (g.mode == ScreenMode::Graphics && to == g.visiblePage) host().frameFinished();
 }
@@ -208,20 +239,30 @@ void printText(std::string_view utf8Text, bool lineEnd) {
 void clearScreen() {
     if (g.mode == ScreenMode::Text)
         blankTextScreen();
-    else
+    else {
         clearPage(g.pages[static_cast<std::size_t>(g.activePage)]);
+        noteRowsDrawn(0, kScreenHeight - 1);
+    }
     g.cursorRow = 1;
     g.cursorColumn = 1;
     wrapPending = false;
     changed();
 }
 
-void renderDisplay(PagePixels& out) {
+void renderDisplay(PagePixels& out) { renderRows(out, kEveryRow); }
+
+void renderRows(PagePixels& out, RowsDrawn rows) {
+    rows.top = std::max(rows.top, 0);
+    rows.bottom = std::min(rows.bottom, kScreenHeight - 1);
+    if (rows.none()) return;
     if (g.mode == ScreenMode::Graphics) {
-        out = g.pages[static_cast<std::size_t>(g.visiblePage)].pixels;
+        const std::size_t at = static_cast<std::size_t>(rows.top) * kScreenWidth;
+        std::memcpy(out.data() + at, g.pages[static_cast<std::size_t>(g.visiblePage)].pixels.data() + at,
+                    static_cast<std::size_t>(rows.bottom - rows.top + 1) * kScreenWidth);
         return;
     }
-    for (int row = 1; row <= kTextRows; ++row)
+    // Whole character rows: a glyph is drawn as a unit.
+    for (int row = rows.top / kCellHeight + 1; row <= rows.bottom / kCellHeight + 1; ++row)
         for (int column = 1; column <= kTextColumns; ++column) {
             const TextCell& cell =
                 g.textScreen[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
@@ -229,12 +270,18 @@ void renderDisplay(PagePixels& out) {
         }
 }
 
+RowsDrawn takeRowsChanged() {
+    constexpr int kTextScreen = 2;
+    const int from = g.mode == ScreenMode::Text ? kTextScreen : g.visiblePage;
+    RowsDrawn& rows = from == kTextScreen ? g.textRowsDrawn : g.pageRowsDrawn[static_cast<std::size_t>(from)];
+    const RowsDrawn changed = g.rowsTakenFrom == from ? rows : kEveryRow;
+    rows = RowsDrawn{};
+    g.rowsTakenFrom = from;
+    return changed;
+}
+
 const TextCells& textOnDisplay() {
     return g.mode == ScreenMode::Text ? g.textScreen : g.pages[static_cast<std::size_t>(g.visiblePage)].text;
 }
-
-// Drawing primitives write pixels through this; it lives here with the rest of the display state.
-PagePixels& activePagePixels() { return g.pages[static_cast<std::size_t>(g.activePage)].pixels; }
-Display& mutableDisplay() { return g; }
 
 }  // namespace platform

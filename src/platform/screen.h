@@ -30,6 +30,22 @@ struct GraphicsPage {
     TextCells text{};  // characters printed on this page since the mode was set; carried by copyPage
 };
 
+// Rows `top` to `bottom` of a page or of the picture on display; none while top > bottom.
+struct RowsDrawn {
+    int top = kScreenHeight, bottom = -1;
+    bool none() const { return top > bottom; }
+    bool all() const { return top == 0 && bottom == kScreenHeight - 1; }
+    void add(int first, int last) {
+        if (first < top) top = first;
+        if (last > bottom) bottom = last;
+    }
+    void add(const RowsDrawn& other) {
+        if (!other.none()) add(other.top, other.bottom);
+    }
+    bool operator==(const RowsDrawn&) const = default;
+};
+constexpr RowsDrawn kEveryRow{0, kScreenHeight - 1};
+
 // Everything the screen services keep. Read by hosts and tests; changed only through the calls below.
 struct Display {
     ScreenMode mode = ScreenMode::Text;
@@ -43,6 +59,14 @@ struct Display {
     int penColour = 15;            // colour of the last line, box, circle or fill; shapes start with it
     int lastX = 0, lastY = 0;      // last point referenced by a drawing operation
     std::uint64_t generation = 0;  // grows whenever what is on display may have changed
+    // Which rows the drawing calls touched, so that nothing has to compare pages to find out:
+    // on each page since the host last took them (takeRowsChanged), on the text screen (as
+    // pixel rows), and on either page since the two were last the same (what copyPage copies).
+    std::array<RowsDrawn, 2> pageRowsDrawn{};
+    RowsDrawn textRowsDrawn{};
+    RowsDrawn rowsUnlike{};
+    // The screen and page takeRowsChanged reported on last; -1 before the first call.
+    int rowsTakenFrom = -1;
 };
 
 const Display& display();
@@ -69,6 +93,13 @@ void clearScreen();
 // The picture on display as 640x350 palette indices (the visible page, or the text screen drawn
 // with its glyphs), and the text cells on display (see Display::pages[].text).
 void renderDisplay(PagePixels& out);
+// The same for rows `rows` only (text: the character rows holding them); `out` keeps the rest.
+void renderRows(PagePixels& out, RowsDrawn rows);
 const TextCells& textOnDisplay();
+
+// The rows of the picture on display (renderDisplay's) that may have changed since the last call,
+// and forgets them: a host presents, scales and sends only those. Every row on the first call
+// and after a change of screen mode or of the page shown.
+RowsDrawn takeRowsChanged();
 
 }  // namespace platform

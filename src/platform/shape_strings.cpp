@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -36,6 +37,7 @@ struct ShapePen {
     int angle = 0;  // degrees, counter-clockwise as seen on the screen
     int fractionX = kHalf;
     int fractionY = kHalf;
+    bool operator==(const ShapePen&) const = default;
 };
 
 ShapePen pen;
@@ -552,6 +554,114 @@ void drawShape(std::string_view commands, std::span<const ShapeSegment> segments
     Interpreter(commands, segments).run();
 }
 
+namespace {
+
+// What a drawing starts from and leaves besides pixels.
+struct PenState {
+    ShapePen pen;
+    int lastX = 0, lastY = 0, penColour = 0;
+    bool operator==(const PenState&) const = default;
+};
+
+PenState currentPenState() {
+    const Display& d = mutableDisplay();
+    return {pen, d.lastX, d.lastY, d.penColour};
+}
+
+struct KeptDrawing {
+    std::string commands;
+    std::vector<std::size_t> begins;  // of the segments
+    PenState before, after;
+    bool stored = false;                      // the rows below belong to the drawing
+    RowsDrawn rows;                           // touched or looked at
+    RowsDrawn written;                        // touched
+    std::vector<std::uint8_t> input, output;  // those rows before and after it
+    std::uint64_t work = 0;
+};
+KeptDrawing kept;
+
+bool sameText(std::string_view commands, std::span<const ShapeSegment> segments) {
+    if (commands != kept.commands || segments.size() != kept.begins.size()) return false;
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        if (segments[i].begin != kept.begins[i]) return false;
+    return true;
+}
+
+std::uint8_t* rowsOf(PagePixels& pixels, const RowsDrawn& rows) {
+    return pixels.data() + static_cast<std::size_t>(rows.top) * kScreenWidth;
+}
+std::size_t bytesOf(const RowsDrawn& rows) {
+    return static_cast<std::size_t>(rows.bottom - rows.top + 1) * kScreenWidth;
+}
+
+// Draws while noting the rows touched and looked at, and keeps them.
+void drawAndKeep(std::string_view commands, std::span<const ShapeSegment> segments) {
+    static PagePixels before;
+    before = activePagePixels();
+    kept.before = currentPenState();
+    const std::uint64_t workBefore = drawingWork();
+    drawingRecord = DrawingRecord{true, {}, {}};
+    try {
+        drawShape(commands, segments);
+    } catch (...) {
+        drawingRecord.on = false;
+        throw;
+    }
+    drawingRecord.on = false;
+    kept.written = drawingRecord.written;
+    kept.rows = drawingRecord.written;
+    kept.rows.add(drawingRecord.read);
+    kept.after = currentPenState();
+    kept.work = drawingWork() - workBefore;
+    kept.input.clear();
+    kept.output.clear();
+    if (!kept.rows.none()) {
+        const std::size_t bytes = bytesOf(kept.rows);
+        kept.input.assign(rowsOf(before, kept.rows), rowsOf(before, kept.rows) + bytes);
+        kept.output.assign(rowsOf(activePagePixels(), kept.rows),
+                           rowsOf(activePagePixels(), kept.rows) + bytes);
+    }
+    kept.stored = true;
+}
+
+}  // namespace
+
+void drawShapeKept(std::string_view commands, std::span<const ShapeSegment> segments) {
+    if (workLimit != 0) {
+        drawShape(commands, segments);
+        return;
+    }
+    const bool same = sameText(commands, segments);
+    if (same && kept.stored && kept.before == currentPenState()) {
+        PagePixels& pixels = activePagePixels();
+        if (kept.rows.none() ||
+            std::memcmp(rowsOf(pixels, kept.rows), kept.input.data(), kept.input.size()) == 0) {
+            if (!kept.rows.none())
+                std::memcpy(rowsOf(pixels, kept.rows), kept.output.data(), kept.output.size());
+            if (!kept.written.none()) noteRowsDrawn(kept.written.top, kept.written.bottom);
+            Display& d = mutableDisplay();
+            pen = kept.after.pen;
+            d.lastX = kept.after.lastX;
+            d.lastY = kept.after.lastY;
+            d.penColour = kept.after.penColour;
+            addDrawingWork(kept.work);
+            ++d.generation;
+            return;
+        }
+    }
+    if (same) {
+        // The second time running: worth keeping.
+        kept.stored = false;
+        drawAndKeep(commands, segments);
+        return;
+    }
+    kept.commands.assign(commands);
+    kept.begins.clear();
+    for (const ShapeSegment& segment : segments) kept.begins.push_back(segment.begin);
+    kept.stored = false;
+    drawShape(commands, segments);
+}
+
 void resetShapePen() { pen = ShapePen{}; }
 
 void setShapeWorkLimit(std::uint64_t limit) { workLimit = limit; }
@@ -576,6 +686,9 @@ void drawUnseen(const std::function<void()>& draw) {
     restore();
 }
 
-void forgetDecodedShapes() { decodeCache = DecodeCache{}; }
+void forgetDecodedShapes() {
+    decodeCache = DecodeCache{};
+    kept = KeptDrawing{};
+}
 
 }  // namespace platform

@@ -21,6 +21,13 @@ struct ShapeSegment {
 // with "Illegal function call", naming the segment's origin when there is one.
 void drawShape(std::string_view commands, std::span<const ShapeSegment> segments = {});
 
+// drawShape for a text drawn again and again the same: when the commands, the segments' places
+// and the pen are those of the last call and every row of the active page that the last drawing
+// touched or its fills looked at holds what it held then, the drawing cannot come out otherwise,
+// and the rows it left are put back instead (with the pen, last point and drawing work it left).
+// The scenery, the same every frame while the view holds still. With a work limit it only draws.
+void drawShapeKept(std::string_view commands, std::span<const ShapeSegment> segments = {});
+
 // Resets the pen's scale, turn and carried fractions (done when the graphics mode is entered).
 void resetShapePen();
 
@@ -35,8 +42,8 @@ std::uint64_t shapeWorkLimit();
 // drew or threw: to measure a drawing without showing it.
 void drawUnseen(const std::function<void()>& draw);
 
-// Shape texts drawn again and again are decoded once and kept. This lets go of them all, as a
-// battle does with its shape tables when it ends.
+// Shape texts drawn again and again are decoded once and kept. This lets go of them all, and of
+// the drawing drawShapeKept kept, as a battle does with its shape tables when it ends.
 void forgetDecodedShapes();
 
 }  // namespace platform

@@ -109,7 +109,12 @@ void drawSun(const BattleState& state) {
 void drawScenery(const BattleState& state) {
     // Original behaviour: only the height is tested, so scenery anchored off either side of
     // the screen is still drawn.
-    if (state.sceneryY < state.horizonY) drawComposed(composeSceneryText(state));
+    if (state.sceneryY < state.horizonY) {
+        // The same every frame while the view holds still: kept, and put back while nothing
+        // under it changed.
+        const ComposedShape scenery = composeSceneryText(state);
+        platform::drawShapeKept(scenery.text, scenery.segments);
+    }
 }
 
 void drawTargets(const BattleState& state) {

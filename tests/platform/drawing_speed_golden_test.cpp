@@ -334,4 +334,84 @@ TEST_F(DrawingGoldenTest, FloodFillCoversExactlyTheConnectedRegion) {
     }
 }
 
+// Hard cases, one picture each, every one filled from several seeds with the border the fill
+// colour and with another: the span fill must cover exactly the plain region.
+TEST_F(DrawingGoldenTest, FloodFillMatchesThePlainFillOnHardCases) {
+    struct Case {
+        const char* name;
+        void (*draw)();
+        std::vector<std::pair<int, int>> seeds;
+    };
+    const Case cases[] = {
+        {"a ring round a hole, holding pixels of the fill colour",
+         [] {
+             platform::drawCircle(320, 175, 150, 4);
+             platform::drawCircle(320, 175, 60, 4);
+             platform::fillBox(300, 160, 340, 190, 2);  // inside the hole
+             platform::fillBox(200, 170, 220, 180, 2);  // inside the ring
+         },
+         {{320, 60}, {320, 175}, {5, 5}, {210, 175}}},
+        {"walls of the fill colour with other colours beside them",
+         [] {
+             for (float x = 10; x < 630; x += 9) platform::drawLine(x, 20, x, 330, 2);
+             for (float x = 11; x < 630; x += 9) platform::drawLine(x, 20, x, 330, 3);  // 2 ^ 1
+             platform::drawLine(0, 175, 639, 175, 2);
+         },
+         {{14, 100}, {0, 0}, {5, 340}, {11, 100}}},
+        {"a region on every page edge, seeded in the corners",
+         [] {
+             platform::drawBox(100, 80, 540, 270, 4);
+             platform::drawLine(0, 0, 639, 349, 4);
+         },
+         {{0, 0}, {639, 349}, {639, 0}, {0, 349}, {320, 175}}},
+        {"touching shapes: a shared wall and corners meeting on a diagonal",
+         [] {
+             platform::drawBox(50, 50, 200, 150, 4);
+             platform::drawBox(200, 50, 350, 150, 4);
+             platform::drawBox(350, 150, 450, 250, 4);  // meets the second at one corner
+             for (int i = 0; i < 60; ++i) platform::setPixel(460 + i, 300 - i, 4);  // a diagonal wall
+         },
+         {{100, 100}, {250, 100}, {400, 200}, {480, 300}, {600, 330}}},
+        {"combs opening up and down, so the fill turns back many times",
+         [] {
+             for (float x = 20; x < 620; x += 6) {
+                 platform::drawLine(x, 40, x, 170, 4);
+                 platform::drawLine(x + 3, 180, x + 3, 310, 4);
+             }
+         },
+         {{22, 100}, {23, 300}, {0, 175}}},
+        {"a spiral corridor one pixel wide",
+         [] {
+             for (int k = 0; k < 40; ++k) {
+                 const int a = 4 + 4 * k;
+                 platform::drawBox(static_cast<float>(a), static_cast<float>(a), static_cast<float>(639 - a),
+                                   static_cast<float>(349 - a), 4);
+                 platform::setPixel(a, a + 2, k % 2 == 0 ? 0 : 4);
+                 platform::setPixel(639 - a, 349 - a - 2, k % 2 == 0 ? 4 : 0);
+             }
+         },
+         {{2, 2}, {6, 6}, {320, 175}}},
+        {"a seed on the border itself", [] { platform::drawLine(0, 100, 639, 100, 4); }, {{300, 100}}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [sx, sy] : c.seeds) {
+            for (const auto& [fill, border] :
+                 {std::pair{4, -1}, std::pair{2, 4}, std::pair{2, -1}, std::pair{0, 4}}) {
+                platform::fillBox(0, 0, 639, 349, 0);
+                c.draw();
+                const int borderColour = border == -1 ? fill : border;
+                const platform::PagePixels before = display().pages[0].pixels;
+                const std::vector<bool> region = plainFillRegion(before, sx, sy, borderColour);
+                platform::floodFill(static_cast<float>(sx), static_cast<float>(sy), fill, border);
+                const platform::PagePixels& after = display().pages[0].pixels;
+                int wrong = 0;
+                for (std::size_t i = 0; i < after.size(); ++i)
+                    wrong += after[i] != (region[i] ? static_cast<std::uint8_t>(fill) : before[i]);
+                EXPECT_EQ(wrong, 0) << c.name << ": seed " << sx << "," << sy << " fill " << fill
+                                    << " border " << border;
+            }
+        }
+    }
+}
+
 }  // namespace
