@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a task needs are installed.
-# Usage: scripts/deps.sh build|test|package|installed|fuzz|browser|all
+# Usage: scripts/deps.sh build|test|package|installed|fuzz|browser|windows|all
 # As root the missing ones are installed with apt-get; otherwise they are listed and we stop.
 set -euo pipefail
 
@@ -18,6 +18,11 @@ fuzz_packages=(clang libclang-rt-14-dev)
 # Node.js installed otherwise (with its own npm) serves as well.
 browser_packages=(cmake make g++ zlib1g-dev console-setup-linux python3 emscripten node-acorn chromium)
 command -v npm >/dev/null 2>&1 || browser_packages+=(nodejs npm)
+# The Windows edition: mingw-w64 and its zlib, apt-get source's unpacker (dpkg-dev), GoogleTest's
+# source, Wine for the build-time tools and the tests, Xvfb and xdotool for the window's check,
+# python3 for the zip.
+windows_packages=(cmake make console-setup-linux mingw-w64 libz-mingw-w64-dev dpkg-dev googletest wine
+  wine64 xvfb xdotool python3)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
@@ -26,8 +31,9 @@ case "${1:-build}" in
   installed) wanted=("${installed_packages[@]}") ;;
   fuzz) wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
   browser) wanted=("${browser_packages[@]}") ;;
+  windows) wanted=("${windows_packages[@]}") ;;
   all) wanted=("${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" "${fuzz_packages[@]}") ;;
-  *) echo "usage: $0 build|test|package|installed|fuzz|browser|all" >&2; exit 2 ;;
+  *) echo "usage: $0 build|test|package|installed|fuzz|browser|windows|all" >&2; exit 2 ;;
 esac
 
 missing=()

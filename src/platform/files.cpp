@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/paths.h"
 
 namespace platform {
 
@@ -128,14 +129,14 @@ void setDataFolder(const std::string& folder) { dataFolder = folder; }
 void openTextFile(const std::string& name) {
     closeAllFiles();
     const std::filesystem::path path =
-        dataFolder.empty() ? std::filesystem::path(name) : std::filesystem::path(dataFolder) / name;
+        dataFolder.empty() ? pathFromUtf8(name) : pathFromUtf8(dataFolder) / pathFromUtf8(name);
     std::error_code ec;
     std::FILE* handle = nullptr;
     if (std::filesystem::is_regular_file(path, ec)) {
-        handle = std::fopen(path.c_str(), "rb");
+        handle = openFile(path, "rb");
         // There, but not ours to read: saying "not found" would send the player looking elsewhere.
         if (!handle && errno == EACCES)
-            raiseError("Permission denied", TextOrigin{std::filesystem::absolute(path, ec).string(), 0});
+            raiseError("Permission denied", TextOrigin{utf8FromPath(std::filesystem::absolute(path, ec)), 0});
     }
     if (!handle) raiseError("File not found", TextOrigin{name, 0});
     file.handle = handle;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/paths.h"
 #include "support/headless_fixture.h"
 
 namespace testsupport {
@@ -87,7 +88,7 @@ std::string compareText(const std::string& label, const std::string& name, const
 }  // namespace
 
 IndexedPicture readIndexedPng(const std::filesystem::path& path) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = platform::openFile(path, "rb");
     if (!in) throw std::runtime_error("cannot read " + path.string());
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -125,7 +126,7 @@ IndexedPicture readIndexedPng(const std::filesystem::path& path) {
 }
 
 void writeIndexedPng(const std::filesystem::path& path, const IndexedPicture& picture) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::FILE* out = platform::openFile(path, "wb");
     if (!out) throw std::runtime_error("cannot write " + path.string());
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -16,6 +16,7 @@
 #include "platform/drawing.h"
 #include "platform/host.h"
 #include "platform/palette.h"
+#include "platform/paths.h"
 #include "platform/screen.h"
 #include "shell/title_screen.h"
 
@@ -69,7 +70,7 @@ std::vector<std::uint8_t> resample(const platform::PagePixels& page, int size) {
 bool writePng(const fs::path& path, int size, const std::vector<std::uint8_t>& rgb) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = platform::openFile(path, "wb");
     if (!file) {
         std::cerr << "marvolantica-icon: cannot write " << path.string() << "\n";
         return false;

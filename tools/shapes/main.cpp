@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "hosts/common/atomic_file.h"
+#include "hosts/common/program_arguments.h"
 #include "hosts/common/version.h"
 #include "hosts/headless/headless_host.h"
 #include "options.h"
 #include "platform/host.h"
+#include "platform/paths.h"
 #include "workbench.h"
 
 int main(int argc, char** argv) {
     hosts::ignoreFileSizeSignal();
-    const auto options = workbench::parseWorkbenchOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const auto options = workbench::parseWorkbenchOptions(hosts::programArguments(argc, argv));
     if (!options) {
         std::fprintf(stderr, "%s\n", hosts::usageText(workbench::workbenchProgramDoc()).c_str());
         return 2;
@@ -29,7 +31,8 @@ int main(int argc, char** argv) {
     std::filesystem::path dir = options->dir;
     std::filesystem::path out = options->out;
     if (!std::filesystem::is_directory(dir)) {
-        std::fprintf(stderr, "marvolantica-shapes: %s is not a directory\n", dir.string().c_str());
+        std::fprintf(stderr, "marvolantica-shapes: %s is not a directory\n",
+                     platform::utf8FromPath(dir).c_str());
         return 2;
     }
     hosts::HeadlessHost host({});

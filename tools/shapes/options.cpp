@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "hosts/common/data_search.h"
+#include "platform/paths.h"
 
 namespace workbench {
 
@@ -10,7 +11,7 @@ const std::vector<hosts::Option<WorkbenchOptions>>& workbenchOptionTable() {
         {{"--out", "FILE.png", "the picture to write", "", OptionUse::required, "sheet"},
          [](WorkbenchOptions& o, const std::string& v) {
              if (v.empty() || !o.out.empty()) return false;
-             o.out = v;
+             o.out = platform::pathFromUtf8(v);
              return true;
          }},
         {{"--stretch", "", "as tall as on a 4:3 monitor", "", OptionUse::optional, "sheet"},
@@ -58,7 +59,7 @@ std::optional<WorkbenchOptions> parseWorkbenchOptions(const std::vector<std::str
             }
             if (!found->apply(options, value)) return std::nullopt;
         } else if (!options.command.empty() && !options.haveDir && !args[i].empty() && args[i][0] != '-') {
-            options.dir = args[i];
+            options.dir = platform::pathFromUtf8(args[i]);
             options.haveDir = true;
         } else {
             return std::nullopt;

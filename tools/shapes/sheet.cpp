@@ -9,6 +9,7 @@
 
 #include "hosts/common/png_writer.h"
 #include "platform/drawing.h"
+#include "platform/paths.h"
 #include "platform/screen.h"
 #include "platform/shape_strings.h"
 #include "workbench.h"
@@ -178,14 +179,15 @@ int runSheet(const std::filesystem::path& dir, const std::filesystem::path& out,
             }
         }
         if (!writePng(sheet, out, stretch)) {
-            std::fprintf(stderr, "marvolantica-shapes: cannot write %s\n", out.string().c_str());
+            std::fprintf(stderr, "marvolantica-shapes: cannot write %s\n",
+                         platform::utf8FromPath(out).c_str());
             return 1;
         }
     } catch (const platform::RuntimeError& e) {
         std::printf("%s\n", e.report().c_str());
         return 1;
     }
-    std::printf("%s\n", out.string().c_str());
+    std::printf("%s\n", platform::utf8FromPath(out).c_str());
     return 0;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Where the four data files are read from, the same in every host: the current folder first (so
 // a player's edited files there win), then the folder of --data, or else the XDG data folders
-// and the install's own share folder. The platform is told the folder; it knows no environment.
+// and the install's own share folder. On Windows, without --data, the folder of the program comes
+// before the current one (data_search_windows.cpp). The platform is told the folder; it knows no
+// environment. Folders are UTF-8 on every system.
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,7 +38,10 @@ struct DataSearchPlace {
     std::string executable;                                      // absolute path of the program, or empty
 };
 
-// The folders looked at, in order, without repeats; the current folder is the first.
+// The current folder as the search names it, which the platform opens relative names in.
+std::string currentFolderSearched(const DataSearchPlace& place);
+
+// The folders looked at, in order, without repeats.
 std::vector<std::string> dataSearchFolders(const DataSearchPlace& place);
 
 struct DataSearch {

@@ -1,6 +1,7 @@
 #include "hosts/common/png_writer.h"
 
 #include "hosts/common/atomic_file.h"
+#include "platform/paths.h"
 
 namespace hosts {
 
@@ -20,7 +21,7 @@ bool writeIndexedPngFile(const std::filesystem::path& path, int width, int heigh
     PendingFile file;
     if (!file.open(path, error)) return false;
     if (!writeIndexedPng(file.stream(), width, height, rows, error)) {
-        error = path.string() + ": " + error;
+        error = platform::utf8FromPath(path) + ": " + error;
         return false;
     }
     return file.commit(PendingFile::Replace::Yes, error);

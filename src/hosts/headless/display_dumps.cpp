@@ -7,6 +7,7 @@
 #include "hosts/common/png_writer.h"
 #include "hosts/headless/script.h"
 #include "platform/cp437.h"
+#include "platform/paths.h"
 #include "platform/screen.h"
 
 namespace hosts {
@@ -15,7 +16,9 @@ namespace {
 
 // "-" is standard output, and so is a name for what standard output already is (/dev/stdout, the
 // file it was sent to): that is written to, never replaced by a file of its own.
-bool toStandardOutput(const std::string& path) { return path == "-" || isStandardOutput(path); }
+bool toStandardOutput(const std::string& path) {
+    return path == "-" || isStandardOutput(platform::pathFromUtf8(path));
+}
 
 }  // namespace
 
@@ -34,7 +37,8 @@ void writeScreenshot(const std::string& pngPath) {
         if (!writeStandardOutput({}, error)) throw ScriptError{"cannot write " + printable(error)};
         return;
     }
-    if (!writeIndexedPngFile(pngPath, platform::kScreenWidth, platform::kScreenHeight, rows, error)) {
+    if (!writeIndexedPngFile(platform::pathFromUtf8(pngPath), platform::kScreenWidth, platform::kScreenHeight,
+                             rows, error)) {
         throw ScriptError{"cannot write " + printable(error)};
     }
 }
@@ -62,8 +66,9 @@ void writeTextDump(const std::string& txtPath) {
             dump += '\n';
         }
     std::string error;
-    const bool written = toStandardOutput(txtPath) ? writeStandardOutput(dump, error)
-                                                   : writeFileAtomically(txtPath, dump, error);
+    const bool written = toStandardOutput(txtPath)
+                             ? writeStandardOutput(dump, error)
+                             : writeFileAtomically(platform::pathFromUtf8(txtPath), dump, error);
     if (!written) throw ScriptError{"cannot write " + printable(error)};
 }
 

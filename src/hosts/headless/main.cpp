@@ -7,6 +7,7 @@
 
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/printable.h"
+#include "hosts/common/program_arguments.h"
 #include "hosts/common/program_run.h"
 #include "hosts/common/version.h"
 #include "hosts/headless/headless_host.h"
@@ -16,7 +17,7 @@
 
 int main(int argc, char** argv) {
     hosts::ignoreFileSizeSignal();
-    const auto options = hosts::parseHeadlessOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const auto options = hosts::parseHeadlessOptions(hosts::programArguments(argc, argv));
     if (!options) {
         std::cerr << hosts::usageText(hosts::headlessProgramDoc()) << "\n";
         return 2;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "hosts/common/key_names.h"
+#include "platform/paths.h"
 
 namespace hosts {
 
@@ -172,7 +173,7 @@ std::vector<ScriptCommand> parseScript(const std::string& scriptText) {
 // ---- reading as it runs -----------------------------------------------------------------------
 
 std::optional<ScriptReader> ScriptReader::open(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = platform::openForReading(platform::pathFromUtf8(path));
     if (fd < 0) {
         error = std::strerror(errno);
         return std::nullopt;
@@ -208,7 +209,8 @@ bool ScriptReader::fill() {
         start_ = 0;
     }
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        // (The room is a few kB: it fits Windows' unsigned count too.)
+        const auto got = ::read(fd_, buffer_.data() + end_, static_cast<unsigned>(buffer_.size() - end_));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0)
             throw ScriptError{"line " + std::to_string(lineNumber_ + 1) + ": " + std::strerror(errno)};

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Builds the Windows edition into build-windows/ with mingw-w64: SDL2 and libpng from Debian's
+# own source packages (fetched with apt-get source, checked as apt checks them, cross-built once
+# into build-windows/deps/), zlib from libz-mingw-w64-dev, then the three programs and the zip.
+# With --test it also runs the suite under Wine (the test command's Windows step).
+# Usage: scripts/windows.sh [--test]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+run_tests=false
+case "${1:-}" in
+  --test) run_tests=true ;;
+  "") ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
+scripts/deps.sh windows
+jobs=${JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+root=$PWD/build-windows
+deps=$root/deps
+toolchain=$PWD/cmake/mingw-w64-x86_64.cmake
+
+# The source packages and the versions we build, with their .dsc's SHA-256: apt-get source checks
+# every file against the signed Sources index, and the .dsc against this. A new Debian revision
+# (a security update) is taken by changing these lines.
+sources=(
+  "libsdl2 2.26.5+dfsg-1 95b9a18130d98164e7856eca8ac1a2eb65d822ac4872ef8862ceed2cb1662136"
+  "libpng1.6 1.6.39-2+deb12u6 efd9099f7f74c7bcd4f1540a97be3ce1cb9bc4ff97dfc2062ea66117b17ce686"
+)
+stamp_text=$(printf '%s\n' "${sources[@]}"; sha256sum "$toolchain" | cut -d' ' -f1)
+
+fetch_sources() {
+  # A private apt: its own source list, lists and cache inside build-windows/, so nothing of the
+  # system's apt configuration or state changes. Its deb-src entries are the system's own deb
+  # entries, with the same keys.
+  local apt=$root/apt
+  rm -rf "$apt"
+  mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
+  : >"$apt/sources.list"
+  local found=false f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] || continue
+    sed -E 's/^Types:.*\bdeb\b.*$/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
+    found=true
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -e "$f" ] || continue
+    grep -E '^[[:space:]]*deb[[:space:]]' "$f" | sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /' \
+      >>"$apt/sources.list" || true
+    found=true
+  done
+  if ! $found; then
+    echo "windows.sh: no Debian source entries found in /etc/apt to take deb-src ones from" >&2
+    exit 1
+  fi
+  local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
+    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Dir::Cache::archives=$apt/cache/archives"
+    -o "APT::Sandbox::User=$(id -un)")
+  echo "Fetching the source lists of Debian (a private apt in $apt)"
+  apt-get "${options[@]}" -qq update
+  local download=$deps/download
+  rm -rf "$download" "$deps/src"
+  mkdir -p "$download" "$deps/src"
+  local entry name version sum
+  for entry in "${sources[@]}"; do
+    read -r name version sum <<<"$entry"
+    echo "Fetching the Debian source package $name $version"
+    if ! (cd "$download" && apt-get "${options[@]}" -qq --download-only source "$name=$version" >/dev/null); then
+      echo "windows.sh: $name $version is not in Debian's source index (a newer revision replaced it?):" >&2
+      echo "  update its line in scripts/windows.sh to the version apt-cache showsrc $name gives" >&2
+      exit 1
+    fi
+    local dsc=$download/${name}_${version#*:}.dsc
+    if [ "$(sha256sum "$dsc" | cut -d' ' -f1)" != "$sum" ]; then
+      echo "windows.sh: $dsc is not the one recorded in scripts/windows.sh (SHA-256 $sum)" >&2
+      exit 1
+    fi
+    # dpkg-source checks every file against the .dsc's checksums again and applies Debian's patches.
+    dpkg-source --no-copy -x "$dsc" "$deps/src/$name" >/dev/null
+  done
+}
+
+build_sources() {
+  rm -rf "$deps/build" "$deps/sdl2" "$deps/libpng"
+  echo "Cross-building SDL2 (SDL2.dll)"
+  cmake -S "$deps/src/libsdl2" -B "$deps/build/sdl2" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/sdl2" -DSDL_SHARED=ON -DSDL_STATIC=OFF \
+    -DSDL_TEST=OFF >"$deps/sdl2-configure.log" 2>&1 ||
+    { tail -30 "$deps/sdl2-configure.log" >&2; exit 1; }
+  cmake --build "$deps/build/sdl2" -j"$jobs" >"$deps/sdl2-build.log" 2>&1 || { tail -30 "$deps/sdl2-build.log" >&2; exit 1; }
+  cmake --install "$deps/build/sdl2" >/dev/null
+  echo "Cross-building libpng (static) against libz-mingw-w64-dev's zlib"
+  cmake -S "$deps/src/libpng1.6" -B "$deps/build/libpng" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps/libpng" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+    -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF -DSKIP_INSTALL_PROGRAMS=ON \
+    -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include \
+    >"$deps/libpng-configure.log" 2>&1 || { tail -30 "$deps/libpng-configure.log" >&2; exit 1; }
+  cmake --build "$deps/build/libpng" -j"$jobs" >"$deps/libpng-build.log" 2>&1 ||
+    { tail -30 "$deps/libpng-build.log" >&2; exit 1; }
+  cmake --install "$deps/build/libpng" >/dev/null
+}
+
+# Wine runs the build-time tools (the glyph converter, the icon) and the tests, in a prefix of
+# our own, made once.
+export WINEPREFIX=$root/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Making the Wine prefix (build-windows/wine)"
+  if ! wineboot -i >/dev/null 2>&1 || ! wineserver -w; then
+    echo "windows.sh: Wine cannot run on this machine (wineboot failed), so the Windows edition cannot be built or tested here" >&2
+    exit 1
+  fi
+fi
+
+# Once: a rerun with the same versions and toolchain skips all of it.
+if [ "$(cat "$deps/stamp" 2>/dev/null)" != "$stamp_text" ]; then
+  rm -f "$deps/stamp"
+  fetch_sources
+  build_sources
+  printf '%s\n' "$stamp_text" >"$deps/stamp"
+else
+  echo "SDL2 and libpng for Windows are built already (build-windows/deps)"
+fi
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j"$jobs"
+echo "The Windows programs are in build-windows/build"
+
+if $run_tests; then
+  if ! out=$(wine "$root/build/marvolantica-headless.exe" --version 2>&1) || [[ "$out" != marvolantica* ]]; then
+    echo "windows.sh: Wine cannot run the Windows programs on this machine, so they are not tested: $out" >&2
+    exit 1
+  fi
+  ctest --preset windows -j"$jobs"
+fi

@@ -1,0 +1,9 @@
+#include "hosts/common/program_arguments.h"
+
+namespace hosts {
+
+std::vector<std::string> programArguments(int argc, char** argv) {
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
+}
+
+}  // namespace hosts

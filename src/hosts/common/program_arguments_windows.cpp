@@ -1,0 +1,31 @@
+#include <windows.h>
+// (after windows.h)
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "hosts/common/program_arguments.h"
+#include "platform/paths.h"
+
+namespace hosts {
+
+// argv is in the ANSI code page, which cannot hold every name: the wide command line can.
+std::vector<std::string> programArguments(int, char**) {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // Our messages are UTF-8; a console shows them so.
+    SetConsoleOutputCP(CP_UTF8);
+    std::vector<std::string> arguments;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return arguments;
+    for (int i = 1; i < count; ++i)
+        arguments.push_back(platform::utf8FromPath(std::filesystem::path(wide[i])));
+    LocalFree(wide);
+    return arguments;
+}
+
+}  // namespace hosts

@@ -1,0 +1,15 @@
+#include "platform/paths.h"
+
+namespace platform {
+
+// The char8_t forms are UTF-8 on every system: on Linux they are the bytes as they are.
+std::filesystem::path pathFromUtf8(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+}  // namespace platform
