@@ -74,7 +74,10 @@ fetch_sources() {
       exit 1
     fi
     # dpkg-source checks every file against the .dsc's checksums again and applies Debian's patches.
-    dpkg-source --no-copy -x "$dsc" "$deps/src/$name" >/dev/null
+    # (Its note that the uploader's own signature cannot be checked is expected: that needs the
+    # keyrings of Debian's developers, and the signed index has vouched for the files already.)
+    dpkg-source --no-copy -x "$dsc" "$deps/src/$name" >"$deps/$name-unpack.log" 2>&1 ||
+      { cat "$deps/$name-unpack.log" >&2; exit 1; }
   done
 }
 
