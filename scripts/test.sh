@@ -3,7 +3,7 @@
 # and the Debian packages (debhelper's build runs the suite again, in Debian's layout); then the
 # same suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer
 # (float-cast-overflow included, which GCC's sanitizer cannot see); then the long headless soak;
-# then the browser edition in Chromium; then each fuzz target briefly on its seeds. No step
+# then the browser edition in Chromium; then the Windows edition under Wine; then each fuzz target briefly on its seeds. No step
 # judges by the time it takes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,8 +42,12 @@ echo "== the browser edition in Chromium (scripts/test-browser.sh)"
 scripts/test-browser.sh | tee "$log"
 browser=$(grep -Eo '^# pass [0-9]+$' "$log" | tail -1 | grep -Eo '[0-9]+$' || echo 0)
 
+echo "== the Windows edition under Wine (scripts/windows.sh --test; fails where Wine cannot run)"
+scripts/windows.sh --test | tee "$log"
+windows=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$')
+
 echo "== fuzz smoke"
 scripts/fuzz.sh --jobs "$jobs" --smoke
 
 # Every step above stops the script on a failure, so reaching here means all passed.
-echo "tests: $((plain + sanitized + browser)) passed, 0 failed"
+echo "tests: $((plain + sanitized + browser + windows)) passed, 0 failed"
