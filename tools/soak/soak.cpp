@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "hosts/common/atomic_file.h"
+#include "hosts/common/game_speed.h"
 #include "hosts/common/key_names.h"
 #include "platform/errors.h"
 #include "platform/host.h"
@@ -186,7 +187,7 @@ public:
     }
     void frameFinished() override {
         ++stats.frames;
-        now_ += 1.0 / 24.0;
+        now_ += hosts::kDefaultFrameSeconds;
     }
     double now() override { return now_; }
     void sleepUntil(double time) override {

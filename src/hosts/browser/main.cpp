@@ -17,10 +17,10 @@
 #include "hosts/browser/browser_host.h"
 #include "hosts/browser/continue_session.h"
 #include "hosts/browser/script_run.h"
+#include "hosts/common/game_speed.h"
 #include "hosts/common/guarded_run.h"
 #include "hosts/common/key_names.h"
 #include "hosts/common/keys.h"
-#include "hosts/common/pacing.h"
 #include "hosts/headless/script.h"
 #include "platform/data_files.h"
 #include "platform/errors.h"
@@ -39,7 +39,7 @@ constexpr const char* kContinueFile = "/continue.script";
 struct PageOptions {
     std::string scriptPath;
     double clockSeconds = 0;
-    int fps = 24;
+    int fps = hosts::kDefaultFps;
     std::string dataFolder = "/game";
     platform::Language language = platform::Language::Spanish;
 };
@@ -170,6 +170,13 @@ EMSCRIPTEN_KEEPALIVE const char* marv_data_files() {
     names.clear();
     for (const char* name : platform::kDataFiles) names += (names.empty() ? "" : " ") + std::string(name);
     return names.c_str();
+}
+
+// The game's speed, "DEFAULT MIN MAX" frames a second, for the page's fps control.
+EMSCRIPTEN_KEEPALIVE const char* marv_game_speed() {
+    static const std::string speed = std::to_string(hosts::kDefaultFps) + " " +
+                                     std::to_string(hosts::kMinFps) + " " + std::to_string(hosts::kMaxFps);
+    return speed.c_str();
 }
 
 // Reads the data files the page put in /custom as the battle does, for every mission type: the

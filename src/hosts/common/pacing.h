@@ -7,17 +7,15 @@
 // the portable library so it is tested.
 #include <cstdint>
 
-namespace hosts {
+#include "hosts/common/game_speed.h"
 
-// The frames a second a host may be asked for (the game's speed).
-constexpr int kMinFps = 1;
-constexpr int kMaxFps = 240;
+namespace hosts {
 
 constexpr double kPollSlotSeconds = 1.0 / 60.0;
 constexpr int kPollsPerSlot = 4;  // 240 polls a second in loops that only poll
 
 struct Pacing {
-    double framePeriod = 1.0 / 24.0;
+    double framePeriod = kDefaultFrameSeconds;
     double nextFrame = 0;  // when the next frame is due to start
     bool frameScheduled = false;
     double slotStart = 0;  // the poll slot in progress

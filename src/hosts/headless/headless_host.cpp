@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "hosts/common/game_speed.h"
 #include "hosts/common/key_names.h"
 #include "hosts/headless/display_dumps.h"
 #include "platform/errors.h"
@@ -10,12 +11,6 @@
 #include "platform/screen.h"
 
 namespace hosts {
-
-namespace {
-
-constexpr double kFrameSeconds = 1.0 / 24.0;
-
-}  // namespace
 
 HeadlessHost::HeadlessHost(std::vector<ScriptCommand> script, double clockSeconds) : clock_(clockSeconds) {
     script_ = [commands = std::move(script),
@@ -114,7 +109,8 @@ void HeadlessHost::runCommands() {
     throw platform::ProgramExit{0};
 }
 
-void HeadlessHost::frameFinished() { now_ += kFrameSeconds; }
+// The virtual clock runs at the window's default speed.
+void HeadlessHost::frameFinished() { now_ += kDefaultFrameSeconds; }
 
 double HeadlessHost::now() { return now_; }
 

@@ -10,6 +10,24 @@ namespace hosts {
 
 namespace {
 
+// The speed's texts, made from its default and bounds (kept for the tables' views of them).
+const std::string& fpsSummary() {
+    static const std::string text = "frames per second, " + fpsRange() + " (default " +
+                                    std::to_string(kDefaultFps) +
+                                    "): the speed of the battle, the credits and the ceremony";
+    return text;
+}
+const std::string& fpsDefault() {
+    static const std::string text = std::to_string(kDefaultFps);
+    return text;
+}
+const std::string& fpsSettingText() {
+    static const std::string text = "the game's speed, " + fpsRange() +
+                                    ": the battle, the credits and the ceremony run one step per frame, "
+                                    "so more frames a second is a faster game, as `--fps`";
+    return text;
+}
+
 // The value of a text option: anything but empty.
 bool setText(std::string& field, const std::string& value) {
     if (value.empty()) return false;
@@ -33,8 +51,7 @@ const std::vector<Option<WindowOptions>>& windowOptionTable() {
           "On a bare X server (no window manager, e.g. a plain Xvfb or `startx` with no desktop) the "
           "window stays its own size: fullscreen needs a window manager"},
          [](WindowOptions& o, const std::string&) { return o.fullscreen = true; }},
-        {{"--fps", "N",
-          "frames per second, 1–240 (default 24): the speed of the battle, the credits and the ceremony",
+        {{"--fps", "N", fpsSummary(),
           "This is the game's speed, not only how often it is shown: each frame moves the vessels, the "
           "shells and the view one step, so `--fps 48` plays twice as fast"},
          [](WindowOptions& o, const std::string& v) {
@@ -88,9 +105,7 @@ const std::vector<SettingDoc>& windowSettingDocs() {
          "640{N} × 480{N}, as `--scale`; {WIDTH}`x`{HEIGHT}: what a resize writes"},
         {"window", "fullscreen", "`yes` | `no`", "no",
          "start in desktop fullscreen (also `true`/`false`, `on`/`off`, `1`/`0`); Alt+Enter writes it"},
-        {"window", "fps", "{N}", "24",
-         "the game's speed, 1–240: the battle, the credits and the ceremony run one step per frame, so "
-         "more frames a second is a faster game, as `--fps`"},
+        {"window", "fps", "{N}", fpsDefault(), fpsSettingText()},
         {"window", "pictures", "{FOLDER}", "",
          "where PrintScreen saves: an absolute folder or one under `~/`. Empty (the default), or a folder "
          "that does not exist, means `$XDG_PICTURES_DIR`, else the pictures folder named in "

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/game_speed.h"
 #include "hosts/common/option_table.h"
-#include "hosts/common/pacing.h"  // kMinFps, kMaxFps
 #include "platform/game_texts.h"
 
 namespace hosts {
@@ -14,7 +14,7 @@ namespace hosts {
 struct WindowOptions {
     int scale = 0;            // window of 640*scale x 480*scale; 0 = fit the desktop (1280x960 at most)
     bool fullscreen = false;  // start in desktop fullscreen
-    int fps = 24;             // frames shown per second in the battle and the credits
+    int fps = kDefaultFps;    // frames shown per second in the battle and the credits
     std::string recordPath;   // write the session as a headless script; empty = don't
     std::optional<std::string> dataFolder;  // --data: the folder searched after the current one
     bool help = false;                      // print the usage and the options, and start nothing

@@ -146,7 +146,7 @@ std::string readWindowSetting(const std::string& key, std::string_view value, Se
     }
     if (key == "fps") {
         auto fps = parseWholeNumber(value, kMinFps, kMaxFps);
-        if (!fps) return "fps must be a whole number 1-240";
+        if (!fps) return "fps must be a whole number " + fpsRange("-");
         settings.fps = *fps;
         return "";
     }
@@ -179,14 +179,14 @@ ReadResult readSettingsText(const std::filesystem::path& file, std::string& text
     return ReadResult::Cut;
 }
 
-constexpr std::string_view kTemplate =
+constexpr std::string_view kTemplateHead =
     "# Marvolantica's settings. The game changes the lines of the settings it writes and keeps\n"
     "# every other line; options on the command line win for one run. See marvolantica(6).\n"
     "\n"
     "[window]\n"
     "# size = auto               # auto, a scale 1-8 (640N x 480N), or WIDTHxHEIGHT\n"
-    "# fullscreen = no\n"
-    "# fps = 24                  # the game's speed: battle frames a second, 1-240\n"
+    "# fullscreen = no\n";
+constexpr std::string_view kTemplateTail =
     "# pictures =                # where PrintScreen saves; empty: the desktop's pictures folder\n"
     "# pause-on-focus-loss = no  # yes: the battle pauses, as with P, when the window loses focus\n"
     "# language = es             # the language of the game's texts: es (Spanish) or en (English)\n"
@@ -229,6 +229,17 @@ constexpr std::string_view kTemplate =
     "# rightx+ = none\n"
     "# righty- = none\n"
     "# righty+ = none\n";
+
+// The file written when there is none yet: every setting at its default, commented out.
+const std::string& settingsTemplate() {
+    static const std::string text = [] {
+        std::string fps = "# fps = " + std::to_string(kDefaultFps);
+        fps.resize(std::max<std::size_t>(fps.size() + 1, 28), ' ');
+        return std::string(kTemplateHead) + fps + "# the game's speed: battle frames a second, " +
+               fpsRange("-") + "\n" + std::string(kTemplateTail);
+    }();
+    return text;
+}
 
 }  // namespace
 
@@ -340,7 +351,7 @@ std::string withSetting(std::string_view text, std::string_view section, std::st
     // A byte order mark stays where it was, ahead of the lines.
     const bool marked = text.starts_with(kByteOrderMark);
     if (marked) text.remove_prefix(kByteOrderMark.size());
-    if (trim(text).empty()) text = kTemplate;
+    if (trim(text).empty()) text = settingsTemplate();
     struct Line {
         std::string body;
         std::string end;

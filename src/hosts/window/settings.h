@@ -27,7 +27,7 @@ struct Settings {
     int scale = 0;              // size = N: 640N x 480N
     int width = 0, height = 0;  // size = WxH; all three 0: fit the desktop
     bool fullscreen = false;
-    int fps = 24;
+    int fps = kDefaultFps;
     std::string picturesFolder;  // "" = the desktop's pictures folder
     bool pauseOnFocusLoss = false;
     platform::Language language = platform::Language::Spanish;
