@@ -225,15 +225,16 @@ TEST(ShapeWorkbench, CheckReportsEachProblemWithItsFileAndLine) {
     };
     const Case cases[] = {
         // The box is open on its left: the fill runs out over the sky.
-        {"open outline", "vehic.zel", 3, "S4C7BM-5,-5R10D10L10BM+3,-3P4,7", "vehic.zel, line 3: fill leaks"},
-        {"bad command", "escenari.zel", 6, "C7R10Q", "escenari.zel, line 6: Illegal function call"},
-        {"no colour of its own", "vehic.zel", 2, "S4BM-5,0R10", "vehic.zel, line 2: looks different"},
-        {"no scale of its own", "vehic.zel", 5, "C7BM-5,0R10", "vehic.zel, line 5: looks different"},
-        {"vessel too long", "vehic.zel", 1, "S4C7BU40D80", "vehic.zel, line 1: vessel reaches too far"},
-        {"mission missing", "modos.zel", 0, "", "Patrullaje: Input past end of file (modos.zel"},
-        {"count too small", "opciones.zel", 1, "3,12", "Too few scenery shapes (opciones.zel, line 1)"},
+        {"open outline", "vehic.zel", 3, "S4C7BM-5,-5R10D10L10BM+3,-3P4,7",
+         "DIR/vehic.zel, line 3: fill leaks"},
+        {"bad command", "escenari.zel", 6, "C7R10Q", "DIR/escenari.zel, line 6: Illegal function call"},
+        {"no colour of its own", "vehic.zel", 2, "S4BM-5,0R10", "DIR/vehic.zel, line 2: looks different"},
+        {"no scale of its own", "vehic.zel", 5, "C7BM-5,0R10", "DIR/vehic.zel, line 5: looks different"},
+        {"vessel too long", "vehic.zel", 1, "S4C7BU40D80", "DIR/vehic.zel, line 1: vessel reaches too far"},
+        {"mission missing", "modos.zel", 0, "", "Patrullaje: Input past end of file (DIR/modos.zel"},
+        {"count too small", "opciones.zel", 1, "3,12", "Too few scenery shapes (DIR/opciones.zel, line 1)"},
         // Forty fills of the whole open page in one line: judged by the pixels stepped over.
-        {"costly fills", "vehic.zel", 4, kFortyOpenFills, "vehic.zel, line 4: too costly to draw"},
+        {"costly fills", "vehic.zel", 4, kFortyOpenFills, "DIR/vehic.zel, line 4: too costly to draw"},
     };
     for (const Case& c : cases) {
         TempDirectory dir;
@@ -254,7 +255,10 @@ TEST(ShapeWorkbench, CheckReportsEachProblemWithItsFileAndLine) {
         }
         const WorkbenchRun run = runWorkbench("check " + quoted(dir.path()));
         EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
-        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.what << "\n" << run.output;
+        // Each file is named with its folder, as the game names data it reads from a folder.
+        std::string expected = c.expected;
+        expected.replace(expected.find("DIR"), 3, dir.path().string());
+        EXPECT_NE(run.output.find(expected), std::string::npos) << c.what << "\n" << run.output;
     }
 }
 
@@ -283,6 +287,30 @@ TEST(ShapeWorkbench, SheetWritesAPngAndUsageErrorsExitWithTwo) {
     for (const char* arguments :
          {"", "sheet", "draw", "check a b", "sheet --out", "check --stretch", "check /no/such/directory"})
         EXPECT_EQ(runWorkbench(arguments).status, 2) << arguments;
+
+    // A write that fails part way (here a size limit) says why, in the workbench's words only (no
+    // bare "libpng error: Write Error"), and leaves nothing behind.
+    const fs::path err = out.path() / "err.txt";
+    const int status = testsupport::shellStatus(
+        "ulimit -f 8; " +
+        testsupport::hermeticCommand(
+            "marvolantica-shapes",
+            "sheet " + quoted(testsupport::sourcePath("data")) + " --out " + quoted(out.path() / "big.png")) +
+        " >/dev/null 2>" + quoted(err));
+    EXPECT_EQ(status, 1);
+    const std::string said = testsupport::readFile(err);
+    EXPECT_EQ(said, "marvolantica-shapes: cannot write the sheet: " + (out.path() / "big.png").string() +
+                        ": File too large\n");
+    for (const auto& entry : fs::directory_iterator(out.path()))
+        EXPECT_TRUE(entry.path().filename() != "big.png" &&
+                    !entry.path().filename().string().starts_with(".big"))
+            << entry.path();
+    // A device is no place for a sheet, and a folder is named as a folder.
+    EXPECT_NE(runWorkbench("sheet " + quoted(testsupport::sourcePath("data")) + " --out /dev/null")
+                  .output.find("/dev/null: is a device, not a regular file; nothing was written"),
+              std::string::npos);
+    EXPECT_NE(runWorkbench("check /etc/passwd").output.find("/etc/passwd is not a folder"),
+              std::string::npos);
 }
 
 }  // namespace

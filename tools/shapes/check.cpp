@@ -14,6 +14,7 @@
 
 #include "battle/run_battle.h"
 #include "bridge/own_ship.h"
+#include "hosts/common/printable.h"
 #include "platform/data_files.h"
 #include "platform/drawing.h"
 #include "platform/files.h"
@@ -161,7 +162,7 @@ public:
             try {
                 world::loadMission(attempt.state, mission);
             } catch (const platform::RuntimeError& e) {
-                problem(std::string(mission) + ": " + e.report());
+                problem(std::string(mission) + ": " + errorText(e));
                 continue;
             }
             if (!loaded) {
@@ -193,7 +194,7 @@ private:
     void problem(const std::string& text) {
         if (!reported_.insert(text).second) return;
         problems_.push_back(text);
-        std::printf("%s\n", text.c_str());
+        std::printf("%s\n", hosts::printable(text).c_str());  // a data line may hold any byte
     }
 
     // Draws a composed text on a clean page; false (and the problem reported) when it stops.

@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "platform/drawing.h"
+#include "platform/paths.h"
 #include "platform/screen.h"
 #include "platform/shape_strings.h"
 #include "workbench.h"
@@ -76,9 +77,28 @@ void clearDrawingPage() {
     platform::setPenColour(15);
 }
 
+namespace {
+
+std::filesystem::path filesFolder;  // "" for the current folder
+
+std::string fileName(const std::string& file) {
+    return filesFolder.empty() || file.empty()
+               ? file
+               : platform::utf8FromPath(filesFolder / platform::pathFromUtf8(file));
+}
+
+}  // namespace
+
+void nameFilesIn(const std::filesystem::path& folder) { filesFolder = folder == "." ? "" : folder; }
+
 std::string originText(const platform::TextOrigin& origin) {
     if (origin.file.empty()) return "(program text)";
-    return origin.file + ", line " + std::to_string(origin.line);
+    return fileName(origin.file) + ", line " + std::to_string(origin.line);
+}
+
+std::string errorText(const platform::RuntimeError& error) {
+    const platform::TextOrigin& origin = error.origin();
+    return platform::RuntimeError(error.message(), {fileName(origin.file), origin.line}).report();
 }
 
 }  // namespace workbench

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hosts/common/atomic_file.h"
+#include "hosts/common/printable.h"
 #include "hosts/common/program_arguments.h"
 #include "hosts/common/version.h"
 #include "hosts/headless/headless_host.h"
@@ -16,9 +17,11 @@
 
 int main(int argc, char** argv) {
     hosts::ignoreFileSizeSignal();
-    const auto options = workbench::parseWorkbenchOptions(hosts::programArguments(argc, argv));
+    std::string refused;
+    const auto options = workbench::parseWorkbenchOptions(hosts::programArguments(argc, argv), &refused);
     if (!options) {
-        std::fprintf(stderr, "%s\n", hosts::usageText(workbench::workbenchProgramDoc()).c_str());
+        std::fprintf(stderr, "marvolantica-shapes: %s\n%s\n", refused.c_str(),
+                     hosts::usageText(workbench::workbenchProgramDoc()).c_str());
         return 2;
     }
     if (options->help || options->version) {
@@ -30,11 +33,15 @@ int main(int argc, char** argv) {
     const std::string& command = options->command;
     std::filesystem::path dir = options->dir;
     std::filesystem::path out = options->out;
-    if (!std::filesystem::is_directory(dir)) {
-        std::fprintf(stderr, "marvolantica-shapes: %s is not a directory\n",
-                     platform::utf8FromPath(dir).c_str());
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        const bool missing = !std::filesystem::exists(std::filesystem::symlink_status(dir, ec));
+        std::fprintf(stderr, "marvolantica-shapes: %s %s\n",
+                     hosts::printable(platform::utf8FromPath(dir)).c_str(),
+                     missing ? "does not exist" : "is not a folder");
         return 2;
     }
+    workbench::nameFilesIn(dir);
     hosts::HeadlessHost host({});
     platform::installHost(&host);
     platform::resetPlatform();

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "hosts/common/data_search.h"
+#include "hosts/common/printable.h"
 #include "platform/paths.h"
 
 namespace workbench {
@@ -40,9 +41,14 @@ hosts::ProgramDoc workbenchProgramDoc() {
             "marvolantica-shapes(6)."};
 }
 
-std::optional<WorkbenchOptions> parseWorkbenchOptions(const std::vector<std::string>& args) {
+std::optional<WorkbenchOptions> parseWorkbenchOptions(const std::vector<std::string>& args,
+                                                      std::string* refused) {
+    const auto refuse = [&](std::string text) -> std::optional<WorkbenchOptions> {
+        if (refused) *refused = std::move(text);
+        return std::nullopt;
+    };
     WorkbenchOptions options;
-    if (args.empty()) return std::nullopt;
+    if (args.empty()) return refuse("a command is needed: check or sheet");
     const auto& table = workbenchOptionTable();
     std::size_t first = 0;
     if (args[0] == "check" || args[0] == "sheet") options.command = args[first++];
@@ -54,19 +60,33 @@ std::optional<WorkbenchOptions> parseWorkbenchOptions(const std::vector<std::str
         if (found) {
             std::string value;
             if (!found->doc.argument.empty()) {
-                if (i + 1 >= args.size()) return std::nullopt;
+                if (i + 1 >= args.size()) return refuse(hosts::missingValueText(found->doc));
                 value = args[++i];
             }
-            if (!found->apply(options, value)) return std::nullopt;
+            const bool again = found->doc.name == "--out"       ? !options.out.empty()
+                               : found->doc.name == "--stretch" ? options.stretch
+                                                                : false;
+            if (again) return refuse(std::string(found->doc.name) + " is given twice");
+            if (!found->apply(options, value)) return refuse(hosts::refusedValueText(found->doc, value));
         } else if (!options.command.empty() && !options.haveDir && !args[i].empty() && args[i][0] != '-') {
             options.dir = platform::pathFromUtf8(args[i]);
             options.haveDir = true;
+        } else if (options.command.empty() && !args[i].empty() && args[i][0] != '-') {
+            return refuse("unknown command \"" + hosts::printablePrefix(args[i]) + "\": check or sheet");
         } else {
-            return std::nullopt;
+            const std::string name = args[i].substr(0, args[i].find('='));
+            for (const auto& row : table)
+                if (row.doc.name == name && !row.doc.command.empty() && row.doc.command != options.command)
+                    return refuse(name + " is an option of " + std::string(row.doc.command) + " only");
+            std::vector<hosts::OptionDoc> docs;
+            for (const auto& row : table)
+                if (row.doc.command.empty() || row.doc.command == options.command) docs.push_back(row.doc);
+            return refuse(hosts::unknownArgumentText(args[i], docs));
         }
     }
     if (options.help || options.version) return options;
-    if (options.command.empty() || (options.command == "sheet" && options.out.empty())) return std::nullopt;
+    if (options.command.empty()) return refuse("a command is needed: check or sheet");
+    if (options.command == "sheet" && options.out.empty()) return refuse("sheet needs --out FILE.png");
     return options;
 }
 

@@ -24,7 +24,9 @@ struct WorkbenchOptions {
 const std::vector<hosts::Option<WorkbenchOptions>>& workbenchOptionTable();
 hosts::ProgramDoc workbenchProgramDoc();
 
-// The arguments after the program name; nullopt for a usage error.
-std::optional<WorkbenchOptions> parseWorkbenchOptions(const std::vector<std::string>& args);
+// The arguments after the program name; nullopt for a usage error, with `refused` (when given)
+// saying what is wrong, naming the argument as given.
+std::optional<WorkbenchOptions> parseWorkbenchOptions(const std::vector<std::string>& args,
+                                                      std::string* refused = nullptr);
 
 }  // namespace workbench

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/common/png_writer.h"
+#include "hosts/common/printable.h"
 #include "platform/drawing.h"
 #include "platform/paths.h"
 #include "platform/screen.h"
@@ -124,13 +125,12 @@ void drawVehiclePage(Data& data, int first, int last) {
 
 // With stretch, rows are repeated so that the sheet looks as the 640x350 screen looked on a 4:3
 // monitor (each pixel 480/350 times as tall as it is wide).
-bool writePng(const Sheet& sheet, const std::filesystem::path& path, bool stretch) {
+bool writePng(const Sheet& sheet, const std::filesystem::path& path, bool stretch, std::string& error) {
     const int height = stretch ? sheet.height * 480 / kPageH : sheet.height;
     const auto rows = [&sheet, stretch](int y) {
         const int source = stretch ? y * kPageH / 480 : y;
         return sheet.pixels.data() + static_cast<std::ptrdiff_t>(source) * kSheetW;
     };
-    std::string error;
     return hosts::writeIndexedPngFile(path, kSheetW, height, rows, error);
 }
 
@@ -178,16 +178,17 @@ int runSheet(const std::filesystem::path& dir, const std::filesystem::path& out,
                 sheet.paste(half * kPageW, top, kStripTop, kStripBottom);
             }
         }
-        if (!writePng(sheet, out, stretch)) {
-            std::fprintf(stderr, "marvolantica-shapes: cannot write %s\n",
-                         platform::utf8FromPath(out).c_str());
+        std::string error;
+        if (!writePng(sheet, out, stretch, error)) {
+            std::fprintf(stderr, "marvolantica-shapes: cannot write the sheet: %s\n",
+                         hosts::printable(error).c_str());
             return 1;
         }
     } catch (const platform::RuntimeError& e) {
-        std::printf("%s\n", e.report().c_str());
+        std::printf("%s\n", hosts::printable(errorText(e)).c_str());
         return 1;
     }
-    std::printf("%s\n", platform::utf8FromPath(out).c_str());
+    std::printf("%s\n", hosts::printable(platform::utf8FromPath(out)).c_str());
     return 0;
 }
 

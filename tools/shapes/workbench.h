@@ -46,7 +46,13 @@ std::string withoutFills(const std::string& commands);
 // Draws on a cleared page 1 (the page the battle draws on) from the power-on pen state.
 void clearDrawingPage();
 
+// Data files are named with their folder, as the game names them when it reads them from one
+// (the current folder: by their names alone).
+void nameFilesIn(const std::filesystem::path& folder);
+// "FOLDER/vehic.zel, line 3"
 std::string originText(const platform::TextOrigin& origin);
+// The error's report with its file named so.
+std::string errorText(const platform::RuntimeError& error);
 
 // Reports each line of the data whose drawing costs more than a frame can afford.
 void checkCost(Data& data, const std::function<void(const std::string&)>& problem);

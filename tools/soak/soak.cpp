@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/game_speed.h"
 #include "hosts/common/key_names.h"
+#include "hosts/common/printable.h"
 #include "platform/errors.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -444,19 +446,34 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     std::string scriptOut;
     bool leak = false;
+    const auto usage = [](const std::string& refused) {
+        std::cerr << "marvolantica-soak: " << hosts::printablePrefix(refused) << "\n"
+                  << "usage: marvolantica-soak [--frames N] [--seed N] [--script-out FILE]\n";
+        return 2;
+    };
+    // A whole number, nothing else (std::stoull would take "12abc" and throw on "abc").
+    const auto number = [](const std::string& text, std::uint64_t& value) {
+        const char* end = text.data() + text.size();
+        auto [rest, error] = std::from_chars(text.data(), end, value);
+        return !text.empty() && error == std::errc() && rest == end;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc) {
-            frames = std::stoull(argv[++i]);
-        } else if (arg == "--seed" && i + 1 < argc) {
-            seed = static_cast<unsigned>(std::stoul(argv[++i]));
-        } else if (arg == "--script-out" && i + 1 < argc) {
+        if ((arg == "--frames" || arg == "--seed" || arg == "--script-out") && i + 1 >= argc)
+            return usage(arg + " needs its value");
+        if (arg == "--frames") {
+            if (!number(argv[++i], frames)) return usage("--frames " + std::string(argv[i]) + " is refused");
+        } else if (arg == "--seed") {
+            std::uint64_t value = 0;
+            if (!number(argv[++i], value) || value > 0xFFFFFFFFu)
+                return usage("--seed " + std::string(argv[i]) + " is refused");
+            seed = static_cast<unsigned>(value);
+        } else if (arg == "--script-out") {
             scriptOut = argv[++i];
         } else if (arg == "--leak-one-block-a-battle") {  // not in the usage: for the test of the verdict
             leak = true;
         } else {
-            std::cerr << "usage: marvolantica-soak [--frames N] [--seed N] [--script-out FILE]\n";
-            return 2;
+            return usage("unknown option " + arg);
         }
     }
     SoakHost host(frames, seed, leak);

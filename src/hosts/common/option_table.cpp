@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "hosts/common/printable.h"
+
 namespace hosts {
 
 namespace {
@@ -230,6 +232,33 @@ std::optional<int> parseWholeNumber(std::string_view text, int low, int high) {
         return std::nullopt;
     }
     return value;
+}
+
+std::string unknownArgumentText(std::string_view argument, const std::vector<OptionDoc>& options) {
+    // "--lang=en" is a common habit: say how this program wants it.
+    const std::size_t equals = argument.find('=');
+    if (argument.starts_with("--") && equals != std::string_view::npos) {
+        const std::string_view name = argument.substr(0, equals);
+        for (const OptionDoc& option : options) {
+            if (option.name != name) continue;
+            const std::string given = printablePrefix(argument);
+            if (option.argument.empty()) return given + ": " + std::string(name) + " takes no value";
+            return given + ": the value goes apart: " + std::string(name) + " " +
+                   printablePrefix(argument.substr(equals + 1));
+        }
+    }
+    if (argument.starts_with("-")) return "unknown option " + printablePrefix(argument);
+    return "unexpected argument \"" + printablePrefix(argument) + "\"";
+}
+
+std::string missingValueText(const OptionDoc& option) {
+    return std::string(option.name) + " needs its value " + std::string(option.argument);
+}
+
+std::string refusedValueText(const OptionDoc& option, std::string_view value) {
+    const std::string shown = value.empty() ? std::string("\"\"") : printablePrefix(value);
+    return std::string(option.name) + " " + shown + " is refused; " + label(option) + ": " +
+           plainText(option.summary);
 }
 
 std::string plainText(std::string_view text) {

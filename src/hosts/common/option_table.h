@@ -86,21 +86,33 @@ std::vector<OptionDoc> optionDocs(const std::vector<Option<Options>>& table) {
     return docs;
 }
 
-// Applies the arguments in order: false for an unknown option, a missing or refused value.
+// What a program says of an argument it refuses, naming it (and its value) as given, escaped:
+// "unknown option --bogus", "--lang=en: the value goes apart: --lang en", "--scale needs its
+// value N", "--scale 9 is refused; --scale N: a window of ...".
+std::string unknownArgumentText(std::string_view argument, const std::vector<OptionDoc>& options);
+std::string missingValueText(const OptionDoc& option);
+std::string refusedValueText(const OptionDoc& option, std::string_view value);
+
+// Applies the arguments in order: false for an unknown option, a missing or refused value, with
+// `refused` (when given) saying which.
 template <typename Options>
 bool applyOptions(const std::vector<Option<Options>>& table, const std::vector<std::string>& args,
-                  Options& options) {
+                  Options& options, std::string* refused = nullptr) {
+    const auto refuse = [&](std::string text) {
+        if (refused) *refused = std::move(text);
+        return false;
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Option<Options>* found = nullptr;
         for (const Option<Options>& row : table)
             if (row.doc.name == args[i]) found = &row;
-        if (!found) return false;
+        if (!found) return refuse(unknownArgumentText(args[i], optionDocs(table)));
         std::string value;
         if (!found->doc.argument.empty()) {
-            if (i + 1 >= args.size()) return false;
+            if (i + 1 >= args.size()) return refuse(missingValueText(found->doc));
             value = args[++i];
         }
-        if (!found->apply(options, value)) return false;
+        if (!found->apply(options, value)) return refuse(refusedValueText(found->doc, value));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "hosts/common/png_writer.h"
@@ -9,12 +10,27 @@
 
 namespace hosts {
 
+namespace {
+
+// libpng's own handler prints its message ("libpng error: Write Error") and gives no reason: ours
+// keeps the message for the error and leaves the printing to the caller, who names the file.
+void keepMessage(png_structp png, png_const_charp message) {
+    char* kept = static_cast<char*>(png_get_error_ptr(png));
+    std::snprintf(kept, 128, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
 // One picture through libpng; `rows` gives each row's bytes. libpng reports failure by longjmp,
 // so nothing with a destructor lives in this frame.
 bool encodePng(std::FILE* file, int width, int height, bool palette, const IndexedRows& rows,
                std::string& error) {
     const int colourType = palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    char message[128] = "";
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message, keepMessage, ignoreWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr) {
         png_destroy_write_struct(&png, &info);
@@ -26,7 +42,7 @@ bool encodePng(std::FILE* file, int width, int height, bool palette, const Index
         // A write that failed left its reason ("No space left on device", "File too large").
         const int code = errno;
         png_destroy_write_struct(&png, &info);
-        error = code != 0 ? std::strerror(code) : "could not write the PNG";
+        error = code != 0 ? std::strerror(code) : std::string("the PNG encoder failed: ") + message;
         return false;
     }
     png_init_io(png, file);

@@ -17,9 +17,11 @@
 
 int main(int argc, char** argv) {
     hosts::ignoreFileSizeSignal();
-    const auto options = hosts::parseHeadlessOptions(hosts::programArguments(argc, argv));
+    std::string refused;
+    const auto options = hosts::parseHeadlessOptions(hosts::programArguments(argc, argv), &refused);
     if (!options) {
-        std::cerr << hosts::usageText(hosts::headlessProgramDoc()) << "\n";
+        std::cerr << "marvolantica-headless: " << refused << "\n"
+                  << hosts::usageText(hosts::headlessProgramDoc()) << "\n";
         return 2;
     }
     if (options->help) {

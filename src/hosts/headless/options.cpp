@@ -45,10 +45,14 @@ ProgramDoc headlessProgramDoc() {
             "script. See marvolantica-headless(6)."};
 }
 
-std::optional<HeadlessOptions> parseHeadlessOptions(const std::vector<std::string>& args) {
+std::optional<HeadlessOptions> parseHeadlessOptions(const std::vector<std::string>& args,
+                                                    std::string* refused) {
     HeadlessOptions options;
-    if (!applyOptions(headlessOptionTable(), args, options)) return std::nullopt;
-    if (options.scriptPath.empty() && !options.help && !options.version) return std::nullopt;
+    if (!applyOptions(headlessOptionTable(), args, options, refused)) return std::nullopt;
+    if (options.scriptPath.empty() && !options.help && !options.version) {
+        if (refused) *refused = "--script FILE is needed: the script to run";
+        return std::nullopt;
+    }
     return options;
 }
 

@@ -24,7 +24,9 @@ const std::vector<Option<HeadlessOptions>>& headlessOptionTable();
 ProgramDoc headlessProgramDoc();
 
 // The arguments after the program name; nullopt for anything unknown, missing or malformed, and
-// for a run without --script (unless --help or --version asks for nothing to run).
-std::optional<HeadlessOptions> parseHeadlessOptions(const std::vector<std::string>& args);
+// for a run without --script (unless --help or --version asks for nothing to run), with
+// `refused` (when given) saying which argument, and its value, or what is missing.
+std::optional<HeadlessOptions> parseHeadlessOptions(const std::vector<std::string>& args,
+                                                    std::string* refused = nullptr);
 
 }  // namespace hosts

@@ -20,9 +20,10 @@
 int main(int argc, char** argv) {
     hosts::ignoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const auto options = hosts::parseWindowOptions(args);
+    std::string refused;
+    const auto options = hosts::parseWindowOptions(args, &refused);
     if (!options) {
-        std::cerr << hosts::windowUsage() << "\n";
+        std::cerr << "marvolantica: " << refused << "\n" << hosts::windowUsage() << "\n";
         return 2;
     }
     if (options->help || options->version) {

@@ -128,9 +128,9 @@ ProgramDoc windowProgramDoc() {
             dataSearchSummary() + " See marvolantica(6)."};
 }
 
-std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args) {
+std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, std::string* refused) {
     WindowOptions options;
-    if (!applyOptions(windowOptionTable(), args, options)) return std::nullopt;
+    if (!applyOptions(windowOptionTable(), args, options, refused)) return std::nullopt;
     return options;
 }
 
@@ -140,6 +140,11 @@ std::optional<std::string> recordingRefusal(const WindowOptions& options) {
     const auto status = std::filesystem::symlink_status(options.recordPath, ec);
     if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
     if (ec) return options.recordPath + ": " + ec.message();
+    // A folder, a device or a pipe is no file to replace either: the check of where the
+    // recording can go says what it is, rather than offering --record-overwrite.
+    const auto target = std::filesystem::status(options.recordPath, ec).type();
+    if (target != std::filesystem::file_type::regular && target != std::filesystem::file_type::not_found)
+        return std::nullopt;
     return options.recordPath +
            " exists already: the recording never replaces a file unless given as "
            "--record-overwrite " +

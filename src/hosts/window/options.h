@@ -29,8 +29,10 @@ struct WindowOptions {
 
 constexpr int kMaxWindowScale = 8;
 
-// The arguments after the program name; nullopt for anything unknown, missing or out of range.
-std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args);
+// The arguments after the program name; nullopt for anything unknown, missing or out of range,
+// with `refused` (when given) naming the argument and its value.
+std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args,
+                                                std::string* refused = nullptr);
 
 // Why the session cannot be recorded where asked, before anything starts: an existing file is
 // replaced only with --record-overwrite. Nullopt when there is nothing against it.

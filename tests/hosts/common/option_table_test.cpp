@@ -46,28 +46,38 @@ TEST(OptionTable, ArgumentsAreAppliedOrRefused) {
         std::vector<std::string> args;
         bool accepted;
         int level;
+        const char* refused = "";  // what the refusal says
     } cases[] = {
         {{}, true, 0},
         {{"--level", "1"}, true, 1},
         {{"--level", "3", "--quiet"}, true, 3},
-        {{"--level", "0"}, false, 0},
-        {{"--level", "4"}, false, 0},
-        {{"--level", "-1"}, false, 0},
-        {{"--level", "+2"}, false, 0},
-        {{"--level", " 2"}, false, 0},
-        {{"--level", "2x"}, false, 0},
-        {{"--level", ""}, false, 0},
-        {{"--level"}, false, 0},
-        {{"--out", ""}, false, 0},
-        {{"--bogus"}, false, 0},
-        {{"-q"}, false, 0},
+        {{"--level", "0"}, false, 0, "--level 0 is refused; --level N: a level, 1-3"},
+        {{"--level", "4"}, false, 0, "--level 4 is refused; --level N: a level, 1-3"},
+        {{"--level", "-1"}, false, 0, "--level -1 is refused; --level N: a level, 1-3"},
+        {{"--level", "+2"}, false, 0, "--level +2 is refused; --level N: a level, 1-3"},
+        {{"--level", " 2"}, false, 0, "--level  2 is refused; --level N: a level, 1-3"},
+        {{"--level", "2x"}, false, 0, "--level 2x is refused; --level N: a level, 1-3"},
+        {{"--level", ""}, false, 0, "--level \"\" is refused; --level N: a level, 1-3"},
+        {{"--level"}, false, 0, "--level needs its value N"},
+        {{"--level=2"}, false, 0, "--level=2: the value goes apart: --level 2"},
+        {{"--quiet=yes"}, false, 0, "--quiet=yes: --quiet takes no value"},
+        {{"--out", ""}, false, 0, "--out \"\" is refused; --out FILE: write FILE"},
+        {{"--bogus"}, false, 0, "unknown option --bogus"},
+        {{"--bogus=1"}, false, 0, "unknown option --bogus=1"},
+        {{"-q"}, false, 0, "unknown option -q"},
+        {{"file.txt"}, false, 0, "unexpected argument \"file.txt\""},
+        // What is quoted cannot drive the terminal, nor fill it.
+        {{"--level", "\x1b[2J"}, false, 0, "--level \\x1b[2J is refused; --level N: a level, 1-3"},
+        {{std::string(1000, '-')}, false, 0, "unknown option ----------------------------------------..."},
     };
     for (const auto& c : cases) {
         Seen seen;
-        const bool accepted = hosts::applyOptions(table(), c.args, seen);
+        std::string refused;
+        const bool accepted = hosts::applyOptions(table(), c.args, seen, &refused);
         std::string shown;
         for (const std::string& a : c.args) shown += "[" + a + "]";
         EXPECT_EQ(accepted, c.accepted) << shown;
+        EXPECT_EQ(refused, c.refused) << shown;
         if (accepted) {
             EXPECT_EQ(seen.level, c.level) << shown;
         }

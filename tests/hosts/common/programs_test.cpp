@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,12 +61,59 @@ TEST(Programs, HelpVersionAndUsage) {
         EXPECT_TRUE(run.out.starts_with("marvolantica " MARVOLANTICA_VERSION)) << run.out;
         EXPECT_EQ(run.err, "");
 
-        for (const char* bad : {"--bogus", "--data", "--data ''", "-h"}) {
-            run = runProgram(name, bad);
-            EXPECT_EQ(run.status, 2) << bad;
-            EXPECT_EQ(run.out, "") << bad;
-            EXPECT_TRUE(run.err.starts_with("usage: " + name + " ")) << bad << ": " << run.err;
+        // A refusal names the argument (and the value) as given, then shows the usage.
+        const struct {
+            const char* arguments;
+            const char* says;
+        } refused[] = {
+            {"--bogus", "unknown option --bogus"},
+            {"-h", "unknown option -h"},
+            {"--data", "--data needs its value DIR"},
+            {"--data ''", "--data \"\" is refused; --data DIR: read the data files from DIR"},
+            {"--help=yes", "--help=yes: --help takes no value"},
+            {"\"$(printf -- '--\\033[2J')\"", "unknown option --\\x1b[2J"},
+        };
+        for (const auto& bad : refused) {
+            // The workbench takes --data of no command.
+            if (name == "marvolantica-shapes" && std::string(bad.arguments).starts_with("--data")) continue;
+            run = runProgram(name, bad.arguments);
+            EXPECT_EQ(run.status, 2) << bad.arguments;
+            EXPECT_EQ(run.out, "") << bad.arguments;
+            EXPECT_TRUE(run.err.starts_with(name + ": " + bad.says)) << bad.arguments << ": " << run.err;
+            EXPECT_NE(run.err.find("\nusage: " + name + " "), std::string::npos)
+                << bad.arguments << ": " << run.err;
         }
+    }
+    // What only one program takes.
+    const struct {
+        const char* program;
+        const char* arguments;
+        const char* says;
+    } own[] = {
+        {"marvolantica-headless", "--script x --lang fr", "--lang fr is refused; --lang LANG: the language"},
+        {"marvolantica-headless", "--script x --lang=en", "--lang=en: the value goes apart: --lang en"},
+        {"marvolantica-headless", "--lang en", "--script FILE is needed"},
+        {"marvolantica-headless", "--script x --clock -1", "--clock -1 is refused; --clock S: seconds"},
+        {"marvolantica-shapes", "", "a command is needed: check or sheet"},
+        {"marvolantica-shapes", "draw", "unknown command \"draw\": check or sheet"},
+        {"marvolantica-shapes", "sheet", "sheet needs --out FILE.png"},
+        {"marvolantica-shapes", "sheet --out a.png --out b.png", "--out is given twice"},
+        {"marvolantica-shapes", "check --stretch", "--stretch is an option of sheet only"},
+        {"marvolantica-shapes", "check a b", "unexpected argument \"b\""},
+        {"marvolantica-shapes", "check --out=a.png", "--out is an option of sheet only"},
+        {"marvolantica", "--scale 9", "--scale 9 is refused; --scale N: a window of 640N x 480N pixels"},
+        {"marvolantica", "--fps 0", "--fps 0 is refused; --fps N: frames per second, 1-240"},
+        {"marvolantica", "--lang EN --lang fr", "--lang fr is refused"},
+        {"marvolantica", "--lang=en", "--lang=en: the value goes apart: --lang en"},
+        {"marvolantica", "modos.zel", "unexpected argument \"modos.zel\""},
+    };
+    const std::vector<std::string> built = programs();
+    for (const auto& c : own) {
+        if (std::find(built.begin(), built.end(), c.program) == built.end()) continue;
+        const ProgramResult run = runProgram(c.program, c.arguments);
+        EXPECT_EQ(run.status, 2) << c.program << " " << c.arguments;
+        EXPECT_TRUE(run.err.starts_with(std::string(c.program) + ": " + c.says))
+            << c.program << " " << c.arguments << ": " << run.err;
     }
 }
 

@@ -68,4 +68,20 @@ TEST(WindowOptions, HelpVersionAndDataFolder) {
     EXPECT_EQ(all->fps, 30);
 }
 
+// An existing file is refused with the way to replace it; a folder (or a device) is left to the
+// check of where the recording can go, which says what it is: --record-overwrite would not help.
+TEST(WindowOptions, OnlyAFileIsOfferedRecordOverwrite) {
+    WindowOptions options;
+    options.recordPath = "/";
+    EXPECT_EQ(recordingRefusal(options), std::nullopt);
+    options.recordPath = "/dev/null";
+    EXPECT_EQ(recordingRefusal(options), std::nullopt);
+    options.recordPath = "/etc/passwd";
+    const auto refusal = recordingRefusal(options);
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->find("--record-overwrite /etc/passwd"), std::string::npos) << *refusal;
+    options.recordOverwrite = true;
+    EXPECT_EQ(recordingRefusal(options), std::nullopt);
+}
+
 }  // namespace
