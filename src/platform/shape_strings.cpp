@@ -363,27 +363,38 @@ public:
         }
     }
 
+    // Whether the work is limited is decided once for the shape: without a limit, no command
+    // pays for looking.
     void run() {
+        if (workLimit != 0)
+            runCommands<true>();
+        else
+            runCommands<false>();
+    }
+
+private:
+    template <bool kLimited>
+    void runCommands() {
         for (;;) {
             const std::size_t lastEnd = parser_.pos();
             parser_.skipSeparators();
             if (parser_.atEnd()) return;
-            if (workLimit != 0) countWorkFrom(parser_.pos());
+            if (kLimited) countWorkFrom(parser_.pos());
             const bool live = std::exchange(readNextLive_, false);
-            if (useDecoded_ && !live && runDecodedSegment(lastEnd)) continue;
+            if (useDecoded_ && !live && runDecodedSegment<kLimited>(lastEnd)) continue;
             Command command;
             try {
                 command = parser_.next();
             } catch (const ParseStop& stop) {
                 fail(stop.at);
             }
-            execute(command);
+            execute<kLimited>(command);
         }
     }
 
-private:
     // When the segment under the reading position starts between commands (at or after where
     // the last one ended), carries out its decoding and moves past it; false to read on live.
+    template <bool kLimited>
     bool runDecodedSegment(std::size_t lastEnd) {
         const std::size_t here = parser_.pos();
         while (segment_ + 1 < segments_.size() && segments_[segment_ + 1].begin <= here) ++segment_;
@@ -395,12 +406,12 @@ private:
         if (end - begin < kShortestKept) return false;
         const DecodedText& text = decoded(text_.substr(begin, end - begin));
         if (text.readsToEnd && end != text_.size()) {
-            for (std::size_t i = 0; i < text.beforeTail; ++i) execute(text.commands[i]);
+            for (std::size_t i = 0; i < text.beforeTail; ++i) execute<kLimited>(text.commands[i]);
             parser_.setPos(begin + text.tailStart);
             readNextLive_ = true;
             return true;
         }
-        for (const Command& command : text.commands) execute(command);
+        for (const Command& command : text.commands) execute<kLimited>(command);
         if (text.failed) fail(begin + text.failAt);
         parser_.setPos(end);
         return true;
@@ -429,9 +440,10 @@ private:
         workStart_ = drawingWork();
     }
 
+    template <bool kLimited>
     void execute(const Command& command) {
         executeCommand(command);
-        if (workLimit != 0 && drawingWork() - workStart_ > workLimit)
+        if (kLimited && drawingWork() - workStart_ > workLimit)
             raiseError("Too costly to draw", costSegment_ != nullptr ? costSegment_->origin : TextOrigin{});
     }
 
