@@ -9,69 +9,6 @@ namespace hosts {
 
 namespace {
 
-constexpr std::array<std::string_view, kGamepadControls> kControlNames = {"a",
-                                                                          "b",
-                                                                          "x",
-                                                                          "y",
-                                                                          "back",
-                                                                          "guide",
-                                                                          "start",
-                                                                          "leftstick",
-                                                                          "rightstick",
-                                                                          "leftshoulder",
-                                                                          "rightshoulder",
-                                                                          "dpup",
-                                                                          "dpdown",
-                                                                          "dpleft",
-                                                                          "dpright",
-                                                                          "misc1",
-                                                                          "paddle1",
-                                                                          "paddle2",
-                                                                          "paddle3",
-                                                                          "paddle4",
-                                                                          "touchpad",
-                                                                          "leftx-",
-                                                                          "leftx+",
-                                                                          "lefty-",
-                                                                          "lefty+",
-                                                                          "rightx-",
-                                                                          "rightx+",
-                                                                          "righty-",
-                                                                          "righty+",
-                                                                          "lefttrigger",
-                                                                          "righttrigger"};
-
-constexpr int kFirstTrigger = kGamepadButtons + 8;
-
-int controlByName(std::string_view name) {
-    const std::string wanted = platform::lowerLetters(name);
-    for (int i = 0; i < kGamepadControls; ++i) {
-        if (kControlNames[static_cast<std::size_t>(i)] == wanted) return i;
-    }
-    return -1;
-}
-
-// One control goes down or up: the key it presses, counted by holders.
-void controlChanged(GamepadInput& input, const GamepadLayout& layout,
-                    std::array<bool, kGamepadControls>& down, int control, bool pressed,
-                    std::vector<GameKey>& out) {
-    bool& isDown = down[static_cast<std::size_t>(control)];
-    if (isDown == pressed) return;
-    isDown = pressed;
-    const std::string& name = layout.key[static_cast<std::size_t>(control)];
-    if (name.empty()) return;
-    const auto key = gameKeyPress(name);
-    if (!key) return;
-    // By the key itself, not by how the settings spell it: "UP" on the stick and "up" on the
-    // d-pad are one key, pressed once and let go when the last of them lets go.
-    int& holders = input.holders[key->makeCode];
-    if (pressed) {
-        if (holders++ == 0) out.push_back(*key);
-    } else if (holders > 0 && --holders == 0) {
-        out.push_back(releaseOf(*key));
-    }
-}
-
 // The keys the battle keeps for what they do: bound to an action, they would stop doing it.
 struct KeptKey {
     int makeCode;
@@ -135,48 +72,6 @@ KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, std::span<const Bat
 
 // ---- gamepad --------------------------------------------------------------------------------
 
-std::string_view gamepadControlName(int control) {
-    if (control < 0 || control >= kGamepadControls) return {};
-    return kControlNames[static_cast<std::size_t>(control)];
-}
-
-int gamepadAxisControl(int axis, bool positive) {
-    if (axis < 0 || axis > 5) return -1;
-    if (axis >= 4) return kFirstTrigger + (axis - 4);
-    return kGamepadButtons + axis * 2 + (positive ? 1 : 0);
-}
-
-GamepadLayout defaultGamepadLayout() {
-    GamepadLayout layout;
-    for (int i = 0; i < kFirstTrigger + 2; ++i) layout.key[static_cast<std::size_t>(i)] = "ENTER";
-    const std::pair<std::string_view, std::string_view> keys[] = {
-        {"dpup", "UP"},
-        {"dpdown", "DOWN"},
-        {"dpleft", "LEFT"},
-        {"dpright", "RIGHT"},
-        {"lefty-", "UP"},
-        {"lefty+", "DOWN"},
-        {"leftx-", "LEFT"},
-        {"leftx+", "RIGHT"},
-        {"leftshoulder", "z"},
-        {"rightshoulder", "c"},
-        {"a", "SPACE"},
-        {"x", "v"},
-        {"b", "n"},
-        {"y", "b"},
-        {"start", "p"},
-        {"back", "ESC"},
-        {"guide", "F1"},
-        {"rightx-", ""},
-        {"rightx+", ""},
-        {"righty-", ""},
-        {"righty+", ""},
-    };
-    for (const auto& [control, key] : keys)
-        layout.key[static_cast<std::size_t>(controlByName(control))] = key;
-    return layout;
-}
-
 GamepadLayout buildGamepadLayout(const std::vector<Binding>& bindings, const std::string& fileName,
                                  std::vector<std::string>& warnings) {
     GamepadLayout layout = defaultGamepadLayout();
@@ -185,7 +80,7 @@ GamepadLayout buildGamepadLayout(const std::vector<Binding>& bindings, const std
             warnings.push_back(printable(fileName + ":" + std::to_string(binding.line) + ": " + what +
                                          "; the default is used"));
         };
-        const int control = controlByName(binding.name);
+        const int control = gamepadControlByName(binding.name);
         if (control < 0) {
             warn("no gamepad control \"" + printablePrefix(binding.name) + "\"");
             continue;
@@ -202,51 +97,6 @@ GamepadLayout buildGamepadLayout(const std::vector<Binding>& bindings, const std
         layout.key[static_cast<std::size_t>(control)] = binding.value;
     }
     return layout;
-}
-
-std::vector<GameKey> gamepadButton(GamepadInput& input, const GamepadLayout& layout, int controller,
-                                   int button, bool pressed) {
-    std::vector<GameKey> out;
-    if (button < 0 || button >= kGamepadButtons) return out;
-    controlChanged(input, layout, input.down[controller], button, pressed, out);
-    return out;
-}
-
-std::vector<GameKey> gamepadAxis(GamepadInput& input, const GamepadLayout& layout, int controller, int axis,
-                                 int value) {
-    std::vector<GameKey> out;
-    auto& down = input.down[controller];
-    const auto update = [&](int control, int amount) {
-        if (control < 0) return;
-        const bool wasDown = down[static_cast<std::size_t>(control)];
-        const bool isDown = wasDown ? amount >= kAxisRelease : amount >= kAxisPress;
-        controlChanged(input, layout, down, control, isDown, out);
-    };
-    if (axis >= 4) {
-        update(gamepadAxisControl(axis, true), value);
-    } else {
-        // Release first, so that a stick swung across gives the one key up, then the other down.
-        const int negative = gamepadAxisControl(axis, false), positive = gamepadAxisControl(axis, true);
-        if (value >= 0) {
-            update(negative, -value);
-            update(positive, value);
-        } else {
-            update(positive, value);
-            update(negative, -value);
-        }
-    }
-    return out;
-}
-
-std::vector<GameKey> gamepadRemoved(GamepadInput& input, const GamepadLayout& layout, int controller) {
-    std::vector<GameKey> out;
-    auto found = input.down.find(controller);
-    if (found == input.down.end()) return out;
-    for (int control = 0; control < kGamepadControls; ++control) {
-        controlChanged(input, layout, found->second, control, false, out);
-    }
-    input.down.erase(found);
-    return out;
 }
 
 }  // namespace hosts

@@ -1,7 +1,7 @@
 #pragma once
-// Key remapping and the gamepad: both end as the key presses and releases of a PC keyboard, the
-// same text and scan codes the keys themselves give, so the battle, the recorder and the replays
-// cannot tell them from the keyboard.
+// Key remapping and the gamepad's settings: both end as the key presses and releases of a PC
+// keyboard, the same text and scan codes the keys themselves give, so the battle, the recorder
+// and the replays cannot tell them from the keyboard (the gamepad itself: hosts/common/gamepad.h).
 // No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
 #include <array>
 #include <functional>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/common/gamepad.h"
 #include "hosts/common/keys.h"
 #include "hosts/window/settings.h"
 
@@ -44,38 +45,8 @@ KeyRemap buildKeyRemap(const std::vector<Binding>& bindings, std::span<const Bat
 
 // ---- gamepad --------------------------------------------------------------------------------
 
-// The controls by SDL's names: the buttons in SDL_GameControllerButton order, then the two
-// directions of each stick axis and the triggers.
-constexpr int kGamepadButtons = 21;
-constexpr int kGamepadControls = kGamepadButtons + 10;
-std::string_view gamepadControlName(int control);
-int gamepadAxisControl(int axis, bool positive);  // axis in SDL_GameControllerAxis order
-
-// The key name each control presses; "" for none.
-struct GamepadLayout {
-    std::array<std::string, kGamepadControls> key;
-};
-GamepadLayout defaultGamepadLayout();
+// The default layout (hosts/common/gamepad.h, shared with the page) with the settings' [gamepad].
 GamepadLayout buildGamepadLayout(const std::vector<Binding>& bindings, const std::string& fileName,
                                  std::vector<std::string>& warnings);
-
-// What is held on every controller, so that two controls on one key (the d-pad and the stick)
-// press it once and release it when the last lets go.
-struct GamepadInput {
-    std::map<int, std::array<bool, kGamepadControls>> down;  // by controller
-    std::map<int, int> holders;                              // by the key's make code
-};
-
-// A stick is a key pressed past half way and released back under a quarter, so that a stick
-// resting near the threshold does not chatter.
-constexpr int kAxisPress = 16384;
-constexpr int kAxisRelease = 8192;
-
-std::vector<GameKey> gamepadButton(GamepadInput& input, const GamepadLayout& layout, int controller,
-                                   int button, bool pressed);
-std::vector<GameKey> gamepadAxis(GamepadInput& input, const GamepadLayout& layout, int controller, int axis,
-                                 int value);
-// A controller unplugged: everything it held is released.
-std::vector<GameKey> gamepadRemoved(GamepadInput& input, const GamepadLayout& layout, int controller);
 
 }  // namespace hosts
