@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "hosts/browser/page_protocol.h"
 #include "hosts/common/key_input.h"
 #include "hosts/common/keys.h"
 #include "hosts/common/layout.h"
@@ -14,20 +15,20 @@
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 
-// The page side lives in page.js as Module.page; these are its few entry points.
+// The page side is Module.page (page/page.js); these are its few entry points.
 // clang-format off
-EM_JS(int, marv_take_event, (int* fields, char* text, int textSize, char* label, int labelSize), {
+// The page's next event (page_protocol.h), by the names the program gave the page: its kind, its
+// numbers and its texts; 0 when there is none.
+EM_JS(int, marv_take_event, (double* numbers, int count, char* text, int textSize, char* label, int labelSize), {
     const e = Module.page.takeEvent();
     if (!e) return 0;
-    HEAP32[(fields >> 2) + 0] = e.kind;
-    HEAP32[(fields >> 2) + 1] = e.usage || 0;
-    HEAP32[(fields >> 2) + 2] = e.modifiers || 0;
-    HEAP32[(fields >> 2) + 3] = e.repeat ? 1 : 0;
-    HEAP32[(fields >> 2) + 4] = e.layoutKey || 0;
+    const protocol = Module.page.protocol;
+    for (let i = 0; i < count; ++i) HEAPF64[(numbers >> 3) + i] = Number(e[protocol.fields[i]] || 0);
     stringToUTF8(e.text || "", text, textSize);
     stringToUTF8(e.label || "", label, labelSize);
-    return e.kind;
+    return protocol.events[e.event] || -1;
 });
+EM_JS(void, marv_player_acted, (), { Module.page.playerActed(); });
 EM_JS(void, marv_output_size, (int* size), {
     const s = Module.page.outputSize();
     HEAP32[(size >> 2) + 0] = s[0];
@@ -50,6 +51,8 @@ EM_JS(void, marv_queue_samples, (const short* samples, int count), {
 EM_JS(void, marv_download_text, (const char* name, const char* text), {
     Module.page.downloadText(UTF8ToString(name), UTF8ToString(text));
 });
+EM_JS(void, marv_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
+EM_JS(void, marv_take_screenshot, (char* name, int size), { stringToUTF8(Module.page.takeScreenshot(), name, size); });
 EM_JS(void, marv_show_state, (const char* state, const char* message), {
     Module.page.showState(UTF8ToString(state), UTF8ToString(message));
 });
@@ -59,21 +62,43 @@ namespace hosts {
 
 namespace {
 
-enum EventKind { kKeyDown = 1, kKeyUp = 2, kRestart = 3, kRecording = 4, kScreenshot = 5, kRepaint = 6 };
-enum ModifierBits { kShift = 1, kCtrl = 2, kLeftAlt = 4, kNumLock = 8 };
 constexpr const char* kSessionFile = "marvolantica-session.script";
 
 }  // namespace
 
 struct BrowserHost::PageEvent {
-    int kind = 0;
+    PageEventKind kind = PageEventKind::None;
     int usage = 0;
     int modifiers = 0;
     bool repeat = false;
     int layoutKey = 0;
+    int pad = 0;
+    int index = 0;
+    double value = 0;
     std::string text;   // what the key types on the player's layout (KeyboardEvent.key), or a name
     std::string label;  // the physical key (KeyboardEvent.code)
 };
+
+// The page's next event, false when there is none.
+bool BrowserHost::takeEvent(PageEvent& e) {
+    double numbers[kPageEventNumbers] = {};
+    char text[64] = {};
+    char label[64] = {};
+    const int kind = marv_take_event(numbers, kPageEventNumbers, text, sizeof text, label, sizeof label);
+    if (kind == 0) return false;
+    const auto whole = [&](int i) { return static_cast<int>(numbers[i]); };
+    e.kind = kind > 0 ? static_cast<PageEventKind>(kind) : PageEventKind::None;
+    e.modifiers = whole(0);
+    e.repeat = whole(1) != 0;
+    e.layoutKey = whole(2);
+    e.pad = whole(3);
+    e.index = whole(4);
+    e.value = numbers[5];
+    e.text = text;
+    e.label = label;
+    e.usage = usageOfKeyCode(e.label).value_or(0);
+    return true;
+}
 
 BrowserHost::BrowserHost(int fps, platform::Language language) {
     pacing_.framePeriod = 1.0 / fps;
@@ -191,58 +216,136 @@ void BrowserHost::downloadRecording() {
 // ---- input ------------------------------------------------------------------------------------
 
 void BrowserHost::pumpEvents(bool inGame) {
-    int fields[5] = {};
-    char text[64] = {};
-    char label[64] = {};
     bool recordingWanted = false;
-    while (marv_take_event(fields, text, sizeof text, label, sizeof label) != 0) {
-        PageEvent e;
-        e.kind = fields[0];
-        e.usage = fields[1];
-        e.modifiers = fields[2];
-        e.repeat = fields[3] != 0;
-        e.layoutKey = fields[4];
-        e.text = text;
-        e.label = label;
+    PageEvent e;
+    while (takeEvent(e)) {
         switch (e.kind) {
-            case kKeyDown:
+            case PageEventKind::KeyDown:
                 onKeyDown(e);
                 break;
-            case kKeyUp:
+            case PageEventKind::KeyUp:
                 onKeyUp(e);
                 break;
-            case kRestart:
+            case PageEventKind::FocusLost:
+                releaseHeldKeys();
+                break;
+            case PageEventKind::TouchDown:
+            case PageEventKind::TouchUp:
+                onTouch(e);
+                break;
+            case PageEventKind::PadButton:
+                gameKeys(standardGamepadButton(gamepad_, gamepadLayout_, e.pad, e.index, e.value > 0.5),
+                         "gamepad button " + std::to_string(e.index));
+                break;
+            case PageEventKind::PadAxis:
+                if (e.index >= 0 && e.index < kStandardGamepadAxes)
+                    gameKeys(gamepadAxis(gamepad_, gamepadLayout_, e.pad, e.index, axisFromUnit(e.value)),
+                             "gamepad axis " + std::to_string(e.index));
+                break;
+            case PageEventKind::PadGone:
+                gameKeys(gamepadRemoved(gamepad_, gamepadLayout_, e.pad), "gamepad removed");
+                break;
+            case PageEventKind::Restart:
                 hosts::handKeysToGame(keys_, &recording_);
                 throw RestartRequest{e.text};
-            case kRecording:
+            case PageEventKind::Recording:
                 recordingWanted = true;
                 break;
-            case kScreenshot:
-                // The replay reaches this picture at this poll: a `shot` here turns it into a test.
-                hosts::recordLine(recording_, "# screenshot " + e.text + " saved here (shot FILE.png)");
+            case PageEventKind::Screenshot:
+                takeScreenshot();
                 break;
-            case kRepaint:
+            case PageEventKind::Repaint:
                 presenting_.repaint = true;
                 break;
             default:
                 break;
         }
     }
+    if (std::any_of(keys_.waiting.begin(), keys_.waiting.end(),
+                    [](const KeyInput::Event& k) { return k.plain.press; }))
+        marv_player_acted();
     hosts::handKeysToGame(keys_, &recording_);
     if (recordingWanted && inGame) downloadRecording();
 }
 
+// Alt+Enter and PrintScreen are the page's, as they are the window's: nothing of them reaches the
+// game, and their own repeats and releases stay here.
+bool BrowserHost::hostKey(const PageEvent& e) {
+    const bool altEnter =
+        (e.usage == hid::kReturn || e.usage == hid::kKeypadEnter) && (e.modifiers & kPageAlt) != 0;
+    if (!altEnter && e.usage != hid::kPrintScreen) return false;
+    if (!e.repeat) {
+        if (altEnter)
+            marv_toggle_fullscreen();
+        else
+            takeScreenshot();
+    }
+    hosts::hostKeyPressed(keys_, e.usage);
+    return true;
+}
+
 void BrowserHost::onKeyDown(const PageEvent& e) {
+    if (hostKey(e) || hosts::isHostKeyHeld(keys_, e.usage)) return;
+    if (!e.repeat) held_[e.usage] = e.label;
+    // The right Alt is AltGr on many layouts: it types, it is no Alt (some systems also report
+    // Ctrl with it).
+    const bool altGraph = (e.modifiers & kPageAltGraph) != 0;
     hosts::KeyModifiers m;
-    m.shift = (e.modifiers & kShift) != 0;
-    m.ctrl = (e.modifiers & kCtrl) != 0;
-    m.leftAlt = (e.modifiers & kLeftAlt) != 0;
-    m.numLock = (e.modifiers & kNumLock) != 0;
+    m.shift = (e.modifiers & kPageShift) != 0;
+    m.ctrl = (e.modifiers & kPageCtrl) != 0 && !altGraph;
+    m.leftAlt = held_.count(hid::kLeftAlt) != 0 && !altGraph;
+    m.numLock = (e.modifiers & kPageNumLock) != 0;
     // The page gives the text the key types on the player's layout with the event itself.
     hosts::keyPressed(keys_, e.usage, e.layoutKey, m, e.repeat, e.label, &e.text);
 }
 
-void BrowserHost::onKeyUp(const PageEvent& e) { hosts::keyReleased(keys_, e.usage, e.label); }
+void BrowserHost::onKeyUp(const PageEvent& e) {
+    if (keys_.swallowed.erase(e.usage) != 0) return;
+    if (e.usage == hid::kPrintScreen) {
+        takeScreenshot();  // some systems send only its release
+        return;
+    }
+    if (held_.erase(e.usage) == 0) return;  // went down before the game had the focus
+    hosts::keyReleased(keys_, e.usage, e.label);
+}
+
+// Losing the focus releases every held key: the game must not turn on for ever.
+void BrowserHost::releaseHeldKeys() {
+    for (const auto& [usage, label] : held_) hosts::keyReleased(keys_, usage, label);
+    held_.clear();
+    keys_.swallowed.clear();
+}
+
+// A touch control presses its key as a keyboard without modifiers does, so the game gets exactly
+// the key's text and scan codes. Its holders are the gamepad's: two fingers on one key, or a finger
+// and the d-pad, press it once and release it when the last lets go.
+void BrowserHost::onTouch(const PageEvent& e) {
+    const bool down = e.kind == PageEventKind::TouchDown;
+    const int makeCode = set1MakeCode(e.usage);
+    if (makeCode == 0 || !holdKey(gamepad_.holders, makeCode, down)) return;
+    if (!down) {
+        hosts::keyReleased(keys_, e.usage, e.label);
+        return;
+    }
+    std::string text;
+    if (e.usage >= hid::kA && e.usage <= hid::kZ)
+        text = std::string(1, static_cast<char>('a' + e.usage - hid::kA));
+    if (e.usage == hid::kSpace) text = " ";
+    const int layoutKey = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
+    hosts::keyPressed(keys_, e.usage, layoutKey, {}, false, e.label, &text);
+}
+
+// A gamepad's key events: the game and the recording get what the key itself gives.
+void BrowserHost::gameKeys(const std::vector<GameKey>& keys, const std::string& label) {
+    for (const GameKey& key : keys) hosts::gameKeyEvent(keys_, key, label);
+}
+
+void BrowserHost::takeScreenshot() {
+    char name[64] = {};
+    marv_take_screenshot(name, sizeof name);
+    // The replay reaches this picture at this poll: a `shot` here turns it into a test.
+    hosts::recordLine(recording_, "# screenshot " + std::string(name) + " saved here (shot FILE.png)");
+}
 
 // ---- presenting -------------------------------------------------------------------------------
 
@@ -298,15 +401,20 @@ void BrowserHost::showReport(const std::string& report, const std::string& lastL
 std::string BrowserHost::waitForRestart(const std::string& currentFolder) {
     for (;;) {
         emscripten_sleep(50);
-        int fields[5] = {};
-        char text[64] = {};
-        char label[64] = {};
-        while (marv_take_event(fields, text, sizeof text, label, sizeof label) != 0) {
-            if (fields[0] == kRestart) return text;
-            if (fields[0] == kRepaint) present(false);
-            if (fields[0] == kRecording) marv_download_text(kSessionFile, recordedText_.c_str());
+        PageEvent e;
+        while (takeEvent(e)) {
+            if (e.kind == PageEventKind::Restart) return e.text;
+            if (e.kind == PageEventKind::Repaint) present(false);
+            if (e.kind == PageEventKind::Recording) marv_download_text(kSessionFile, recordedText_.c_str());
+            if (e.kind == PageEventKind::Screenshot) {
+                char name[64] = {};
+                marv_take_screenshot(name, sizeof name);
+            }
+            if (e.kind == PageEventKind::KeyDown && hostKey(e)) continue;
+            if (e.kind == PageEventKind::KeyUp) keys_.swallowed.erase(e.usage);
             // Any key but a modifier starts again, as the last line says.
-            if (fields[0] == kKeyDown && fields[3] == 0 && !hosts::isModifierKey(fields[1]))
+            if (e.kind == PageEventKind::KeyDown && !e.repeat && !hosts::isModifierKey(e.usage) &&
+                !hosts::isHostKeyHeld(keys_, e.usage))
                 return currentFolder;
         }
     }

@@ -1,13 +1,15 @@
 #pragma once
-// The browser host: shows the display on the page's canvas, turns the page's key events into the
-// PC's key texts and scan codes, plays tones through WebAudio, paces the game like the window and
-// records the session as a headless script. The game's blocking loops yield to the browser in
-// its sleeps (Asyncify), so the game code runs unchanged.
+// The browser host: shows the display on the page's canvas, turns the page's key, touch and
+// gamepad events (page_protocol.h) into the PC's key texts and scan codes, plays tones through
+// WebAudio, paces the game like the window and records the session as a headless script. The game's blocking
+// loops yield to the browser in its sleeps (Asyncify), so the game code runs unchanged.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "hosts/common/gamepad.h"
 #include "hosts/common/key_input.h"
 #include "hosts/common/pacing.h"
 #include "hosts/common/present_policy.h"
@@ -51,9 +53,15 @@ private:
 
     void sleepWatching(double until);
     void waitWhileHidden();
+    static bool takeEvent(PageEvent& e);
     void pumpEvents(bool inGame);
+    bool hostKey(const PageEvent& e);
     void onKeyDown(const PageEvent& e);
     void onKeyUp(const PageEvent& e);
+    void releaseHeldKeys();
+    void onTouch(const PageEvent& e);
+    void gameKeys(const std::vector<GameKey>& keys, const std::string& label);
+    void takeScreenshot();
     void downloadRecording();
     void keepRecordedText();
     void keepSession();
@@ -68,6 +76,9 @@ private:
     std::vector<std::int16_t> samples_;
 
     hosts::KeyInput keys_;
+    std::map<int, std::string> held_;  // keys down that the game saw go down, with their labels
+    hosts::GamepadLayout gamepadLayout_ = hosts::defaultGamepadLayout();
+    hosts::GamepadInput gamepad_;  // the touch controls' holders too
     bool inPoll_ = false;
 
     hosts::SessionRecording recording_;

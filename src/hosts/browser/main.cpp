@@ -16,6 +16,7 @@
 
 #include "hosts/browser/browser_host.h"
 #include "hosts/browser/continue_session.h"
+#include "hosts/browser/page_protocol.h"
 #include "hosts/browser/script_run.h"
 #include "hosts/common/game_speed.h"
 #include "hosts/common/guarded_run.h"
@@ -162,6 +163,12 @@ EMSCRIPTEN_KEEPALIVE const char* marv_key_name(int usage) {
     static std::string name;
     name = hosts::keyNameForScanCode(hosts::set1MakeCode(usage));
     return name.c_str();
+}
+
+// What the page and the program say to each other, as JSON (page_protocol.h).
+EMSCRIPTEN_KEEPALIVE const char* marv_protocol() {
+    static const std::string json = hosts::pageProtocolJson(PageOptions{}.fps);
+    return json.c_str();
 }
 
 // The data files' names, separated by blanks, for the page's "your own data".

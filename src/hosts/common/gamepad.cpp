@@ -8,21 +8,65 @@ namespace hosts {
 
 namespace {
 
-constexpr std::array<std::string_view, kGamepadControls> kControlNames = {
-    "a",        "b",        "x",           "y",            "back",     "guide",  "start",  "leftstick",
-    "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright", "misc1",
-    "paddle1",  "paddle2",  "paddle3",     "paddle4",      "touchpad", "leftx-", "leftx+", "lefty-",
-    "lefty+",   "rightx-",  "rightx+",     "righty-",      "righty+",  "lefttrigger", "righttrigger"};
+constexpr std::array<std::string_view, kGamepadControls> kControlNames = {"a",
+                                                                          "b",
+                                                                          "x",
+                                                                          "y",
+                                                                          "back",
+                                                                          "guide",
+                                                                          "start",
+                                                                          "leftstick",
+                                                                          "rightstick",
+                                                                          "leftshoulder",
+                                                                          "rightshoulder",
+                                                                          "dpup",
+                                                                          "dpdown",
+                                                                          "dpleft",
+                                                                          "dpright",
+                                                                          "misc1",
+                                                                          "paddle1",
+                                                                          "paddle2",
+                                                                          "paddle3",
+                                                                          "paddle4",
+                                                                          "touchpad",
+                                                                          "leftx-",
+                                                                          "leftx+",
+                                                                          "lefty-",
+                                                                          "lefty+",
+                                                                          "rightx-",
+                                                                          "rightx+",
+                                                                          "righty-",
+                                                                          "righty+",
+                                                                          "lefttrigger",
+                                                                          "righttrigger"};
 
 constexpr int kFirstTrigger = kGamepadButtons + 8;
 
 // The standard layout's buttons in its own order: south, east, west, north, the shoulders, the
 // triggers, back, start, the sticks, the d-pad, the centre button; past them, what SDL has more.
-constexpr std::string_view kStandardButtons[] = {
-    "a",        "b",          "x",      "y",      "leftshoulder", "rightshoulder", "lefttrigger",
-    "righttrigger", "back",   "start",  "leftstick", "rightstick", "dpup",         "dpdown",
-    "dpleft",   "dpright",    "guide",  "misc1",  "paddle1",      "paddle2",       "paddle3",
-    "paddle4",  "touchpad"};
+constexpr std::string_view kStandardButtons[] = {"a",
+                                                 "b",
+                                                 "x",
+                                                 "y",
+                                                 "leftshoulder",
+                                                 "rightshoulder",
+                                                 "lefttrigger",
+                                                 "righttrigger",
+                                                 "back",
+                                                 "start",
+                                                 "leftstick",
+                                                 "rightstick",
+                                                 "dpup",
+                                                 "dpdown",
+                                                 "dpleft",
+                                                 "dpright",
+                                                 "guide",
+                                                 "misc1",
+                                                 "paddle1",
+                                                 "paddle2",
+                                                 "paddle3",
+                                                 "paddle4",
+                                                 "touchpad"};
 
 // One control goes down or up: the key it presses, counted by holders.
 void controlChanged(GamepadInput& input, const GamepadLayout& layout,

@@ -1,0 +1,111 @@
+// Touch: the controls beside the picture and a tap on the picture itself. Each finger holds the
+// key of its button; the program counts the holders of a key, so two fingers (or a finger and
+// the gamepad) on one key press it once.
+'use strict';
+(function (page) {
+  const $ = page.$, canvas = page.picture.canvas;
+  const buttons = [...document.querySelectorAll('.touch-group [data-code]')];
+  const pointerKeys = new Map();  // pointer id -> { code, button, timer, pressed }
+
+  function press(code) { page.sound.start(); page.send('touchDown', { label: code }); }
+  const release = (code) => page.send('touchUp', { label: code });
+  function tap(code) {
+    press(code);
+    // Held for a frame of the battle, so that a key the battle acts on while it is down acts.
+    setTimeout(() => release(code), 60);
+  }
+
+  const holdFor = (button) => Number(button.dataset.hold || 0);
+
+  function pointerPress(pointerId, button) {
+    const code = button.dataset.code;
+    const state = { code, button, timer: 0, pressed: false };
+    pointerKeys.set(pointerId, state);
+    if (holdFor(button)) {
+      // A deliberate gesture: the key goes only once the button has been held.
+      button.style.setProperty('--hold', holdFor(button) + 'ms');
+      button.classList.add('holding');
+      state.timer = setTimeout(() => {
+        button.classList.remove('holding');
+        state.timer = 0;
+        tap(code);
+      }, holdFor(button));
+      return;
+    }
+    button.classList.add('down-now');
+    state.pressed = true;
+    press(code);
+  }
+
+  function pointerRelease(pointerId) {
+    const state = pointerKeys.get(pointerId);
+    if (!state) return;
+    pointerKeys.delete(pointerId);
+    state.button.classList.remove('down-now', 'holding');
+    if (state.timer) {
+      clearTimeout(state.timer);
+      page.say('Mantenga pulsado ESC para rendirse · Hold ESC to give up');
+    }
+    if (state.pressed) release(state.code);
+  }
+
+  for (const button of buttons) {
+    button.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      button.setPointerCapture?.(e.pointerId);
+      pointerPress(e.pointerId, button);
+    });
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+      button.addEventListener(type, (e) => pointerRelease(e.pointerId));
+    }
+    // Activated from the keyboard or a screen reader: one press of the key.
+    button.addEventListener('click', (e) => { if (e.detail === 0) tap(button.dataset.code); });
+    button.addEventListener('contextmenu', (e) => e.preventDefault());
+  }
+  // A thumb sliding over the sight pad moves from one arrow to the next.
+  $('sight-pad').addEventListener('pointermove', (e) => {
+    const state = pointerKeys.get(e.pointerId);
+    if (!state) return;
+    const under = document.elementFromPoint(e.clientX, e.clientY);
+    if (!under || under === state.button || !under.dataset?.code || under.parentElement !== $('sight-pad')) return;
+    pointerRelease(e.pointerId);
+    pointerPress(e.pointerId, under);
+  });
+
+  // Wherever the game waits for any key, a tap on the picture is that key: ENTER, which nothing
+  // in the battle or the menu acts on.
+  const canvasTouches = new Set();
+  canvas.addEventListener('pointerdown', (e) => {
+    page.sound.start();
+    if (e.pointerType === 'mouse') { canvas.focus(); return; }
+    e.preventDefault();
+    canvasTouches.add(e.pointerId);
+    press('Enter');
+  });
+  for (const type of ['pointerup', 'pointercancel']) {
+    canvas.addEventListener(type, (e) => { if (canvasTouches.delete(e.pointerId)) release('Enter'); });
+  }
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // The controls show on a touch device, or as the player chose last.
+  function setTouch(on, remember) {
+    document.body.classList.toggle('touch', on);
+    $('touch-toggle').setAttribute('aria-pressed', String(on));
+    if (remember) page.store.remember('touch', on ? '1' : '0');
+    page.layout.updateCue();
+    page.picture.repaint();
+  }
+  const touchChoice = page.store.get('touch');
+  setTouch(touchChoice !== null ? touchChoice === '1'
+    : navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches, false);
+  // A first touch on a device that did not say it had touch shows the controls.
+  window.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'touch' && page.store.get('touch') === null && !document.body.classList.contains('touch')) setTouch(true, false);
+  }, true);
+  $('touch-toggle').addEventListener('click', () => setTouch(!document.body.classList.contains('touch'), true));
+
+  // Each control names its key as the headless scripts and the recorder do, asked of the program.
+  page.touch = {
+    nameControls(keyName) { for (const button of buttons) button.dataset.key = keyName(button.dataset.code); },
+  };
+}(window.marvPage));
