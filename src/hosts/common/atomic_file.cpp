@@ -44,6 +44,45 @@ int renameWithoutReplacing(const std::filesystem::path& from, const std::filesys
     return 0;
 }
 
+// Copies `from` to a new file `to` (never over one) and syncs it: 0, or the errno. A copy that
+// fails part way is removed.
+int copyWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int code = errno;
+        ::close(in);
+        return code;
+    }
+    struct stat info {};
+    if (::fstat(in, &info) == 0) fchmod(out, info.st_mode & 07777);
+    int code = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            code = got < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < got && code == 0;) {
+            const ssize_t put = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0)
+                code = put < 0 ? errno : EIO;
+            else
+                done += put;
+        }
+        if (code != 0) break;
+    }
+    if (code == 0 && fsync(out) != 0) code = errno;
+    if (::close(out) != 0 && code == 0) code = errno;
+    ::close(in);
+    if (code != 0) unlink(to.c_str());
+    return code;
+}
+
 #ifdef NAME_MAX
 constexpr std::size_t kLongestName = NAME_MAX;
 #else
@@ -231,10 +270,15 @@ std::optional<std::filesystem::path> PendingFile::salvage(const std::filesystem:
         discard();
         return std::nullopt;
     }
+    // The name asked for; across file systems (the name was a link into another one) a copy.
     for (int n = 0; n <= 999; ++n) {
         const std::filesystem::path candidate =
             n == 0 ? name : std::filesystem::path(name.string() + "-" + std::to_string(n));
-        const int code = renameWithoutReplacing(temporary_, candidate);
+        int code = renameWithoutReplacing(temporary_, candidate);
+        if (code == EXDEV) {
+            code = copyWithoutReplacing(temporary_, candidate);
+            if (code == 0) unlink(temporary_.c_str());
+        }
         if (code == 0) {
             temporary_.clear();
             closed_ = false;
@@ -246,8 +290,26 @@ std::optional<std::filesystem::path> PendingFile::salvage(const std::filesystem:
         }
     }
     if (error.empty()) error = name.string() + ": no free name";
-    discard();
-    return std::nullopt;
+    // What was recorded is never thrown away: beside the file it was meant for, where the
+    // temporary file is (a rename within one file system needs no room), or as it is.
+    {
+        const std::filesystem::path beside = target_.string() + ".part";
+        for (int n = 0; n <= 999 && beside != name; ++n) {
+            const std::filesystem::path candidate =
+                n == 0 ? beside : std::filesystem::path(beside.string() + "-" + std::to_string(n));
+            const int code = renameWithoutReplacing(temporary_, candidate);
+            if (code == 0) {
+                temporary_.clear();
+                closed_ = false;
+                return candidate;
+            }
+            if (code != EEXIST) break;
+        }
+    }
+    const std::filesystem::path kept = temporary_;
+    temporary_.clear();
+    closed_ = false;
+    return kept;
 }
 
 void PendingFile::discard() {

@@ -57,9 +57,11 @@ public:
     bool commit(Replace replace, std::string& error, const std::filesystem::path& target = {},
                 bool* exists = nullptr);
     // After a write that failed part way (a full disk), what was written is still worth having:
-    // closes the file and gives it `name`, or `name-1`, `name-2` ... never replacing a file.
-    // The name it took; nullopt (and the temporary file removed) when nothing was written or no
-    // name could be taken, with `error` set.
+    // closes the file and gives it `name`, or `name-1`, `name-2` ... never replacing a file
+    // (copied when `name` is on another file system than the temporary file). Where that cannot
+    // be, the file it was meant for gets it as TARGET.part, else the temporary file stays: what
+    // holds something is never deleted. The name it has then, with `error` saying why it is not
+    // `name`; nullopt (and the temporary file removed) only when nothing was written.
     std::optional<std::filesystem::path> salvage(const std::filesystem::path& name, std::string& error);
     // Closes and removes the temporary file.
     void discard();

@@ -2,6 +2,7 @@
 #include "hosts/common/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -145,6 +146,85 @@ TEST(AtomicFile, WhatWasWrittenBeforeAFailureCanBeKept) {
     ASSERT_TRUE(empty.open(dir.path() / "other.txt", error)) << error;
     EXPECT_FALSE(empty.salvage(dir.path() / "other.txt.part", error));
     EXPECT_EQ(namesIn(dir.path()).size(), 2u);
+}
+
+// A tmpfs of `kib` KiB mounted at `path` for the life of a test, where the test may mount one
+// (as root); `why` says why not otherwise.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::filesystem::path& path, int kib) : path_(path) {
+        std::filesystem::create_directories(path);
+        const std::string options = "size=" + std::to_string(kib) + "k";
+        if (::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0) {
+            mounted_ = true;
+        } else {
+            why_ = std::string("mounting a small tmpfs needs root (CAP_SYS_ADMIN): ") + std::strerror(errno);
+        }
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+
+private:
+    std::filesystem::path path_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+// Fills `file` until the file system says it is full; what it took.
+std::size_t fillUntilFull(hosts::PendingFile& file) {
+    const std::string line(100, 'x');
+    std::size_t written = 0;
+    for (int i = 0; i < 10000; ++i) {
+        if (std::fwrite(line.data(), 1, line.size(), file.stream()) != line.size() ||
+            std::fflush(file.stream()) != 0)
+            break;
+        written += line.size();
+    }
+    return written;
+}
+
+// A recording through a link into a small file system that fills up: the part cannot be renamed
+// to the name beside the link (another file system), so it is copied there; and where that
+// cannot take it either, it goes beside the file it was meant for. Never deleted.
+TEST(AtomicFile, APartAcrossFileSystemsIsCopiedNeverLost) {
+    testsupport::TempDirectory dir;
+    const SmallFileSystem small(dir.path() / "small", 64);
+    if (!small.mounted()) GTEST_SKIP() << small.why();
+    std::filesystem::create_symlink(dir.path() / "small" / "session.txt", dir.path() / "session.txt");
+    hosts::PendingFile file;
+    std::string error;
+    ASSERT_TRUE(file.open(dir.path() / "session.txt", error)) << error;
+    const std::size_t written = fillUntilFull(file);
+    ASSERT_GT(written, 0u);
+    const auto kept = file.salvage(dir.path() / "session.txt.part", error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(*kept, dir.path() / "session.txt.part");
+    const std::string part = testsupport::readFile(*kept);
+    EXPECT_GE(part.size(), written);
+    EXPECT_EQ(part, std::string(part.size(), 'x'));
+    EXPECT_EQ(namesIn(dir.path() / "small"), std::vector<std::string>{});  // the copy took its place
+
+    // The folder of the name is full as well: the part stays on the small file system, beside
+    // the file it was meant for.
+    const SmallFileSystem full(dir.path() / "full", 4);
+    ASSERT_TRUE(full.mounted()) << full.why();
+    {
+        std::ofstream filler(dir.path() / "full" / "filler", std::ios::binary);
+        filler << std::string(64 * 1024, 'f');
+    }
+    std::filesystem::create_symlink(dir.path() / "small" / "second.txt", dir.path() / "full" / "second.txt");
+    hosts::PendingFile second;
+    ASSERT_TRUE(second.open(dir.path() / "full" / "second.txt", error)) << error;
+    std::fputs("a few lines\n", second.stream());
+    const auto beside = second.salvage(dir.path() / "full" / "second.txt.part", error);
+    ASSERT_TRUE(beside) << error;
+    EXPECT_EQ(*beside, dir.path() / "small" / "second.txt.part");
+    EXPECT_EQ(testsupport::readFile(*beside), "a few lines\n");
+    EXPECT_NE(error.find("second.txt.part: No space left on device"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "full" / "second.txt.part"));
 }
 
 // Every way the hosts write a file, each given a path and the same bytes' worth of content.
