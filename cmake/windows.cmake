@@ -20,6 +20,8 @@ endforeach()
 # The C and C++ run-time libraries and the threads library are linked in, so that the programs
 # need no DLL of the compiler's on a bare Windows.
 add_link_options(-static)
+# No link time in the programs, so that the same source gives the same bytes.
+add_link_options(-Wl,--no-insert-timestamp)
 # Windows 7's API and newer; UNICODE so that a call without A or W is the wide one.
 add_compile_definitions(_WIN32_WINNT=0x0601 UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 

@@ -126,10 +126,108 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
 echo "The Windows programs are in build-windows/build"
 
+# The zip: the programs (stripped of their debugging information), the DLLs they need, the data,
+# README.txt and the licences, in one folder; reproducible: every entry dated the release day
+# (or SOURCE_DATE_EPOCH), in sorted order, with fixed permissions.
+version=$(sed -n 's/^project(marvolantica VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+release_date=$(sed -n 's/^set(MARVOLANTICA_RELEASE_DATE \([0-9-]*\)).*/\1/p' CMakeLists.txt)
+name=marvolantica-$version-windows-x64
+stage=$root/zip/$name
+rm -rf "$root/zip"
+mkdir -p "$stage/licenses"
+for program in marvolantica marvolantica-headless marvolantica-shapes; do
+  if [ -f "$root/build/$program.exe" ]; then
+    x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$root/build/$program.exe"
+  fi
+done
+# SDL2.dll only goes with the window; the rest is linked in.
+[ -f "$stage/marvolantica.exe" ] && cp "$deps/sdl2/bin/SDL2.dll" "$stage/"
+for f in $(cmake -P cmake/data_files.cmake); do cp "data/$f" "$stage/"; done
+no_window=""
+[ -f "$stage/marvolantica.exe" ] ||
+  no_window="(This build has no window program: play with marvolantica-headless.exe, below.)"
+sed -e "s/@VERSION@/$version/" -e "s/@NO_WINDOW@/$no_window/" packaging/windows/README.txt >"$stage/README.txt"
+cp LICENSE "$stage/LICENSE.txt"
+cp "$deps/src/libsdl2/LICENSE.txt" "$stage/licenses/SDL2.txt"
+cp "$deps/src/libpng1.6/LICENSE" "$stage/licenses/libpng.txt"
+cp /usr/share/doc/libz-mingw-w64-dev/copyright "$stage/licenses/zlib.txt"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licenses/mingw-w64-runtime.txt"
+{
+  echo "The game's letters are the glyphs of the console font Uni2-VGA14 of Debian's console-setup,"
+  echo "converted when the game is built. The copyright file of console-setup says of its fonts:"
+  echo
+  awk 'BEGIN { RS = ""; ORS = "\n\n" } /console fonts|BDF-fonts/' /usr/share/doc/console-setup-linux/copyright
+} >"$stage/licenses/console-font.txt"
+python3 - "$root/zip" "$name" "$root/$name.zip" "${SOURCE_DATE_EPOCH:-}" "$release_date" <<'PY'
+import datetime, os, sys, zipfile
+base, name, out, epoch, day = sys.argv[1:]
+when = (datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc) if epoch
+        else datetime.datetime.fromisoformat(day)).timetuple()[:6]
+texts = (".txt",)
+stamp = int(datetime.datetime(*when, tzinfo=datetime.timezone.utc).timestamp())
+
+def fixed_pe(data):
+    """A program or DLL with its link time set to the release day and its checksum made anew:
+    strip and SDL's own build write the time of the build there."""
+    data = bytearray(data)
+    header = int.from_bytes(data[0x3C:0x40], "little")
+    data[header + 8:header + 12] = stamp.to_bytes(4, "little")
+    at = header + 24 + 64
+    data[at:at + 4] = bytes(4)
+    total = 0
+    for i in range(0, len(data) - 1, 2):
+        total += data[i] | data[i + 1] << 8
+        total = (total & 0xFFFF) + (total >> 16)
+    if len(data) % 2:
+        total += data[-1]
+    total = (total & 0xFFFF) + (total >> 16)
+    data[at:at + 4] = ((total & 0xFFFF) + len(data)).to_bytes(4, "little")
+    return bytes(data)
+
+entries = []
+for folder, dirs, files in os.walk(os.path.join(base, name)):
+    for f in files:
+        entries.append(os.path.relpath(os.path.join(folder, f), base))
+with zipfile.ZipFile(out + ".part", "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    for entry in sorted(entries):
+        info = zipfile.ZipInfo(entry.replace(os.sep, "/"), when)
+        info.compress_type = zipfile.ZIP_DEFLATED
+        info.create_system = 0  # as Windows' own zips are
+        info.external_attr = 0x20  # archive
+        with open(os.path.join(base, entry), "rb") as f:
+            data = f.read()
+        if entry.endswith((".exe", ".dll")):
+            data = fixed_pe(data)
+        if entry.endswith(texts):  # Notepad's line ends
+            data = data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+        z.writestr(info, data, compresslevel=9)
+os.replace(out + ".part", out)
+PY
+echo "The Windows edition: build-windows/$name.zip ($(stat -c %s "$root/$name.zip") bytes)"
+
 if $run_tests; then
   if ! out=$(wine "$root/build/marvolantica-headless.exe" --version 2>&1) || [[ "$out" != marvolantica* ]]; then
     echo "windows.sh: Wine cannot run the Windows programs on this machine, so they are not tested: $out" >&2
     exit 1
   fi
   ctest --preset windows -j"$jobs"
+
+  # The zip unpacked where a player might, into a folder with a space and letters outside ASCII,
+  # and played from there: a session script gives the stored menu pictures, with the current
+  # folder there and elsewhere (the data is found beside the program).
+  played="$root/zip-test/Descargas de Jesús Ñandú"
+  rm -rf "$root/zip-test"
+  mkdir -p "$played" "$root/zip-test/elsewhere"
+  python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$root/$name.zip" "$played"
+  cp tests/golden/scripts/menu.script "$played/sesión 1.txt"
+  for from in "$played/$name" "$root/zip-test/elsewhere"; do
+    (cd "$from" && wine "$played/$name/marvolantica-headless.exe" --script "$played/sesión 1.txt")
+    for f in tests/golden/expected/menu/*; do
+      if ! cmp -s "$f" "$from/$(basename "$f")"; then
+        echo "windows.sh: the unpacked zip, played from $from, wrote $(basename "$f") unlike the stored one" >&2
+        exit 1
+      fi
+    done
+  done
+  echo "The unpacked zip plays from $played"
 fi
