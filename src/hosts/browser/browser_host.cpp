@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "hosts/browser/page_protocol.h"
 #include "hosts/common/key_input.h"
@@ -100,13 +101,12 @@ bool BrowserHost::takeEvent(PageEvent& e) {
     return true;
 }
 
-BrowserHost::BrowserHost(int fps, platform::Language language) {
-    pacing_.framePeriod = 1.0 / fps;
+BrowserHost::BrowserHost(int fps, platform::Language language) : cycle_(*this, keys_) {
+    cycle_.pacing.framePeriod = 1.0 / fps;
     hosts::recordHeader(recording_, language);
     keepRecordedText();
     recordedText_ += "# (In the browser edition: \"Save session\" ends it where it was saved.)\n";
-    takeDisplay(presenting_);
-    present(true);
+    cycle_.presentDisplay();
 }
 
 // ---- time -------------------------------------------------------------------------------------
@@ -115,27 +115,19 @@ double BrowserHost::now() { return emscripten_get_now() / 1000.0; }
 
 // A wait the game makes on its own (a tone that holds an explosion on screen): what it drew
 // before is shown for the length of the wait.
-void BrowserHost::sleepUntil(double time) {
-    presentIfDue();
-    sleepWatching(time);
-}
+void BrowserHost::sleepUntil(double time) { cycle_.sleepUntil(time); }
 
-// Sleeps in short steps; each one hands the tab back to the browser.
+// Sleeps in short steps; each one hands the tab back to the browser. A hidden tab holds the game
+// still and costs next to nothing; the schedule starts afresh after.
 void BrowserHost::sleepWatching(double until) {
     for (;;) {
         const double left = until - now();
-        if (left <= 0) return;
+        if (left <= 0) break;
         emscripten_sleep(static_cast<unsigned>(std::min(16.0, std::ceil(left * 1000.0))));
     }
-}
-
-// A hidden tab holds the game still and costs next to nothing; the schedule starts afresh after.
-void BrowserHost::waitWhileHidden() {
     if (!marv_hidden()) return;
     while (marv_hidden()) emscripten_sleep(250);
-    pacing_.frameScheduled = false;
-    pacing_.slotStarted = false;
-    presenting_.repaint = true;
+    cycle_.restartSchedule();
 }
 
 double BrowserHost::secondsSinceMidnight() {
@@ -161,62 +153,48 @@ void BrowserHost::startTone(float frequency, double seconds) {
 // ---- the game's calls -------------------------------------------------------------------------
 
 void BrowserHost::poll() {
-    inPoll_ = true;
-    hosts::recordPollStart(recording_);
+    // Kept before the poll starts: with no key of this poll in it, its replay ends exactly here.
     if (marv_session_wanted()) keepSession();
-    const double wake = hosts::pacePoll(pacing_, now());
-    sleepWatching(wake);
-    waitWhileHidden();
-    pumpEvents(true);
-    presentIfDue();
+    cycle_.poll(&recording_);
+    // Asked for during the poll: the session with the keys this poll handed over.
+    if (std::exchange(recordingWanted_, false)) downloadRecording(true);
     keepRecordedText();
-    inPoll_ = false;
 }
 
-void BrowserHost::frameFinished() {
-    const double wake = hosts::paceFrame(pacing_, now());
-    sleepWatching(wake);
-    waitWhileHidden();
-    presentIfDue();
-}
+void BrowserHost::frameFinished() { cycle_.frameFinished(); }
 
-void BrowserHost::finishRecording() {
+bool BrowserHost::finishRecording() {
     hosts::recordEnd(recording_, false);
     keepRecordedText();
+    return true;
 }
 
 void BrowserHost::keepRecordedText() { recordedText_ += hosts::takeRecordedText(recording_); }
 
 void BrowserHost::continueRecording(const std::string& scriptSoFar) { recordedText_ = scriptSoFar; }
 
-void BrowserHost::handOver() {
-    pacing_.frameScheduled = false;
-    pacing_.slotStarted = false;
-    presenting_.repaint = true;
-}
+void BrowserHost::handOver() { cycle_.restartSchedule(); }
 
 // The page keeps the session in the browser's storage as it goes, to continue it after a reload:
-// the script up to the start of this poll, with no key of this poll in it yet, so that its replay
-// ends exactly here.
+// the script up to the start of the poll about to begin.
 void BrowserHost::keepSession() {
     hosts::SessionRecording copy = recording_;
-    hosts::recordEnd(copy, true);
+    hosts::recordEnd(copy, false);
     const std::string text = recordedText_ + hosts::takeRecordedText(copy);
     marv_keep_session(text.c_str());
 }
 
 // The session so far as a script that replays to this poll and quits there.
-void BrowserHost::downloadRecording() {
+void BrowserHost::downloadRecording(bool inPoll) {
     hosts::SessionRecording copy = recording_;
-    hosts::recordEnd(copy, inPoll_);
+    hosts::recordEnd(copy, inPoll);
     const std::string text = recordedText_ + hosts::takeRecordedText(copy);
     marv_download_text(kSessionFile, text.c_str());
 }
 
 // ---- input ------------------------------------------------------------------------------------
 
-void BrowserHost::pumpEvents(bool inGame) {
-    bool recordingWanted = false;
+void BrowserHost::pumpEvents() {
     PageEvent e;
     while (takeEvent(e)) {
         switch (e.kind) {
@@ -249,13 +227,13 @@ void BrowserHost::pumpEvents(bool inGame) {
                 hosts::handKeysToGame(keys_, &recording_);
                 throw RestartRequest{e.text};
             case PageEventKind::Recording:
-                recordingWanted = true;
+                recordingWanted_ = true;
                 break;
             case PageEventKind::Screenshot:
                 takeScreenshot();
                 break;
             case PageEventKind::Repaint:
-                presenting_.repaint = true;
+                cycle_.presenting.repaint = true;
                 break;
             default:
                 break;
@@ -264,8 +242,6 @@ void BrowserHost::pumpEvents(bool inGame) {
     if (std::any_of(keys_.waiting.begin(), keys_.waiting.end(),
                     [](const KeyInput::Event& k) { return k.plain.press; }))
         marv_player_acted();
-    hosts::handKeysToGame(keys_, &recording_);
-    if (recordingWanted && inGame) downloadRecording();
 }
 
 // Alt+Enter and PrintScreen are the page's, as they are the window's: nothing of them reaches the
@@ -349,21 +325,16 @@ void BrowserHost::takeScreenshot() {
 
 // ---- presenting -------------------------------------------------------------------------------
 
-void BrowserHost::presentIfDue() {
-    const PresentNow what = presentNeeded(presenting_, pacing_, now(), false);
-    if (what != PresentNow::No) present(what == PresentNow::Changed);
-}
-
 void BrowserHost::present(bool pictureChanged) {
     // Only the band of rows that changed goes to the page (a title glint is a few rows).
     int first = 0, last = 0;
     if (pictureChanged) {
-        const platform::PagePixels& shown = *presenting_.shown;
+        const platform::PagePixels& shown = *cycle_.presenting.shown;
         constexpr auto kRow = static_cast<std::size_t>(platform::kScreenWidth);
         const bool fresh = rgba_.empty();
         auto rowDiffers = [&](int row) {
             const std::size_t at = static_cast<std::size_t>(row) * kRow;
-            return fresh || std::memcmp(shown.data() + at, presenting_.next->data() + at, kRow) != 0;
+            return fresh || std::memcmp(shown.data() + at, cycle_.presenting.next->data() + at, kRow) != 0;
         };
         first = 0;
         while (first < platform::kScreenHeight && !rowDiffers(first)) ++first;
@@ -383,19 +354,14 @@ void BrowserHost::present(bool pictureChanged) {
     marv_output_size(size);
     const hosts::PixelRect target = hosts::letterbox(size[0], size[1]);
     marv_present(rgba_.data(), first, last, target.w, target.h);
-    notePresented(presenting_, pacing_, now());
 }
 
 // ---- after the game ---------------------------------------------------------------------------
 
-void BrowserHost::showReport(const std::string& report, const std::string& lastLine) {
-    try {
-        platform::drawErrorScreen(report, lastLine);
-    } catch (...) {
-        return;  // the screen itself failed: the page's own message has to do
-    }
-    takeDisplay(presenting_);
-    present(true);
+void BrowserHost::showErrorReport(const std::string& report, const std::string& lastLine) {
+    report_ = report;
+    platform::drawErrorScreen(report, lastLine);
+    cycle_.presentDisplay();
 }
 
 std::string BrowserHost::waitForRestart(const std::string& currentFolder) {
@@ -404,7 +370,7 @@ std::string BrowserHost::waitForRestart(const std::string& currentFolder) {
         PageEvent e;
         while (takeEvent(e)) {
             if (e.kind == PageEventKind::Restart) return e.text;
-            if (e.kind == PageEventKind::Repaint) present(false);
+            if (e.kind == PageEventKind::Repaint) cycle_.presentAgain();
             if (e.kind == PageEventKind::Recording) marv_download_text(kSessionFile, recordedText_.c_str());
             if (e.kind == PageEventKind::Screenshot) {
                 char name[64] = {};

@@ -11,8 +11,8 @@
 
 #include "hosts/common/gamepad.h"
 #include "hosts/common/key_input.h"
-#include "hosts/common/pacing.h"
-#include "hosts/common/present_policy.h"
+#include "hosts/common/poll_cycle.h"
+#include "hosts/common/program_run.h"
 #include "hosts/common/recorder.h"
 #include "hosts/common/sound.h"
 #include "platform/host.h"
@@ -26,7 +26,7 @@ struct RestartRequest {
     std::string dataFolder;
 };
 
-class BrowserHost : public platform::Host {
+class BrowserHost : public ProgramHost, private CycleSteps {
 public:
     BrowserHost(int fps, platform::Language language);
 
@@ -38,23 +38,27 @@ public:
     void startTone(float frequency, double seconds) override;
 
     // The program ended (on its own or with an error): the recording ends after the last poll.
-    void finishRecording();
+    bool finishRecording() override;
+    // Shows a run-time error report on the text screen, as the window does.
+    void showErrorReport(const std::string& report, const std::string& lastLine) override;
+    // The report shown, "" when the game ended without one.
+    const std::string& report() const { return report_; }
     // Continuing a session replayed up to here: the recording goes on from `scriptSoFar` (a
     // recorded script without its `quit`), and the picture and the pacing start afresh.
     void continueRecording(const std::string& scriptSoFar);
     void handOver();
-    // Shows a run-time error report on the text screen, as the window does.
-    void showReport(const std::string& report, const std::string& lastLine);
     // Waits, yielding to the page, for a restart (a key, or the page's button); the data folder.
     std::string waitForRestart(const std::string& currentFolder);
 
 private:
     struct PageEvent;
 
-    void sleepWatching(double until);
-    void waitWhileHidden();
+    // The poll cycle's steps (hosts/common/poll_cycle.h).
+    void sleepWatching(double until) override;
+    void pumpEvents() override;
+    void present(bool pictureChanged) override;
+
     static bool takeEvent(PageEvent& e);
-    void pumpEvents(bool inGame);
     bool hostKey(const PageEvent& e);
     void onKeyDown(const PageEvent& e);
     void onKeyUp(const PageEvent& e);
@@ -62,27 +66,25 @@ private:
     void onTouch(const PageEvent& e);
     void gameKeys(const std::vector<GameKey>& keys, const std::string& label);
     void takeScreenshot();
-    void downloadRecording();
+    void downloadRecording(bool inPoll);
     void keepRecordedText();
     void keepSession();
-    void presentIfDue();
-    void present(bool pictureChanged);
 
-    hosts::Pacing pacing_;
-    hosts::PresentState presenting_;
+    hosts::KeyInput keys_;
+    hosts::PollCycle cycle_;
     std::vector<std::uint8_t> rgba_;
 
     hosts::SquareWave wave_;
     std::vector<std::int16_t> samples_;
 
-    hosts::KeyInput keys_;
     std::map<int, std::string> held_;  // keys down that the game saw go down, with their labels
     hosts::GamepadLayout gamepadLayout_ = hosts::defaultGamepadLayout();
     hosts::GamepadInput gamepad_;  // the touch controls' holders too
-    bool inPoll_ = false;
 
     hosts::SessionRecording recording_;
     std::string recordedText_;  // the script so far, for the page's "record" control
+    bool recordingWanted_ = false;
+    std::string report_;
 };
 
 // Tells the page how the game stands: "running", "ended", "error" (with the report), or

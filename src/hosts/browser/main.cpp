@@ -22,6 +22,7 @@
 #include "hosts/common/guarded_run.h"
 #include "hosts/common/key_names.h"
 #include "hosts/common/keys.h"
+#include "hosts/common/program_run.h"
 #include "hosts/headless/script.h"
 #include "platform/data_files.h"
 #include "platform/errors.h"
@@ -114,16 +115,6 @@ std::unique_ptr<hosts::ContinuingHost> continuingHost(hosts::BrowserHost& host,
     }
 }
 
-// One run of the game, from the title to the end or an error; the report, or "" for a clean end.
-std::string playOnce(hosts::BrowserHost& host, platform::Language language) {
-    // The page's data are in its current folder: no other was searched.
-    const hosts::DataSearch data{{}, ""};
-    const hosts::RunEnd end =
-        hosts::runGuarded([language] { shell::runProgram({language}); }, data, "marvolantica");
-    host.finishRecording();
-    return end.report;
-}
-
 // The game again and again: after its end or an error the page offers a fresh start, and the
 // page's data control restarts it with other data files.
 void play(const PageOptions& options) {
@@ -134,21 +125,19 @@ void play(const PageOptions& options) {
         platform::Language language = options.language;
         hosts::BrowserHost host(options.fps, language);
         const std::unique_ptr<hosts::ContinuingHost> continuing = continuingHost(host, language);
-        platform::installHost(continuing ? static_cast<platform::Host*>(continuing.get()) : &host);
+        const hosts::InstalledHost installed(continuing ? static_cast<platform::Host&>(*continuing) : host);
         hosts::showPageState("running", folder);
         try {
-            const std::string report = playOnce(host, language);
-            if (report.empty()) {
-                hosts::showPageState("ended", "");
-            } else {
-                host.showReport(report, std::string(platform::gameTexts(language).restartPrompt));
-                hosts::showPageState("error", report);
-            }
+            // The page's data are in its current folder: no other was searched.
+            const hosts::DataSearch data{{}, ""};
+            hosts::runInstalled(
+                host, [language] { shell::runProgram({language}); }, data, "marvolantica",
+                std::string(platform::gameTexts(language).restartPrompt));
+            hosts::showPageState(host.report().empty() ? "ended" : "error", host.report());
             folder = host.waitForRestart(folder);
         } catch (const hosts::RestartRequest& restart) {
             folder = restart.dataFolder;
         }
-        platform::installHost(nullptr);
     }
 }
 
@@ -167,7 +156,7 @@ EMSCRIPTEN_KEEPALIVE const char* marv_key_name(int usage) {
 
 // What the page and the program say to each other, as JSON (page_protocol.h).
 EMSCRIPTEN_KEEPALIVE const char* marv_protocol() {
-    static const std::string json = hosts::pageProtocolJson(PageOptions{}.fps);
+    static const std::string json = hosts::pageProtocolJson();
     return json.c_str();
 }
 
@@ -177,13 +166,6 @@ EMSCRIPTEN_KEEPALIVE const char* marv_data_files() {
     names.clear();
     for (const char* name : platform::kDataFiles) names += (names.empty() ? "" : " ") + std::string(name);
     return names.c_str();
-}
-
-// The game's speed, "DEFAULT MIN MAX" frames a second, for the page's fps control.
-EMSCRIPTEN_KEEPALIVE const char* marv_game_speed() {
-    static const std::string speed = std::to_string(hosts::kDefaultFps) + " " +
-                                     std::to_string(hosts::kMinFps) + " " + std::to_string(hosts::kMaxFps);
-    return speed.c_str();
 }
 
 // Reads the data files the page put in /custom as the battle does, for every mission type: the

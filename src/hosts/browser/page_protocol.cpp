@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/common/game_speed.h"
 #include "hosts/common/keys.h"
-#include "hosts/common/pacing.h"
 
 namespace hosts {
 
@@ -80,7 +80,7 @@ std::optional<int> usageOfKeyCode(std::string_view code) {
     return std::nullopt;
 }
 
-std::string pageProtocolJson(int defaultFps) {
+std::string pageProtocolJson() {
     std::string json = "{\"events\":{";
     for (const auto& [name, kind] : kKinds) {
         if (json.back() != '{') json += ',';
@@ -99,7 +99,7 @@ std::string pageProtocolJson(int defaultFps) {
         if (json.back() != '{') json += ',';
         json += quoted(name) + ":" + std::to_string(usage);
     }
-    json += "},\"fps\":{\"default\":" + std::to_string(defaultFps) + ",\"min\":" + std::to_string(kMinFps) +
+    json += "},\"fps\":{\"default\":" + std::to_string(kDefaultFps) + ",\"min\":" + std::to_string(kMinFps) +
             ",\"max\":" + std::to_string(kMaxFps) + "}}";
     return json;
 }

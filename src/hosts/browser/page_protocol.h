@@ -37,8 +37,8 @@ enum PageModifierBits { kPageShift = 1, kPageCtrl = 2, kPageAlt = 4, kPageAltGra
 // The HID usage of a key by its KeyboardEvent.code, nothing for a key no PC keyboard has.
 std::optional<int> usageOfKeyCode(std::string_view code);
 
-// The protocol for the page, as JSON, with the game's speed (`defaultFps` and its bounds) and the
-// languages it speaks, so that the page checks its query without a copy of them.
-std::string pageProtocolJson(int defaultFps);
+// The protocol for the page, as JSON, with the game's speed (its default and bounds), so that the
+// page checks its query without a copy of them.
+std::string pageProtocolJson();
 
 }  // namespace hosts
