@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace hosts {
 
@@ -44,6 +46,53 @@ LatencySummary summarizeLatency(std::vector<double> seconds) {
     s.p95 = rank(0.95);
     s.max = seconds.back();
     return s;
+}
+
+LatencyFile::LatencyFile(const char* path, int fps) {
+    if (path == nullptr || *path == '\0') return;
+    file_.open(path, std::ios::binary | std::ios::trunc);
+    if (!file_) throw std::runtime_error(std::string("cannot write the latency log ") + path);
+    file_ << "# key press to the present that shows it, ms; " << fps
+          << " frames a second; frame = read by a battle or credits frame, poll = by a loop that polls\n";
+}
+
+LatencyFile::~LatencyFile() {
+    if (!on()) return;
+    auto line = [&](const char* what, bool framePoll) {
+        std::vector<double> seconds;
+        for (const LatencyLog::Measured& m : log_.measured) {
+            if (m.framePoll == framePoll) seconds.push_back(m.seconds);
+        }
+        const LatencySummary s = summarizeLatency(seconds);
+        if (s.count == 0) return;
+        file_ << "# " << what << ": " << s.count << " presses, median " << s.median * 1000
+              << " ms, 95th percentile " << s.p95 * 1000 << " ms, max " << s.max * 1000 << " ms\n";
+    };
+    try {
+        line("frame", true);
+        line("poll", false);
+    } catch (...) {
+        // Out of memory at the very end: the summary is missing, the lines are written.
+    }
+}
+
+void LatencyFile::keyRead(double pressed, bool framePoll) {
+    if (on()) noteKeyRead(log_, pressed, framePoll);
+}
+
+void LatencyFile::frameShown() {
+    if (on()) noteFrameShown(log_);
+}
+
+void LatencyFile::pictureShown(double now) {
+    if (!on()) return;
+    const std::size_t shown = notePictureShown(log_, now);
+    if (shown == 0) return;
+    for (std::size_t i = log_.measured.size() - shown; i < log_.measured.size(); ++i) {
+        const LatencyLog::Measured& m = log_.measured[i];
+        file_ << m.seconds * 1000 << (m.framePoll ? " frame\n" : " poll\n");
+    }
+    file_.flush();
 }
 
 }  // namespace hosts

@@ -6,6 +6,7 @@
 // has drawn: the frame it is in goes out unchanged and the one after shows the key.
 // No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
 #include <cstddef>
+#include <fstream>
 #include <vector>
 
 namespace hosts {
@@ -36,5 +37,27 @@ struct LatencySummary {
     double median = 0, p95 = 0, max = 0;  // seconds; nearest rank
 };
 LatencySummary summarizeLatency(std::vector<double> seconds);
+
+// The log file (MARVOLANTICA_LATENCY_LOG): one line a key as it is shown, a summary at the end.
+class LatencyFile {
+public:
+    // Nothing is logged when `path` is null or empty. Throws std::runtime_error when the file
+    // cannot be written.
+    LatencyFile(const char* path, int fps);
+    // Writes the summary lines.
+    ~LatencyFile();
+    LatencyFile(const LatencyFile&) = delete;
+    LatencyFile& operator=(const LatencyFile&) = delete;
+
+    bool on() const { return file_.is_open(); }
+    // As noteKeyRead, noteFrameShown and notePictureShown; the shown keys are written at once.
+    void keyRead(double pressed, bool framePoll);
+    void frameShown();
+    void pictureShown(double now);
+
+private:
+    std::ofstream file_;
+    LatencyLog log_;
+};
 
 }  // namespace hosts

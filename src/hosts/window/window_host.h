@@ -1,7 +1,8 @@
 #pragma once
 // The window host: shows the display in an SDL window, turns SDL's keyboard into the PC's key
 // texts and scan codes, plays tones through SDL audio, paces the game and records sessions.
-// Everything of SDL stays inside the sdl_* files of this folder (see sdl_state.h).
+// It is made of parts that each own their state (sdl_host.cpp joins them); everything of SDL
+// stays inside the sdl_* files of this folder.
 #include <memory>
 #include <span>
 #include <string>
@@ -38,8 +39,8 @@ public:
     void showErrorReport(const std::string& report, const std::string& lastLine) override;
 
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace hosts

@@ -1,0 +1,41 @@
+#pragma once
+// The window's --record file: the session written as a headless script as it is played, under a
+// temporary name that takes its own when the session ends. A write that fails (a full disk) stops
+// the recording and keeps what was written beside the name asked for, never over a file.
+// No SDL here: this is the window host's pure logic, kept in the portable library so it is tested.
+#include <string>
+
+#include "hosts/common/atomic_file.h"
+#include "hosts/common/recorder.h"
+#include "platform/game_texts.h"
+
+namespace hosts {
+
+class RecordingFile {
+public:
+    // Nothing is recorded when `path` is empty. Throws std::runtime_error when the file cannot be
+    // written: made before anything of SDL, so that a file we cannot write stops us first.
+    RecordingFile(const std::string& path, bool overwrite, platform::Language language);
+    RecordingFile(const RecordingFile&) = delete;
+    RecordingFile& operator=(const RecordingFile&) = delete;
+
+    // The session's recording while it is written; nullptr when nothing is (or no more).
+    SessionRecording* recording() { return on_ ? &recording_ : nullptr; }
+    // Writes out what the recording has taken since the last write.
+    void write();
+    // The program ends now, inside a poll or not (the window was closed).
+    void end(bool inPoll);
+    // The session ended: the file takes its name. False when a recording was asked for and could
+    // not be written (whole). Again after that: the same answer.
+    bool finish();
+
+private:
+    PendingFile file_;
+    bool on_ = false;
+    bool lost_ = false;  // asked for, and not (or not all) written
+    bool overwrite_ = false;
+    std::string path_;
+    SessionRecording recording_;
+};
+
+}  // namespace hosts

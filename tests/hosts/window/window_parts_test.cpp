@@ -1,0 +1,114 @@
+// The window host's parts that need no SDL: the settings it writes back while the player plays,
+// and the recording's file, named when the session ends and never put over another file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/window/recording_file.h"
+#include "hosts/window/settings.h"
+#include "hosts/window/settings_saver.h"
+#include "support/headless_fixture.h"
+
+namespace {
+
+using namespace hosts;
+
+// The size line the settings file holds, "" for none.
+std::string sizeLine(const std::filesystem::path& file) {
+    for (const std::string& line : testsupport::readLines(file)) {
+        if (line.rfind("size = ", 0) == 0) return line;
+    }
+    return "";
+}
+
+TEST(SettingsSaver, AResizeIsSavedOnceItHeldHalfASecondOrAtTheEnd) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<WindowSize, double>> resizes;  // size, at
+        double checkedAt;
+        bool destroyed;
+        std::string saved;
+    } cases[] = {
+        {"held", {{{800, 600}, 1.0}}, 1.5, false, "size = 800x600"},
+        {"still dragging", {{{800, 600}, 1.0}}, 1.4, false, ""},
+        {"the drag's last size", {{{700, 500}, 1.0}, {{800, 600}, 1.2}}, 1.7, false, "size = 800x600"},
+        {"not held, but the game ends", {{{800, 600}, 1.0}}, 1.1, true, "size = 800x600"},
+        {"back to the size it was placed at", {{{800, 600}, 1.0}, {{1280, 960}, 1.1}}, 2.0, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDirectory dir;
+        const auto file = dir.path() / "marvolantica.ini";
+        {
+            SettingsSaver saver(file);
+            saver.windowPlaced({1280, 960});
+            for (const auto& [size, at] : c.resizes) saver.windowResized(size, at);
+            saver.saveDue(c.checkedAt);
+            if (!c.destroyed) {
+                EXPECT_EQ(sizeLine(file), c.saved);
+                continue;
+            }
+        }
+        EXPECT_EQ(sizeLine(file), c.saved);
+    }
+}
+
+TEST(SettingsSaver, NoFileNoSaving) {
+    SettingsSaver saver{std::filesystem::path{}};
+    saver.save("window", "fullscreen", "yes");  // nothing to write to, and no harm done
+    saver.windowResized({800, 600}, 0);
+}
+
+// The recording of a session with one poll, finished.
+bool recordSession(RecordingFile& file) {
+    recordPollStart(*file.recording());
+    recordLine(*file.recording(), "down a");
+    file.write();
+    return file.finish();
+}
+
+TEST(RecordingFile, TheSessionTakesItsNameAtTheEndAndNeverAnotherFilesPlace) {
+    testsupport::TempDirectory dir;
+    const std::string path = (dir.path() / "session.txt").string();
+    {
+        RecordingFile file(path, false, platform::Language::Spanish);
+        EXPECT_FALSE(std::filesystem::exists(path)) << "under a temporary name while it is played";
+        EXPECT_TRUE(recordSession(file));
+        EXPECT_TRUE(file.finish()) << "again: the same answer";
+        EXPECT_EQ(file.recording(), nullptr);
+    }
+    const std::string first = testsupport::readFile(path);
+    EXPECT_NE(first.find("down a\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("quit"), std::string::npos) << first;
+
+    // A file of that name appeared during the session: it stays, the recording goes beside it.
+    {
+        RecordingFile file(path, false, platform::Language::Spanish);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(recordSession(file));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("appeared during the session"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(testsupport::readFile(path), first);
+    EXPECT_TRUE(std::filesystem::exists(path + "-1"));
+
+    // Asked to overwrite: it replaces the file.
+    {
+        RecordingFile file(path, true, platform::Language::English);
+        EXPECT_TRUE(recordSession(file));
+    }
+    EXPECT_NE(testsupport::readFile(path), first);
+}
+
+TEST(RecordingFile, NoPathNoRecordingAndAFolderItCannotWriteStopsTheStart) {
+    RecordingFile none("", false, platform::Language::Spanish);
+    EXPECT_EQ(none.recording(), nullptr);
+    EXPECT_TRUE(none.finish());
+    EXPECT_THROW(RecordingFile("/nonexistent/folder/session.txt", false, platform::Language::Spanish),
+                 std::runtime_error);
+}
+
+}  // namespace
