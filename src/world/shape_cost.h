@@ -21,9 +21,21 @@ constexpr std::uint64_t kMaxLineWork = 10'000'000;
 // with "Too costly to draw" naming its line; any other error of the text ends it as drawShape does.
 std::vector<std::pair<platform::TextOrigin, std::uint64_t>> lineWork(const ComposedShape& shape);
 
-// The loader's check: every line this battle may draw (its vessels and fixed objects turned either
-// way and upright, the shape a hidden key puts on them, and the chosen scenario) is measured where
-// the workbench measures it first, and one past kMaxLineWork ends the program with
+// Where a vessel is measured. It is drawn wherever its path takes it: any x in view, and any
+// height from the top of the deepest path (31) to the horizon. The drawing is the same one moved,
+// cut at the page's edges, so what differs is what comes on the page: a point of the drawing
+// that is on it anywhere is on it with the vessel in a corner of that range (its range of places
+// on the page runs to one of them), and a fill that starts off the page never starts. So the
+// corners, the middles of the sides and the middle: nine places.
+std::vector<std::pair<int, int>> vesselPlaces(float horizonY);
+
+// The headings the view can turn to: 0 and every 4 degrees either way short of a full turn.
+std::vector<float> reachableHeadings();
+
+// The loader's check: every line this battle may draw (its vessels turned either way at each of
+// vesselPlaces, its fixed objects with their own shape and the one a hidden key puts on them, and
+// the chosen scenario, both at every place a reachable heading puts them) is measured, and one
+// past kMaxLineWork ends the program with
 // "Too costly to draw" and its file and line. Other errors of a line wait for the battle to draw
 // it, as they always did. Nothing on the screens changes.
 void checkDrawingCost(const BattleState& state);

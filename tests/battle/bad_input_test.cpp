@@ -99,6 +99,13 @@ std::string costlyFills() {
     return text;
 }
 const std::string kCostlyFills = costlyFills();
+// The same fills, begun after a blind move `move` away: off the page while the shape stands in
+// the middle of it, on the page only where the battle puts the shape near an edge.
+std::string costlyFillsAfter(const std::string& move) {
+    std::string text = "c7bm-5,0r10bm-5,5" + move;
+    for (int i = 0; i < 80; ++i) text += "p4,7";
+    return text;
+}
 
 // ---- running the game ------------------------------------------------------------------------
 
@@ -349,6 +356,23 @@ TEST(BadInput, EveryBrokenDataFileEndsWithTheReportOfItsFileAndLine) {
          withLine(kEscenari, 6, kCostlyFills), kBattle, "Too costly to draw (escenari.zel, line 6)"},
         {"the same in a shape no battle of this mission draws", "vehic.zel",
          withLine(kVehic, 5, kCostlyFills), kBattle, ""},
+        // Costly only in some of the places and turns the battle draws a line in: judged in each.
+        // Far below and to one side, the fills reach the page only with the vessel turned one way,
+        // high up and near one side of the view (tests/world/scene_test.cpp shows it).
+        {"vessel costly in one turn, high up at one side", "vehic.zel",
+         withLine(kVehic, 2, costlyFillsAfter("bm+400,+400")), kBattle,
+         "Too costly to draw (vehic.zel, line 2)"},
+        {"vessel costly in one turn, high up at the other side", "vehic.zel",
+         withLine(kVehic, 2, costlyFillsAfter("bm-400,+400")), kBattle,
+         "Too costly to draw (vehic.zel, line 2)"},
+        // A fixed object stands where the heading puts it: 400 to its right is on the page only
+        // in the headings that show it in the left third of the view.
+        {"fixed object costly in some headings", "vehic.zel",
+         withLine(kVehic, 3, "c14u20r10d10l10" + costlyFillsAfter("bm+400,0")), kBattle,
+         "Too costly to draw (vehic.zel, line 3)"},
+        {"scenery costly in some headings", "escenari.zel",
+         withLine(kEscenari, 6, costlyFillsAfter("bm+700,0")), kBattle,
+         "Too costly to draw (escenari.zel, line 6)"},
         // NUL bytes are no text but count towards a line's length.
         {"nothing but NUL bytes", "modos.zel", std::string(100000, '\0'), kBattle,
          "Line too long (modos.zel, line 1)"},

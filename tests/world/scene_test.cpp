@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "support/headless_fixture.h"
 #include "world/projection.h"
+#include "world/shape_cost.h"
 #include "world/target_lock.h"
 
 namespace {
@@ -197,6 +198,48 @@ TEST_F(Scene, SunIsDrawnOnlyAboveTheHorizon) {
         const int row = static_cast<int>(std::nearbyint(y));
         EXPECT_EQ(testsupport::pixel(1, 340, row), drawn ? 14 : 0) << y;
     }
+}
+
+// A vessel line whose fills lie far below and to one side of its anchor: in the middle of the
+// view they are off the page in both turns, and only turned one way and high up near one side do
+// they come on it. The loader's check measures that place and turn, and refuses the line.
+TEST_F(Scene, ALineCostlyInOneTurnAndPlaceOnlyIsRefusedAtLoad) {
+    std::string line = "c7bm-5,0r10bm-5,5bm+400,+400";
+    for (int i = 0; i < 80; ++i) line += "p4,7";
+    // Shapes 1 to 8, as the loader asks for (the hidden key's is 8).
+    state.vehicleShapes.assign(9, "c7r10");
+    state.vehicleOrigins.assign(9, {"vehic.zel", 1});
+    state.vehicleShapes[2] = line;
+    state.vehicleOrigins[2] = {"vehic.zel", 2};
+    for (int k = 1; k <= 3; ++k) state.target[k].shape = 2;
+    const auto costly = [&](float speed, float x, float y) {
+        state.target[1].speed = speed;
+        state.target[1].screenX = x;
+        state.target[1].screenY = y;
+        try {
+            world::lineWork(world::composeTargetText(state, 1));
+        } catch (const platform::RuntimeError& error) {
+            return error.message() == "Too costly to draw";
+        }
+        return false;
+    };
+    int costlyPlaces[2] = {0, 0};
+    for (int turn = 0; turn < 2; ++turn) {
+        EXPECT_FALSE(costly(turn == 0 ? -0.1f : 0.1f, 320, 200)) << turn;
+        for (float x : {0.0f, 160.0f, 320.0f, 480.0f, 639.0f})
+            for (float y : {31.0f, 40.0f, 140.0f, 249.0f})
+                costlyPlaces[turn] += costly(turn == 0 ? -0.1f : 0.1f, x, y);
+    }
+    EXPECT_TRUE((costlyPlaces[0] == 0) != (costlyPlaces[1] == 0))
+        << costlyPlaces[0] << " " << costlyPlaces[1];
+    try {
+        world::checkDrawingCost(state);
+        ADD_FAILURE() << "the line was not refused";
+    } catch (const platform::RuntimeError& error) {
+        EXPECT_EQ(error.report(), "Too costly to draw (vehic.zel, line 2)");
+    }
+    state.vehicleShapes[2] = "c7r10";
+    EXPECT_NO_THROW(world::checkDrawingCost(state));
 }
 
 }  // namespace

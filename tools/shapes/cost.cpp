@@ -54,8 +54,19 @@ void checkCost(Data& data, const std::function<void(const std::string&)>& proble
     std::map<std::string, LineCost> costs;
     const int count = static_cast<int>(data.state.vehicleShapes.size()) - 1;
     for (int i = 1; i <= count; ++i) {
+        // Where the loader measures a vessel, and upright there too (a fixed object stands
+        // where its mission's bearing puts it: this holds for any).
+        bool stopped = false;
         for (Pose pose : kPoses) {
-            if (!measure(vehicleText(data, i, pose, 320, 200), poseName(pose), costs)) break;
+            for (const auto& [x, y] : world::vesselPlaces(data.state.horizonY)) {
+                const std::string what =
+                    std::string(poseName(pose)) + " at " + std::to_string(x) + ", " + std::to_string(y);
+                if (!measure(vehicleText(data, i, pose, x, y), what, costs)) {
+                    stopped = true;
+                    break;
+                }
+            }
+            if (stopped) break;
         }
     }
     for (int s = 1; s <= static_cast<int>(kScenarios.size()); ++s) {
