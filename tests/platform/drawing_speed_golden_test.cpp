@@ -216,6 +216,8 @@ TEST_F(DrawingGoldenTest, EveryKindOfDrawingKeepsItsPixels) {
             EXPECT_TRUE(problem.empty()) << problem;
         }
     }
+    // Written anew, nothing compared: a run with the switch set must not count as a pass.
+    if (update) GTEST_SKIP() << "MARVOLANTICA_UPDATE_GOLDENS is set: the stored pictures were written anew";
 }
 
 // Numbers in command texts are read the quick way when they are plain digits, perhaps signed; every other

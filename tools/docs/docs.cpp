@@ -18,6 +18,7 @@
 
 #include "../shapes/options.h"
 #include "bridge/controls.h"
+#include "hosts/common/atomic_file.h"
 #include "hosts/common/keys.h"
 #include "hosts/common/option_table.h"
 #include "hosts/headless/options.h"
@@ -100,10 +101,11 @@ std::string readWhole(const std::string& path) {
     return text.str();
 }
 
+// Under a temporary name, renamed into place: a build running in parallel never installs half a
+// page, and a failed write leaves the old file whole.
 void writeWhole(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) throw std::runtime_error("cannot write " + path);
+    std::string error;
+    if (!hosts::writeFileAtomically(path, text, error)) throw std::runtime_error("cannot write " + error);
 }
 
 int writeManPage(const std::string& program, const std::string& templatePath, const std::string& outPath) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -175,9 +176,16 @@ int main(int argc, char** argv) {
         fail(std::string(argv[1]) + " has no glyph for code page 437 characters" + missing);
         return 1;
     }
-    std::ofstream file(argv[2], std::ios::binary);
+    // Written beside its name and renamed into place: a compile never reads half a table.
+    const std::string temporary = std::string(argv[2]) + ".new";
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     file << out;
     file.close();
-    if (!file) return fail(std::string("cannot write ") + argv[2]), 1;
+    std::error_code ec;
+    if (file) std::filesystem::rename(temporary, argv[2], ec);
+    if (!file || ec) {
+        std::filesystem::remove(temporary, ec);
+        return fail(std::string("cannot write ") + argv[2]), 1;
+    }
     return 0;
 }

@@ -7,16 +7,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "hosts/common/atomic_file.h"
 #include "hosts/common/png_writer.h"
 #include "platform/drawing.h"
 #include "platform/host.h"
 #include "platform/palette.h"
-#include "platform/paths.h"
 #include "platform/screen.h"
 #include "shell/title_screen.h"
 
@@ -67,32 +67,31 @@ std::vector<std::uint8_t> resample(const platform::PagePixels& page, int size) {
     return rgb;
 }
 
+// Each file is written under a temporary name and renamed into place, so that a build running
+// in parallel never compiles (or installs) half a file.
 bool writePng(const fs::path& path, int size, const std::vector<std::uint8_t>& rgb) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    std::FILE* file = platform::openFile(path, "wb");
-    if (!file) {
-        std::cerr << "marvolantica-icon: cannot write " << path.string() << "\n";
-        return false;
-    }
+    hosts::PendingFile file;
     std::string error;
-    const bool written = hosts::writeRgbPng(file, size, size, rgb.data(), error);
-    if (std::fclose(file) != 0 || !written) {
-        std::cerr << "marvolantica-icon: " << path.string() << ": " << error << "\n";
+    if (!file.open(path, error) || !hosts::writeRgbPng(file.stream(), size, size, rgb.data(), error) ||
+        !file.commit(hosts::PendingFile::Replace::Yes, error)) {
+        std::cerr << "marvolantica-icon: cannot write " << path.string() << ": " << error << "\n";
         return false;
     }
     return true;
 }
 
 bool writeTable(const fs::path& path, const std::vector<std::uint8_t>& rgb) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ostringstream out;
     out << "// Made at build time by marvolantica-icon.\n#include \"hosts/window/window_icon.h\"\n\n"
         << "namespace hosts {\n\nconst unsigned char kWindowIconRgb[" << rgb.size() << "] = {";
     for (std::size_t i = 0; i < rgb.size(); ++i) out << (i % 24 == 0 ? "\n    " : " ") << int(rgb[i]) << ",";
     out << "\n};\n\n}  // namespace hosts\n";
-    out.close();
-    if (!out) std::cerr << "marvolantica-icon: cannot write " << path.string() << "\n";
-    return static_cast<bool>(out);
+    std::string error;
+    if (hosts::writeFileAtomically(path, out.str(), error)) return true;
+    std::cerr << "marvolantica-icon: cannot write " << path.string() << ": " << error << "\n";
+    return false;
 }
 
 }  // namespace
