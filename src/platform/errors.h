@@ -44,7 +44,7 @@ struct ProgramExit {
 // The screen a host shows when the program ended with an error, for a player who may have started
 // the game from an icon and sees no terminal: the report (UTF-8, one line or more), each line
 // broken into rows of the text screen's width from row 2, white on black, and below it
-// `lastLine` in grey ("Pulse una tecla para terminar."). The display is in text mode after it.
+// `lastLine` in grey ("Presione una tecla para terminar."). The display is in text mode after it.
 void drawErrorScreen(const std::string& report, const std::string& lastLine);
 
 }  // namespace platform

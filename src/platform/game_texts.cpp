@@ -50,8 +50,10 @@ constexpr GameTexts kSpanish = {
     .creditsRole = "Diseño y Programación",
     .creditsAuthor = "Equipo Marvolantica",
     .creditsMaker = "Astillero Marvolantica, 2026",
-    .endPrompt = "Pulse una tecla para terminar.",
-    .restartPrompt = "Pulse una tecla para empezar de nuevo.",
+    // The port's own prompts, in the game's "Presione".
+    .endPrompt = "Presione una tecla para terminar.",
+    .restartPrompt = "Presione una tecla para empezar de nuevo.",
+    .searchedFolders = "Se buscaron los archivos de datos en: ",
 };
 
 // Each label holds its key letter; where the word does not start with it, the letters before
@@ -70,13 +72,14 @@ constexpr GameTexts kEnglish = {
     .hint = "Press F1 during the game for help",
     .missionNames = {"Defence", "Escort", "Reconnaissance", "Attack", "Landing", "Patrol"},
     .scenarioNames = {"Open Sea", "City", "Cliffs", "Islands"},
-    .sunNames = {"Northwest", "North", "Northeast", "East", "Southeast", "South", "Southwest", "West"},
+    .sunNames = {"North-west", "North", "North-east", "East", "South-east", "South", "South-west", "West"},
     .hullNames = {"Wood", "Bronze", "Steel", "Titanium"},
     .ammoNames = {"10000", "800", "2000", "5000"},
     .helpTitle = "Instructions",
-    .helpKeys = {"\x18 = Moves the sight up", "\x19 = Moves the sight down", "\x1a = Moves the sight right",
-                 "\x1b = Moves the sight left", "<SPACE> = Fires", "Z = Turns the camera left",
-                 "C = Turns the camera right", "<ESC> = Exits", "F1 = Shows this help screen"},
+    // Key help in the imperative; ESC does not leave the game, it gives the ship up.
+    .helpKeys = {"\x18 = Move the sight up", "\x19 = Move the sight down", "\x1a = Move the sight right",
+                 "\x1b = Move the sight left", "<SPACE> = Fire", "Z = Turn the view left",
+                 "C = Turn the view right", "<ESC> = Give up the battle", "F1 = Show this help screen"},
     .helpClose = "press any key to return",
     .pause = "Paused",
     .missionCompleteLines = {"Mission accomplished!", "You have earned a medal", "  Press <ESC>"},
@@ -84,19 +87,22 @@ constexpr GameTexts kEnglish = {
     .sunkLines = {" Your ship has been sunk!", "       Press <ESC>"},
     .awardNames = {{
         {},
-        {"", "Silver Wings of Naval Aviation", "Silver Wings of Naval Aviation, with one bar", ""},
-        {"", "Naval War Cross", "Naval War Cross, with two bars", ""},
-        {"", "Marine Infantry Cross", "Marine Infantry Cross, with one bar", ""},
+        // A second award of the same medal is a bar on its ribbon, named in the honours form.
+        {"", "Silver Wings of Naval Aviation", "Silver Wings of Naval Aviation and Bar", ""},
+        {"", "Naval War Cross", "Naval War Cross and two Bars", ""},
+        {"", "Cross of the Marines", "Cross of the Marines and Bar", ""},
         {},
-        {"", "Second Lieutenant", "First Lieutenant", "Captain"},
+        // Naval ranks, not the army's: in a navy "First Lieutenant" is a post.
+        {"", "Sub-Lieutenant", "Lieutenant", "Captain"},
     }},
     .orderName = "Order of Merit of Saint George",
     .creditsTitle = "Marvolantica",
     .creditsRole = "Design and Programming",
     .creditsAuthor = "The Marvolantica Team",
     .creditsMaker = "Marvolantica Shipyard, 2026",
-    .endPrompt = "Press a key to end.",
-    .restartPrompt = "Press a key to start again.",
+    .endPrompt = "Press any key to quit.",
+    .restartPrompt = "Press any key to start again.",
+    .searchedFolders = "Searched for the data files in: ",
 };
 
 }  // namespace

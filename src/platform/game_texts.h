@@ -59,6 +59,8 @@ struct GameTexts {
     // Under a run-time error's report, from the first column: the window ends on a key, the
     // page starts the game again.
     std::string_view endPrompt, restartPrompt;
+    // Heads the report's second line when no folder held the data files; the folders follow.
+    std::string_view searchedFolders;
 };
 
 const GameTexts& gameTexts(Language language);

@@ -123,7 +123,7 @@ std::string notFoundErrors(const std::string& report, const fs::path& dataDir) {
         (fs::canonical(testsupport::binaryPath("marvolantica-headless")).parent_path() /
          hosts::kInstalledDataFromProgram)
             .lexically_normal();
-    return report + "\nSearched for the data files in: " + fs::canonical(dataDir).string() + ", " +
+    return report + "\nSe buscaron los archivos de datos en: " + fs::canonical(dataDir).string() + ", " +
            kNoUserData + "/marvolantica, " + kNoSystemData + "/marvolantica, " + installed.string() + "\n";
 }
 

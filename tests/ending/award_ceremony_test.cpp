@@ -91,28 +91,31 @@ TEST(CeremonyMotionTest, SpinFactor) {
 TEST(CeremonyNameTest, EveryFamilyAndGrade) {
     struct Case {
         int family, grade;
-        const char* name;
+        const char* spanish;
+        const char* english;
     };
     const Case cases[] = {
-        {1, 1, "Alas de Plata de la Aviación Naval"},
-        {1, 2, "Alas de Plata de la Aviación Naval, con una banda"},
-        {2, 1, "Cruz Naval de Guerra"},
-        {2, 2, "Cruz Naval de Guerra, con dos bandas"},
-        {3, 1, "Cruz de la Infantería de Marina"},
-        {3, 2, "Cruz de la Infantería de Marina, con una banda"},
-        {4, 0, "Orden al Mérito de San Jorge"},
-        {4, 9, "Orden al Mérito de San Jorge"},
-        {5, 3, "Capitán"},
-        {5, 2, "Teniente Primero"},
-        {5, 1, "Teniente Segundo"},
-        {1, 3, ""},
-        {2, 0, ""},
-        {5, 4, ""},
-        {0, 1, ""},
-        {6, 1, ""},
+        {1, 1, "Alas de Plata de la Aviación Naval", "Silver Wings of Naval Aviation"},
+        {1, 2, "Alas de Plata de la Aviación Naval, con una banda", "Silver Wings of Naval Aviation and Bar"},
+        {2, 1, "Cruz Naval de Guerra", "Naval War Cross"},
+        {2, 2, "Cruz Naval de Guerra, con dos bandas", "Naval War Cross and two Bars"},
+        {3, 1, "Cruz de la Infantería de Marina", "Cross of the Marines"},
+        {3, 2, "Cruz de la Infantería de Marina, con una banda", "Cross of the Marines and Bar"},
+        {4, 0, "Orden al Mérito de San Jorge", "Order of Merit of Saint George"},
+        {4, 9, "Orden al Mérito de San Jorge", "Order of Merit of Saint George"},
+        {5, 3, "Capitán", "Captain"},
+        {5, 2, "Teniente Primero", "Lieutenant"},
+        {5, 1, "Teniente Segundo", "Sub-Lieutenant"},
+        {1, 3, "", ""},
+        {2, 0, "", ""},
+        {5, 4, "", ""},
+        {0, 1, "", ""},
+        {6, 1, "", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ending::awardName(c.family, c.grade, platform::Language::Spanish), c.name)
+        EXPECT_EQ(ending::awardName(c.family, c.grade, platform::Language::Spanish), c.spanish)
+            << c.family << "/" << c.grade;
+        EXPECT_EQ(ending::awardName(c.family, c.grade, platform::Language::English), c.english)
             << c.family << "/" << c.grade;
     }
 }

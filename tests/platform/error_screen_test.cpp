@@ -23,17 +23,18 @@ TEST_F(ErrorScreen, EachLineOfTheReportInRowsOfTheScreensWidth) {
         std::string report;
         std::vector<std::string> rows;  // from row 2
     } cases[] = {
-        {"File not found (modos.zel)", {"File not found (modos.zel)", "", "Pulse una tecla para terminar."}},
+        {"File not found (modos.zel)",
+         {"File not found (modos.zel)", "", "Presione una tecla para terminar."}},
         {"File not found (modos.zel)\nSearched for the data files in: /a, /b",
          {"File not found (modos.zel)", "Searched for the data files in: /a, /b", "",
-          "Pulse una tecla para terminar."}},
+          "Presione una tecla para terminar."}},
         {longLine + "\nNext",
-         {std::string(80, 'x'), std::string(20, 'x'), "Next", "", "Pulse una tecla para terminar."}},
-        {"Ñandú", {"Ñandú", "", "Pulse una tecla para terminar."}},
+         {std::string(80, 'x'), std::string(20, 'x'), "Next", "", "Presione una tecla para terminar."}},
+        {"Ñandú", {"Ñandú", "", "Presione una tecla para terminar."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.report);
-        platform::drawErrorScreen(c.report, "Pulse una tecla para terminar.");
+        platform::drawErrorScreen(c.report, "Presione una tecla para terminar.");
         EXPECT_EQ(platform::display().mode, platform::ScreenMode::Text);
         EXPECT_EQ(trimmed(testsupport::textRow(1)), "");
         for (std::size_t i = 0; i < c.rows.size(); ++i)

@@ -117,6 +117,7 @@ std::vector<Place> placesOf(const GameTexts& t) {
 
     places.push_back({"error end prompt", std::string(t.endPrompt), 1, 1, 1, columns});
     places.push_back({"error restart prompt", std::string(t.restartPrompt), 1, 1, 1, columns});
+    places.push_back({"searched folders", std::string(t.searchedFolders), 2, 1, 1, columns});
     for (const shell::CreditsLine& line : shell::kCreditsLines)
         places.push_back({"credits row " + std::to_string(line.row), std::string(t.*line.text), line.row,
                           line.column, line.column, columns});

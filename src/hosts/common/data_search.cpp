@@ -48,8 +48,9 @@ DataSearch searchData(const DataSearchPlace& place) {
     return search;
 }
 
-DataSearch useDataFolder(const std::optional<std::string>& dataOption) {
+DataSearch useDataFolder(const std::optional<std::string>& dataOption, platform::Language language) {
     DataSearch search = searchData(thisProcess(dataOption));
+    search.language = language;
     platform::setDataFolder(search.folder.value_or(""));
     return search;
 }
@@ -69,7 +70,7 @@ std::string errorReport(const platform::RuntimeError& error, const DataSearch& s
     }
     if (search.folder || error.message() != "File not found") return report;
     std::ostringstream out;
-    out << report << "\nSearched for the data files in: ";
+    out << report << "\n" << platform::gameTexts(search.language).searchedFolders;
     for (std::size_t i = 0; i < search.searched.size(); ++i)
         out << (i > 0 ? ", " : "") << printable(search.searched[i]);
     return out.str();

@@ -11,6 +11,7 @@
 
 #include "hosts/common/option_table.h"
 #include "platform/errors.h"
+#include "platform/game_texts.h"
 
 namespace hosts {
 
@@ -50,6 +51,8 @@ struct DataSearch {
     // then opens relative names in as always. Unset when none does: the game runs as if they were
     // in the current folder and fails at the first battle.
     std::optional<std::string> folder;
+    // The game's language, which the report naming the folders searched is written in.
+    platform::Language language = platform::Language::Spanish;
 };
 
 DataSearch searchData(const DataSearchPlace& place);
@@ -58,7 +61,7 @@ DataSearch searchData(const DataSearchPlace& place);
 DataSearchPlace thisProcess(const std::optional<std::string>& dataOption);
 
 // Searches and tells the platform the folder. Call after platform::resetPlatform.
-DataSearch useDataFolder(const std::optional<std::string>& dataOption);
+DataSearch useDataFolder(const std::optional<std::string>& dataOption, platform::Language language);
 
 // The error's report; when the data was not found, a second line names the folders searched.
 std::string errorReport(const platform::RuntimeError& error, const DataSearch& search);

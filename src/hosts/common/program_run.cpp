@@ -37,7 +37,7 @@ int runProgramInHostCall(const ProgramRun& run, std::unique_ptr<ProgramHost> (*m
     DataSearch data;
     try {
         platform::resetPlatform();
-        data = useDataFolder(run.dataOption);
+        data = useDataFolder(run.dataOption, run.language);
         host = make(maker);
     } catch (const platform::ProgramExit& exit) {
         return exit.status;

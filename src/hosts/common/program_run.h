@@ -32,6 +32,7 @@ struct ProgramRun {
     std::string_view program;               // heads the messages ("marvolantica: ...")
     std::optional<std::string> dataOption;  // --data DIR
     std::string reportLastLine;             // under the error report on the player's screen
+    platform::Language language = platform::Language::Spanish;  // of the report's own lines
 };
 
 // The part after the start, for a host made and installed by its program: runs `game` guarded,

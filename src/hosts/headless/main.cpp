@@ -41,21 +41,21 @@ int main(int argc, char** argv) {
                   << error << "\n";
         return 2;
     }
-    const hosts::ProgramRun run{"marvolantica-headless", options->dataFolder, ""};
     try {
+        // A session recorded in a language replays in it, unless the command line says otherwise.
+        const std::optional<platform::Language> scriptLanguage = hosts::takeLeadingLanguage(*reader);
+        const platform::Language language =
+            options->language.value_or(scriptLanguage.value_or(platform::Language::Spanish));
+        const hosts::ProgramRun run{"marvolantica-headless", options->dataFolder, "", language};
         return hosts::runProgramInHost(
             run,
             [&] {
                 // Read as the game runs: a command's errors come when it is reached.
                 return std::make_unique<hosts::HeadlessHost>(*reader, options->clockSeconds);
             },
+            // A script says the player left the game only where the window paused for it.
             [&] {
-                // A session recorded in a language replays in it, unless the command line says otherwise.
-                const std::optional<platform::Language> scriptLanguage = hosts::takeLeadingLanguage(*reader);
-                const std::optional<platform::Language> language =
-                    options->language ? options->language : scriptLanguage;
-                // A script says the player left the game only where the window paused for it.
-                shell::runProgram({language.value_or(platform::Language::Spanish), true});
+                shell::runProgram({language, true});
             });
     } catch (const hosts::ScriptError& scriptError) {
         std::cerr << "marvolantica-headless: script " << hosts::printable(scriptPath) << ", "

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
     // An error stays on screen until the player has seen it.
     const hosts::ProgramRun program{"marvolantica", run.dataFolder,
-                                    std::string(platform::gameTexts(run.language).endPrompt)};
+                                    std::string(platform::gameTexts(run.language).endPrompt), run.language};
     return hosts::runProgramInHost(
         program,
         [&] {

@@ -187,9 +187,15 @@ TEST(DataSearch, TheErrorSaysWhere) {
     none.searched = {"/juego", "/usr/share/marvolantica"};
     hosts::DataSearch found = none;
     found.folder = "/usr/share/marvolantica";
-    EXPECT_EQ(hosts::errorReport(notFound, none),
-              "File not found (modos.zel)\nSearched for the data files in: /juego, /usr/share/marvolantica");
     EXPECT_EQ(hosts::errorReport(broken, none), "Malformed number (modos.zel, line 3)");
+    // The game's own report stays as it always was; the line the port adds is in the game's language.
+    hosts::DataSearch english = none;
+    english.language = platform::Language::English;
+    EXPECT_EQ(
+        hosts::errorReport(notFound, none),
+        "File not found (modos.zel)\nSe buscaron los archivos de datos en: /juego, /usr/share/marvolantica");
+    EXPECT_EQ(hosts::errorReport(notFound, english),
+              "File not found (modos.zel)\nSearched for the data files in: /juego, /usr/share/marvolantica");
     // Found elsewhere than the current folder, a data file is named with its folder (and bytes
     // that are not printable in it are escaped).
     EXPECT_EQ(hosts::errorReport(notFound, found), "File not found (/usr/share/marvolantica/modos.zel)");

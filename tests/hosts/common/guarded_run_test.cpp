@@ -51,9 +51,9 @@ TEST(GuardedRun, MissingDataNamesTheFoldersSearched) {
         },
         none, "prog");
     EXPECT_EQ(end.status, 1);
-    EXPECT_EQ(
-        end.report,
-        "File not found (modos.zel)\nSearched for the data files in: /here, /usr/share/games/marvolantica");
+    EXPECT_EQ(end.report,
+              "File not found (modos.zel)\nSe buscaron los archivos de datos en: /here, "
+              "/usr/share/games/marvolantica");
     EXPECT_EQ(end.message, end.report);
 }
 

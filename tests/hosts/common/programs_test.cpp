@@ -177,11 +177,15 @@ TEST(Programs, WithoutDataTheErrorNamesTheFoldersSearched) {
         runProgram("marvolantica-headless", "--script battle.txt",
                    "XDG_DATA_HOME=/nonexistent/user-data XDG_DATA_DIRS=/nonexistent/system-data");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "File not found (modos.zel)\nSearched for the data files in: " + here +
+    EXPECT_EQ(run.err, "File not found (modos.zel)\nSe buscaron los archivos de datos en: " + here +
                            ", /nonexistent/user-data/marvolantica, /nonexistent/system-data/marvolantica, " +
                            installed.string() + "\n");
     run = runProgram("marvolantica-headless", "--script battle.txt --data /nonexistent/mine");
     EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "File not found (modos.zel)\nSe buscaron los archivos de datos en: " + here +
+                           ", /nonexistent/mine\n");
+    // In the game's language: the Spanish game's report names them in Spanish, the English one in English.
+    run = runProgram("marvolantica-headless", "--script battle.txt --data /nonexistent/mine --lang en");
     EXPECT_EQ(run.err, "File not found (modos.zel)\nSearched for the data files in: " + here +
                            ", /nonexistent/mine\n");
     EXPECT_FALSE(fs::exists("battle.png")) << "the battle never started";
