@@ -198,7 +198,7 @@ fi
 # The man pages render without a warning, through man and through groff with tbl.
 for page in "$root/usr/$mandir"/man6/marvolantica*.6*; do
   man --warnings -l "$page" >/dev/null 2>"$work/man-warnings" || true
-  zcat -f "$page" | groff -t -man -ww -z 2>>"$work/man-warnings" || true
+  zcat -f "$page" | groff -t -man -ww -Wbreak -z 2>>"$work/man-warnings" || true
   [ ! -s "$work/man-warnings" ] || { cat "$work/man-warnings" >&2; fail "$(basename "$page") has warnings"; }
 done
 

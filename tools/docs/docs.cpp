@@ -8,12 +8,14 @@
 //   marvolantica-docs update FILE...             rewrites those blocks
 // A Markdown block runs from `<!-- generated: WHAT -->` to `<!-- end generated -->`; WHAT is
 // `options PROGRAM`, `usage PROGRAM` or `settings SECTION`.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../shapes/options.h"
@@ -108,15 +110,67 @@ void writeWhole(const std::string& path, const std::string& text) {
     if (!hosts::writeFileAtomically(path, text, error)) throw std::runtime_error("cannot write " + error);
 }
 
+// Whether a word of a man page is one to be typed or read exactly: an option, a path, a program
+// or key name, a word set in bold or italics.
+bool isLiteralWord(std::string_view word) {
+    for (std::string_view mark : {"\\-", "/", "\\fB", "\\fI", "marvolantica", ".zel", ".ini"})
+        if (word.find(mark) != std::string_view::npos) return true;
+    return false;
+}
+
+// The line with `\%` before each literal word, so that roff never hyphenates one across two lines
+// ("--pause-on-fo-" / "cus-loss"). Requests are left alone but for the font and paragraph
+// macros, whose arguments are text.
+std::string withoutHyphenation(const std::string& line) {
+    std::size_t from = 0;
+    if (line.starts_with('.') || line.starts_with('\'')) {
+        const std::size_t end = line.find_first_of(" \t");
+        static const std::vector<std::string> textMacros = {".B",  ".I",  ".BR", ".RB", ".BI",
+                                                            ".IB", ".IR", ".RI", ".IP", ".TP"};
+        if (end == std::string::npos ||
+            std::find(textMacros.begin(), textMacros.end(), line.substr(0, end)) == textMacros.end())
+            return line;
+        from = end;
+    }
+    std::string out = line.substr(0, from);
+    while (from < line.size()) {
+        const std::size_t start = line.find_first_not_of(" \t", from);
+        out += line.substr(from, (start == std::string::npos ? line.size() : start) - from);
+        if (start == std::string::npos) break;
+        std::size_t end = line.find_first_of(" \t", start);
+        if (end == std::string::npos) end = line.size();
+        std::string word = line.substr(start, end - start);
+        // A quoted macro argument keeps its quote first.
+        const std::size_t at = word.starts_with('"') ? 1 : 0;
+        if (word != "\\-" && isLiteralWord(word) && word.compare(at, 2, "\\%") != 0) {
+            word.insert(at, "\\%");
+            // A long path may still break after a slash, with no hyphen, where a line needs it; the
+            // piece after the break is a word of its own, and is not hyphenated either.
+            for (std::size_t slash = word.find('/'); slash != std::string::npos;
+                 slash = word.find('/', slash + 1))
+                if (slash + 1 < word.size() && word[slash + 1] != '/' &&
+                    word.compare(slash + 1, 2, "\\f") != 0) {
+                    word.insert(slash + 1, "\\:\\%");
+                    slash += 4;
+                }
+        }
+        out += word;
+        from = end;
+    }
+    return out;
+}
+
 int writeManPage(const std::string& program, const std::string& templatePath, const std::string& outPath) {
     std::istringstream in(readWhole(templatePath));
     const std::string marker = ".\\\" generated: ";
     std::string page, line;
     while (std::getline(in, line)) {
         if (line.starts_with(marker)) {
-            page += manSection(program, line.substr(marker.size()));
+            std::istringstream section(manSection(program, line.substr(marker.size())));
+            for (std::string generated; std::getline(section, generated);)
+                page += withoutHyphenation(generated) + "\n";
         } else {
-            page += line + "\n";
+            page += withoutHyphenation(line) + "\n";
         }
     }
     writeWhole(outPath, page);

@@ -301,8 +301,14 @@ std::string helpText(const ProgramDoc& program) {
     }
     if (!program.commands.empty()) out += "\n";
     for (const OptionDoc& option : program.options) out += helpEntry(label(option), option.summary);
-    if (!program.epilogue.empty())
-        out += "\n" + filled(words(plainText(program.epilogue)), 0, 0, kHelpWidth) + "\n";
+    // The epilogue's paragraphs are parted by an empty line.
+    for (std::size_t from = 0; from < program.epilogue.size();) {
+        std::size_t end = program.epilogue.find("\n\n", from);
+        if (end == std::string::npos) end = program.epilogue.size();
+        out += "\n" + filled(words(plainText(program.epilogue.substr(from, end - from))), 0, 0, kHelpWidth) +
+               "\n";
+        from = end + 2;
+    }
     return out;
 }
 

@@ -67,7 +67,7 @@ struct ProgramDoc {
     std::string about;      // --help's paragraph under the usage
     std::vector<CommandDoc> commands;
     std::vector<OptionDoc> options;
-    std::string epilogue;  // --help's last paragraph
+    std::string epilogue;  // --help's last paragraphs, parted by an empty line
 };
 
 // Every program has these two, and they start nothing.

@@ -121,11 +121,15 @@ const std::vector<SettingDoc>& windowSettingDocs() {
 }
 
 ProgramDoc windowProgramDoc() {
-    return {"marvolantica",
-            "A naval gunnery game: set up a mission on the menu, then fight it from the bridge.",
-            {},
-            optionDocs(windowOptionTable()),
-            dataSearchSummary() + " See marvolantica(6)."};
+    return {
+        "marvolantica",
+        "A naval gunnery game: set up a mission on the menu, then fight it from the bridge.",
+        {},
+        optionDocs(windowOptionTable()),
+        dataSearchSummary() +
+            "\n\nExit status: 0 when the game ends (S on the menu, or the window closed), 1 on a run-time "
+            "error or a recording lost part way, 2 on a bad option or a recording refused. See "
+            "marvolantica(6)."};
 }
 
 std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& args, std::string* refused) {
