@@ -44,11 +44,33 @@ for p in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# The process holding one of the package manager's locks ("apt-get (1234)"), or nothing.
+lock_holder() {
+  lslocks --noheadings --raw --output PATH,COMMAND,PID 2>/dev/null |
+    awk '$1 ~ "^/var/lib/(dpkg/lock(-frontend)?|apt/lists/lock)$" { print $2 " (" $3 ")"; exit }'
+}
+
+# Another apt or dpkg at work (an upgrade, a software centre) would make apt-get fail at once
+# with "Could not get lock": wait for it, saying so, for up to an hour.
+wait_for_package_lock() {
+  local holder waited=0
+  while holder=$(lock_holder) && [ -n "$holder" ]; do
+    [ $((waited % 30)) -eq 0 ] &&
+      echo "deps: waiting for $holder to finish with the package manager (${waited} s so far)..." >&2
+    [ "$waited" -lt 3600 ] || { echo "deps: the package manager is still busy after an hour; try again later" >&2; exit 1; }
+    sleep 3
+    waited=$((waited + 3))
+  done
+}
+
 if [ "$(id -u)" -eq 0 ]; then
   echo "Installing: ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # apt's own wait covers a lock taken between our look and its start.
+  wait_for_package_lock
+  apt-get -o DPkg::Lock::Timeout=600 update -qq
+  wait_for_package_lock
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 else
   echo "These Debian packages are missing: ${missing[*]}" >&2
   echo "Install them with: sudo apt-get install ${missing[*]}" >&2
