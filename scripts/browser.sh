@@ -11,7 +11,7 @@ case "${1:-}" in
   *) echo "usage: $0 [--build]" >&2; exit 2 ;;
 esac
 scripts/deps.sh browser
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+. scripts/jobs.sh
 
 # The glyph converter runs at build time, so it is built for this machine first, where the
 # browser preset looks for it.

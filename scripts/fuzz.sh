@@ -3,8 +3,8 @@
 # and runs each one for a while on a corpus seeded from our data files and test fixtures.
 #   scripts/fuzz.sh [--jobs N] [SECONDS_PER_TARGET] [TARGET...]   default: 60 seconds, every target
 #   scripts/fuzz.sh [--jobs N] --smoke                  CI: the seeds and the stored findings, briefly
-# --jobs N: build with N jobs (default: half the cores, at most 8), so that a run leaves the
-# machine to others.
+# --jobs N: build with N jobs (default: JOBS=N when set, else half the cores, at most 8), so that
+# a run leaves the machine to others.
 # A platform error is an ordinary outcome for a fuzz input; a crash, a sanitizer report, an
 # input that runs longer than a second or needs more than 256 MB is a finding, written to
 # build-fuzz/findings/<target>/. Add each finding to fuzz/regressions/<target>/ once fixed.
@@ -18,7 +18,8 @@ root=$PWD
 smoke=0
 seconds=60
 timeout=1
-jobs=$(( $(nproc) / 2 )); [ "$jobs" -le 8 ] || jobs=8; [ "$jobs" -ge 1 ] || jobs=1
+half=$(( $(nproc) / 2 )); [ "$half" -le 8 ] || half=8; [ "$half" -ge 1 ] || half=1
+. scripts/jobs.sh "$half"
 if [ "${1:-}" = "--jobs" ] || [ "${1:-}" = "-j" ]; then
   [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [--jobs N] [--smoke | SECONDS] [TARGET...]" >&2; exit 2; }
   jobs=$2; shift 2

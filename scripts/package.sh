@@ -22,7 +22,10 @@ if git rev-parse --show-toplevel >/dev/null 2>&1 && [ "$(git rev-parse --show-to
 else
   tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$tree"
 fi
-export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=$(nproc)}"
+. scripts/jobs.sh
+# parallel=N in DEB_BUILD_OPTIONS wins; otherwise the build takes JOBS (default: every core).
+[[ " ${DEB_BUILD_OPTIONS:-} " == *" parallel="* ]] || DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=$jobs"
+export DEB_BUILD_OPTIONS
 (cd "$tree" && dpkg-buildpackage -us -uc -b >"$out/build.log" 2>&1) ||
   { tail -40 "$out/build.log" >&2; echo "package: dpkg-buildpackage failed, see $out/build.log" >&2; exit 1; }
 mv "$out"/src/*.deb "$out"/src/*.ddeb "$out"/src/*.buildinfo "$out"/src/*.changes "$out"/ 2>/dev/null || true

@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh build
 # The play preset (CMakePresets.json): build/, without the tests.
 cmake --preset play >/dev/null
-cmake --build --preset play -j"$(nproc)"
+. scripts/jobs.sh
+cmake --build --preset play -j"$jobs"
 cd data
 exec ../build/marvolantica "$@"

@@ -9,6 +9,7 @@ frames=200000
 if [[ "${1:-}" =~ ^[0-9]+$ ]]; then frames=$1; shift; fi
 scripts/deps.sh build
 cmake --preset tests >/dev/null
-cmake --build --preset tests --target marvolantica-soak -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))"
+. scripts/jobs.sh
+cmake --build --preset tests --target marvolantica-soak -j"$jobs"
 cd data
 exec ../build-tests/marvolantica-soak --frames "$frames" "$@"

@@ -19,7 +19,8 @@ scripts/deps.sh browser || skip "the packages of 'scripts/deps.sh browser' canno
 # Built every time (a quick step when it is current): a headless host older than the page would
 # fail the comparisons for nothing.
 cmake --preset play >/dev/null
-cmake --build --preset play -j"$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target marvolantica-headless >/dev/null
+. scripts/jobs.sh
+cmake --build --preset play -j"$jobs" --target marvolantica-headless >/dev/null
 scripts/browser.sh --build
 (cd tests/browser && npm ci --no-audit --no-fund >/dev/null) ||
   skip "the test's driver (puppeteer-core, tests/browser/package-lock.json) cannot be installed from the npm registry"

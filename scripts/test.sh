@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
-jobs=$(nproc)
+. scripts/jobs.sh
 
 echo "== format (clang-format)"
 scripts/check-format.sh

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+. scripts/jobs.sh
 cmake --preset tests >/dev/null
 cmake --build --preset tests -j"$jobs" --target marvolantica-headless >/dev/null
 
