@@ -25,4 +25,16 @@ std::optional<std::string> noDisplayRefusal(std::string_view driver, const char*
            "play a script without a window with marvolantica-headless";
 }
 
+std::optional<std::string> driversToTry(const std::vector<std::string>& compiled, const char* requested,
+                                        const char* waylandDisplay, const char* runtimeDir) {
+    auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+    if (set(requested) || set(waylandDisplay) || set(runtimeDir)) return std::nullopt;
+    std::string list;
+    for (const std::string& driver : compiled) {
+        if (sameName(driver, "wayland")) continue;
+        list += (list.empty() ? "" : ",") + driver;
+    }
+    return list;
+}
+
 }  // namespace hosts

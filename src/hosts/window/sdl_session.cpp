@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "hosts/window/no_display.h"
 #include "hosts/window/sdl_error.h"
@@ -14,6 +16,12 @@
 namespace hosts {
 
 SdlSession::SdlSession() {
+    std::vector<std::string> compiled;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) compiled.emplace_back(SDL_GetVideoDriver(i));
+    if (const auto drivers = driversToTry(compiled, std::getenv("SDL_VIDEODRIVER"),
+                                          std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR")))
+        // Over an empty SDL_VIDEODRIVER too, which SDL would otherwise read before the hint.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers->c_str(), SDL_HINT_OVERRIDE);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         throw sdlFailure("cannot start SDL video");
     // With no display SDL settles for a driver that shows nothing: the game would run unseen.

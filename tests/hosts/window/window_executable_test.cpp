@@ -44,11 +44,12 @@ TEST(WindowExecutable, EndsWithAStatusAndAMessageBeforeAnyWindow) {
     // without a display server, it would open one: not tried there.)
     if (!std::filesystem::exists("/dev/dri")) {
         const int status = testsupport::shellStatus(
-            "env -u DISPLAY -u WAYLAND_DISPLAY " +
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " +
             testsupport::hermeticCommand("marvolantica", "", "SDL_VIDEODRIVER=") + " 2>window-errors.txt");
         errors = testsupport::readFile("window-errors.txt");
         EXPECT_EQ(status, 1) << errors;
-        EXPECT_NE(errors.find("marvolantica: no display to open the window on"), std::string::npos) << errors;
+        // Our message alone: no complaint of a driver that had nothing to reach comes first.
+        EXPECT_EQ(errors.rfind("marvolantica: no display to open the window on", 0), 0u) << errors;
         EXPECT_NE(errors.find("marvolantica-headless"), std::string::npos) << errors;
     }
     // Where the recording cannot go is found at the start: a folder that is not there, a folder
@@ -113,6 +114,18 @@ TEST(WindowExecutable, ADriverThatShowsNothingIsRefusedUnlessAskedFor) {
             EXPECT_NE(refusal->find("marvolantica-headless"), std::string::npos) << *refusal;
         }
     }
+}
+
+// Where Wayland has no socket to reach, SDL is not let try it (it would print its own complaint
+// about XDG_RUNTIME_DIR before our message); a driver list the player gave is theirs.
+TEST(WindowExecutable, WaylandIsLeftOutOnlyWhereItCannotBeReached) {
+    const std::vector<std::string> compiled = {"x11", "wayland", "KMSDRM", "offscreen", "dummy"};
+    EXPECT_EQ(hosts::driversToTry(compiled, nullptr, nullptr, nullptr), "x11,KMSDRM,offscreen,dummy");
+    EXPECT_EQ(hosts::driversToTry(compiled, "", "", ""), "x11,KMSDRM,offscreen,dummy");
+    EXPECT_EQ(hosts::driversToTry({"Wayland"}, nullptr, nullptr, nullptr), "");
+    EXPECT_EQ(hosts::driversToTry(compiled, nullptr, "wayland-0", nullptr), std::nullopt);
+    EXPECT_EQ(hosts::driversToTry(compiled, nullptr, nullptr, "/run/user/1000"), std::nullopt);
+    EXPECT_EQ(hosts::driversToTry(compiled, "wayland", nullptr, nullptr), std::nullopt);
 }
 
 TEST(WindowExecutable, ARecordingNeverReplacesAFileUnlessTold) {
