@@ -1,9 +1,12 @@
 # Run at build time (cmake -P): writes OUT from IN with the version and the git description of
 # SOURCE_DIR, if it is a checkout of its own: a copy unpacked inside another checkout, as the
 # Debian package build makes, must not take that checkout's description. configure_file leaves
-# OUT untouched when nothing changed, so an unchanged checkout rebuilds nothing.
+# OUT untouched when nothing changed, so an unchanged checkout rebuilds nothing. USE_GIT=OFF
+# (MARVOLANTICA_GIT_VERSION) leaves the description out, as a build from a tarball has none.
 set(MARVOLANTICA_GIT_DESCRIPTION "")
-find_package(Git QUIET)
+if(NOT DEFINED USE_GIT OR USE_GIT)
+  find_package(Git QUIET)
+endif()
 if(GIT_FOUND)
   execute_process(COMMAND "${GIT_EXECUTABLE}" rev-parse --show-toplevel
                   WORKING_DIRECTORY "${SOURCE_DIR}"

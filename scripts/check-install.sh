@@ -112,12 +112,13 @@ usr/share/doc/$package/copyright" "$package"
     if grep -E '^[EW]: ' "$work/lintian" >&2; then fail "$deb: lintian has errors or warnings"; fi
     grep -E '^[A-Z]: ' "$work/lintian" | sed "s|^|check-install: lintian, $package: |" || true
   done
-  # The whole build, the debug symbol packages with it, when the .changes is there.
+  # The whole build: the source package and the debug symbol packages with the rest.
   local changes="$where/marvolantica_${version}_${arch}.changes"
-  if [ -f "$changes" ]; then
-    lintian --pedantic --display-experimental "$changes" >"$work/lintian" 2>&1 || true
-    if grep -E '^[EW]: ' "$work/lintian" >&2; then fail "$changes: lintian has errors or warnings"; fi
-  fi
+  [ -f "$changes" ] || fail "no $changes: scripts/package.sh makes a full build"
+  grep -q "marvolantica_${version}.dsc\$" "$changes" || fail "$changes holds no source package"
+  lintian --pedantic --display-experimental "$changes" >"$work/lintian" 2>&1 || true
+  if grep -E '^[EW]: ' "$work/lintian" >&2; then fail "$changes: lintian has errors or warnings"; fi
+  grep -E '^[A-Z]: ' "$work/lintian" | sed "s|^|check-install: lintian, the whole build: |" || true
 }
 
 # The packages installed by apt-get into this machine's /usr; removed again on the way out.
@@ -211,4 +212,9 @@ printf 'key x\nwait 2\nkey a\nwait 10\nshot battle.png\nquit\n' >"$elsewhere/bat
 [ -f "$elsewhere/battle.png" ] || fail "the installed game did not reach the battle"
 "$root/usr/$bindir/marvolantica-headless" --version | grep -qE '^marvolantica [0-9]+\.[0-9]+\.[0-9]+' ||
   fail "the installed game's --version"
+# Debian's build gives the version alone, whether built from a checkout or from the tarball.
+if [ "$mode" != --tree ]; then
+  line=$("$root/usr/$bindir/marvolantica-headless" --version)
+  [ "$line" = "marvolantica $(dpkg-parsechangelog -S Version)" ] || fail "the packaged --version is \"$line\""
+fi
 echo "check-install: $mode $where: all well"

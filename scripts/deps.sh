@@ -8,8 +8,9 @@ build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev cons
 # The installed tree and the package are checked with Debian's validators.
 test_packages=(libgtest-dev libbenchmark-dev clang-format desktop-file-utils appstream file man-db)
 # The Debian packages are built with debhelper from debian/ (its Build-Depends are the build list
-# above and GoogleTest) and checked with lintian; appstream-compose checks the catalogue.
-package_packages=(dpkg-dev debhelper lintian libgtest-dev pkgconf appstream-compose)
+# above and GoogleTest) and checked with lintian; appstream-compose checks the catalogue, and
+# autopkgtest runs debian/tests (scripts/autopkgtest.sh).
+package_packages=(dpkg-dev debhelper lintian libgtest-dev pkgconf appstream-compose autopkgtest)
 # check-install.sh --apt starts the installed game under Xvfb, presses keys and takes a picture.
 installed_packages=(xvfb xdotool imagemagick)
 fuzz_packages=(clang libclang-rt-14-dev)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test; then checks the installed tree
-# and the Debian packages (debhelper's build runs the suite again, in Debian's layout); then the
+# and the Debian packages (debhelper's build runs the suite again, in Debian's layout), and runs
+# their autopkgtests where the machine allows it (scripts/autopkgtest.sh); then the
 # same suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer
 # (float-cast-overflow included, which GCC's sanitizer cannot see); then the long headless soak;
 # then the browser edition in Chromium; then the Windows edition under Wine; then each fuzz target briefly on its seeds. No step
@@ -28,6 +29,7 @@ cmake --build --preset package -j"$jobs"
 scripts/check-install.sh --tree build-install
 scripts/package.sh
 scripts/check-install.sh --debs build-package
+scripts/autopkgtest.sh build-package
 
 echo "== build with clang and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitizers >/dev/null

@@ -20,7 +20,7 @@ foreach(page IN LISTS pages)
   endif()
   foreach(width 40 47 54 61 68 75 80 90 100)
     execute_process(COMMAND ${GROFF} -t -man -Tutf8 -P-cbou -rLL=${width}n "${page}"
-      OUTPUT_VARIABLE text RESULT_VARIABLE status)
+      OUTPUT_VARIABLE text RESULT_VARIABLE status ERROR_VARIABLE narrow_width_warnings)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "${page}: groff failed at width ${width}")
     endif()
