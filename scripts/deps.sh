@@ -5,8 +5,10 @@
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
-# The installed tree and the package are checked with Debian's validators.
-test_packages=(libgtest-dev libbenchmark-dev clang-format desktop-file-utils appstream file man-db)
+# The installed tree and the package are checked with Debian's validators; the window's tests
+# of a lost display and of Continue run it under Xvfb and press keys with xdotool.
+test_packages=(libgtest-dev libbenchmark-dev clang-format desktop-file-utils appstream file man-db xvfb
+  xdotool)
 # The Debian packages are built with debhelper from debian/ (its Build-Depends are the build list
 # above and GoogleTest) and checked with lintian; appstream-compose checks the catalogue, and
 # autopkgtest runs debian/tests (scripts/autopkgtest.sh).

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
@@ -10,12 +11,28 @@
 
 namespace hosts {
 
+namespace {
+
+// The recording being written, for a program that exits without unwinding (Xlib calls exit when
+// the X server goes away).
+RecordingFile* open = nullptr;
+
+void abandonAtExit() {
+    if (open != nullptr)
+        open->abandon("the game was cut off (the display was lost, or it ended with an error)");
+}
+
+}  // namespace
+
 RecordingFile::RecordingFile(const std::string& path, bool overwrite, platform::Language language) {
     if (path.empty()) return;
     std::string error;
     if (!file_.open(path, error))
         throw std::runtime_error("cannot write the recording " + printable(path) + " (" + printable(error) +
                                  ")");
+    static const bool registered = std::atexit(abandonAtExit) == 0;
+    static_cast<void>(registered);
+    open = this;
     on_ = true;
     path_ = path;
     overwrite_ = overwrite;
@@ -43,6 +60,31 @@ void RecordingFile::write() {
                            : std::string("nothing of it could be kept"))
                   << "\n";
     }
+}
+
+RecordingFile::~RecordingFile() {
+    abandon("the game ended with an error");
+    if (open == this) open = nullptr;
+}
+
+void RecordingFile::abandon(const std::string& why) {
+    if (!on_) return;
+    if (!recording_.polled) {
+        // Nothing was played: nothing to keep, and nothing left behind.
+        on_ = false;
+        file_.discard();
+        return;
+    }
+    end(false);
+    if (!on_) return;  // the write failed, and said where the part is
+    on_ = false;
+    lost_ = true;
+    std::string error;
+    const auto kept = file_.salvage(path_ + ".part", error);
+    std::cerr << "marvolantica: " << why << "; the recording " << printable(path_) << " was not finished: "
+              << (kept ? "what it recorded is in " + printable(kept->string())
+                       : "nothing of it could be kept (" + printable(error) + ")")
+              << "\n";
 }
 
 void RecordingFile::end(bool inPoll) {

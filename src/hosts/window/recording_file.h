@@ -16,6 +16,8 @@ public:
     // Nothing is recorded when `path` is empty. Throws std::runtime_error when the file cannot be
     // written: made before anything of SDL, so that a file we cannot write stops us first.
     RecordingFile(const std::string& path, bool overwrite, platform::Language language);
+    // A session cut off (an error thrown past the host) keeps what was recorded as PATH.part.
+    ~RecordingFile();
     RecordingFile(const RecordingFile&) = delete;
     RecordingFile& operator=(const RecordingFile&) = delete;
 
@@ -28,6 +30,11 @@ public:
     // The session ended: the file takes its name. False when a recording was asked for and could
     // not be written (whole). Again after that: the same answer.
     bool finish();
+    // The session was cut off before its end (`why`): once it has polled, what it recorded is
+    // finished and kept as PATH.part, and standard error says where; before that, nothing is kept.
+    // Also called when the program exits with the recording still open (Xlib ends the program
+    // when the X server is lost).
+    void abandon(const std::string& why);
 
 private:
     PendingFile file_;

@@ -2,13 +2,19 @@
 // recording that cannot be written. Never a crash, always a clear message and a status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "hosts/window/no_display.h"
 #include "hosts/window/options.h"
@@ -150,6 +156,111 @@ TEST(WindowExecutable, ARecordingNeverReplacesAFileUnlessTold) {
         names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"vehic.zel", "window-errors.txt"}));
+}
+
+// A virtual X server of our own (Xvfb, on the first free display), stopped by its process id.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
+                     "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        char buffer[32] = {};
+        const ssize_t got = pid_ > 0 ? ::read(fds[0], buffer, sizeof buffer - 1) : -1;  // when it is ready
+        ::close(fds[0]);
+        if (got > 0) display_ = ":" + std::string(buffer, std::strcspn(buffer, "\n"));
+    }
+    ~VirtualDisplay() { stop(); }
+    const std::string& display() const { return display_; }
+    void stop() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+bool haveProgram(const char* name) {
+    return testsupport::shellStatus(std::string("command -v ") + name + " >/dev/null 2>&1") == 0;
+}
+
+// Waits (a long while, only as a guard against a hang) until `done` holds.
+template <typename Done>
+bool waitFor(Done done) {
+    for (int i = 0; i < 600; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The X server lost in the middle of a recording: Xlib ends the program, and what was recorded
+// is finished as NAME.part, with a message saying so, rather than left under a hidden name.
+TEST(WindowExecutable, ADisplayLostMidRecordingKeepsWhatWasRecorded) {
+    if (!std::filesystem::exists(testsupport::binaryPath("marvolantica"))) {
+        GTEST_SKIP() << "built without the window host";
+    }
+    if (!haveProgram("Xvfb") || !haveProgram("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps.sh test)";
+    testsupport::TempDirectory dir;
+    testsupport::ScopedWorkingDirectory cwd(dir.path());
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    const std::string display = "DISPLAY=" + x.display();
+    const pid_t game = ::fork();
+    if (game == 0) {
+        ::execl("/bin/sh", "sh", "-c",
+                (testsupport::hermeticCommand("marvolantica", "--record rec.txt",
+                                              display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy") +
+                 " 2>errors.txt")
+                    .c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // A key once the window is there; the recording has it once the next poll has run.
+    EXPECT_EQ(testsupport::shellStatus(display +
+                                       " xdotool search --sync --name Marvolantica windowfocus --sync key x"),
+              0);
+    const auto recorded = [] {
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (entry.path().filename().string().starts_with(".rec.txt.tmp") &&
+                testsupport::readFile(entry.path()).find("down x") != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitFor(recorded));
+    x.stop();
+    int status = 0;
+    ASSERT_EQ(::waitpid(game, &status, 0), game);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const std::string errors = testsupport::readFile("errors.txt");
+    EXPECT_NE(errors.find("the recording rec.txt was not finished: what it recorded is in rec.txt.part"),
+              std::string::npos)
+        << errors;
+    const std::string part = testsupport::readFile("rec.txt.part");
+    EXPECT_TRUE(part.starts_with("# Marvolantica session recorded in the window.\n")) << part;
+    EXPECT_NE(part.find("\ndown x\n"), std::string::npos) << part;
+    EXPECT_TRUE(part.ends_with("\nquit\n")) << part;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"errors.txt", "rec.txt.part"}));
 }
 
 }  // namespace

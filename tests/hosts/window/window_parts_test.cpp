@@ -111,4 +111,34 @@ TEST(RecordingFile, NoPathNoRecordingAndAFolderItCannotWriteStopsTheStart) {
                  std::runtime_error);
 }
 
+// A session cut off by an error thrown past the host: once played, what it recorded is kept as
+// NAME.part, with a message; a session that never polled leaves nothing.
+TEST(RecordingFile, ASessionCutOffKeepsWhatItRecordedAsAPart) {
+    testsupport::TempDirectory dir;
+    const std::string path = (dir.path() / "session.txt").string();
+    testing::internal::CaptureStderr();
+    {
+        RecordingFile file(path, false, platform::Language::Spanish);
+        recordPollStart(*file.recording());
+        recordLine(*file.recording(), "down a");
+        file.write();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the game ended with an error; the recording " + path +
+                        " was not finished: what it recorded is in " + path + ".part"),
+              std::string::npos)
+        << said;
+    const std::string part = testsupport::readFile(path + ".part");
+    EXPECT_NE(part.find("down a\n"), std::string::npos) << part;
+    EXPECT_TRUE(part.ends_with("quit\n")) << part;
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    std::filesystem::remove(path + ".part");
+    { RecordingFile unplayed(path, false, platform::Language::Spanish); }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{});
+}
+
 }  // namespace
