@@ -19,7 +19,7 @@ void drawCeremonyFrame(int family, int grade, platform::Language language) {
     // Two yellow double lines across the whole width; the box sides fall just off the screen.
     platform::drawBox(-1, 80, 640, 260, 14);
     platform::drawBox(-1, 85, 640, 255, 14);
-    platform::locate(1, kAwardNameColumn);
+    platform::locate(kAwardNameRow, kAwardNameColumn);
     if (family == 2) {
         // Original behaviour: the naval cross names stand a row lower, from the left edge.
         platform::printText("", true);

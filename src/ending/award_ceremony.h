@@ -20,7 +20,8 @@ std::string awardName(int family, int grade, platform::Language language);
 // One step of the motion: slide (holding a while at 320, wrapping from 680 to 0) and turn.
 void advanceMedal(CeremonyState& ceremony);
 
-// Where the name is printed: row 1 from column 5, a naval cross's from row 2, column 1.
+// Where the name is printed: row 1 from column 5, a naval cross's a row lower, from column 1.
+constexpr int kAwardNameRow = 1;
 constexpr int kAwardNameColumn = 5;
 
 // Runs on page 1 with page 0 on display, copying after every step; returns when ESC is read.

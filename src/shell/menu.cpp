@@ -33,12 +33,11 @@ std::string repeated(std::string_view piece, int count) {
     return result;
 }
 
-// A box of `inner` columns from `column`, top row `top`, bottom row `bottom`.
-void drawFrame(int top, int bottom, int column, int inner) {
-    printAt(top, column, "╔" + repeated("═", inner) + "╗");
-    for (int row = top + 1; row < bottom; ++row)
-        printAt(row, column, "║" + std::string(static_cast<std::size_t>(inner), ' ') + "║");
-    printAt(bottom, column, "╚" + repeated("═", inner) + "╝");
+void drawFrame(const TextFrame& frame) {
+    printAt(frame.top, frame.column, "╔" + repeated("═", frame.inner) + "╗");
+    for (int row = frame.top + 1; row < frame.bottom; ++row)
+        printAt(row, frame.column, "║" + std::string(static_cast<std::size_t>(frame.inner), ' ') + "║");
+    printAt(frame.bottom, frame.column, "╚" + repeated("═", frame.inner) + "╝");
 }
 
 // An option row: hot key in 12, the rest of the label in 15, the value in 14.
@@ -104,17 +103,17 @@ void buildMenuScreen(MenuState& menu) {
     // Each row is a full 80 columns, so the line end after it moves down by one row only.
     platform::locate(1, 1);
     const std::string shade = repeated("░", platform::kTextColumns);
-    for (int row = 1; row <= 23; ++row) platform::printText(shade, true);
+    for (int row = 1; row <= kBannerRow; ++row) platform::printText(shade, true);
     // The banner ends in the last column, whatever its length.
     const int bannerLength = static_cast<int>(platform::utf8ToCp437(texts.banner).size());
-    printAt(23, platform::kTextColumns + 1 - bannerLength, texts.banner);
+    printAt(kBannerRow, platform::kTextColumns + 1 - bannerLength, texts.banner);
 
     platform::setColour(15, 0);
-    drawFrame(3, 5, 15, 30);
+    drawFrame(kTitleFrame);
     platform::setColour(7, 0);
-    printAt(4, 20, texts.menuTitle);
+    printAt(kTitleRow, kTitleColumn, texts.menuTitle);
     platform::setColour(11, 0);
-    drawFrame(8, 19, 10, 60);
+    drawFrame(kMainFrame);
 
     menu.missionIndex = 1;
     menu.scenarioIndex = 2;

@@ -25,6 +25,16 @@ struct MenuState {
     bool pauseOnFocusLoss = false;                              // handed on to every battle
 };
 
+// A frame of box characters: its top and bottom rows, its left column and the columns inside.
+struct TextFrame {
+    int top, bottom, column, inner;
+};
+// The title in its frame, the options in the main frame, and the banner on the last shaded row,
+// ending in the last column.
+constexpr TextFrame kTitleFrame{3, 5, 15, 30};
+constexpr int kTitleRow = 4, kTitleColumn = 20;
+constexpr TextFrame kMainFrame{8, 19, 10, 60};
+constexpr int kBannerRow = 23;
 // Where the menu prints: labels from kOptionColumn, the buttons on kButtonRow, the hint line.
 constexpr int kOptionColumn = 15;
 constexpr int kButtonRow = 17;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/help_screen.h"
@@ -56,11 +57,17 @@ std::vector<Place> placesOf(const GameTexts& t) {
     std::vector<Place> places;
     const int columns = platform::kTextColumns;
 
-    // The menu: title box, banner, hint, buttons. The main box's inside is columns 11 to 70.
-    places.push_back({"menu title", std::string(t.menuTitle), 4, 20, 16, 45});
-    places.push_back(
-        {"banner", std::string(t.banner), 23, columns + 1 - cells(t.banner), columns - 23, columns});
-    places.push_back({"hint", std::string(t.hint), shell::kHintRow, shell::kHintColumn, 11, 70});
+    // The menu: title box, banner, hint, buttons; the last three inside the main box.
+    auto inside = [](const shell::TextFrame& frame) {
+        return std::pair{frame.column + 1, frame.column + frame.inner};
+    };
+    const auto [titleFirst, titleLast] = inside(shell::kTitleFrame);
+    const auto [mainFirst, mainLast] = inside(shell::kMainFrame);
+    places.push_back({"menu title", std::string(t.menuTitle), shell::kTitleRow, shell::kTitleColumn,
+                      titleFirst, titleLast});
+    places.push_back({"banner", std::string(t.banner), shell::kBannerRow, columns + 1 - cells(t.banner),
+                      columns - 23, columns});
+    places.push_back({"hint", std::string(t.hint), shell::kHintRow, shell::kHintColumn, mainFirst, mainLast});
     const std::string accept = " " + std::string(t.acceptButton.before) + std::string(t.acceptButton.key) +
                                std::string(t.acceptButton.after);
     const std::string leave = " " + std::string(t.leaveButton.before) + std::string(t.leaveButton.key) +
@@ -68,11 +75,11 @@ std::vector<Place> placesOf(const GameTexts& t) {
     const std::string random = " " + std::string(t.randomButton.before) + std::string(t.randomButton.key) +
                                std::string(t.randomButton.after);
     // A button ends a blank short of the next, so the two never run together.
+    places.push_back({"accept button", accept, shell::kButtonRow, shell::kAcceptColumn, mainFirst,
+                      shell::kLeaveColumn - 2});
     places.push_back(
-        {"accept button", accept, shell::kButtonRow, shell::kAcceptColumn, 11, shell::kLeaveColumn - 2});
-    places.push_back(
-        {"leave button", leave, shell::kButtonRow, shell::kLeaveColumn, 11, shell::kRandomColumn - 2});
-    places.push_back({"random button", random, shell::kButtonRow, shell::kRandomColumn, 11, 70});
+        {"leave button", leave, shell::kButtonRow, shell::kLeaveColumn, mainFirst, shell::kRandomColumn - 2});
+    places.push_back({"random button", random, shell::kButtonRow, shell::kRandomColumn, mainFirst, mainLast});
 
     // The help screen: everything inside the frame.
     const int helpFirst = battle::kHelpFrameColumn + 1,
@@ -110,11 +117,13 @@ std::vector<Place> placesOf(const GameTexts& t) {
                             : t.awardNames[static_cast<std::size_t>(family)][static_cast<std::size_t>(grade)];
             if (name.empty()) continue;
             const int column = family == 2 ? 1 : ending::kAwardNameColumn;
+            const int row = family == 2 ? ending::kAwardNameRow + 1 : ending::kAwardNameRow;
             places.push_back({"award " + std::to_string(family) + "/" + std::to_string(grade),
-                              std::string(name), family == 2 ? 2 : 1, column, column, columns});
+                              std::string(name), row, column, column, columns});
         }
     }
 
+    // The error screens' last line goes under the report, whatever its row, from the first column.
     places.push_back({"error end prompt", std::string(t.endPrompt), 1, 1, 1, columns});
     places.push_back({"error restart prompt", std::string(t.restartPrompt), 1, 1, 1, columns});
     places.push_back({"searched folders", std::string(t.searchedFolders), 2, 1, 1, columns});
