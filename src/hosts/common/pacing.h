@@ -1,10 +1,9 @@
 #pragma once
-// How fast the window (and the page) let the game run. The game has no delays of its own (it ran as fast as
-// its machine allowed), so the window paces it: every frame shown goes out at a fixed rate (presented as soon
-// as it is finished, then the game sleeps until the next one is due, so that the keys the next frame reads
-// are as fresh as they can be), and loops that only poll the keyboard get a few polls per 1/60 s, so title
-// glints stream in over seconds and no core spins. No SDL here: this is the window host's pure logic, kept in
-// the portable library so it is tested.
+// How fast the window and the page let the game run. The game has no delays of its own (it ran as fast as
+// its machine allowed), so the host paces it: every frame shown goes out at a fixed rate (the game's speed,
+// game_speed.h), and loops that only poll the keyboard get a few polls per 1/60 s, so title glints stream in
+// over seconds and no core spins. When to present and sleep around these times is the poll cycle's
+// (poll_cycle.h), which both hosts run. No SDL or browser here, so it is tested headless.
 #include <cstdint>
 
 #include "hosts/common/game_speed.h"

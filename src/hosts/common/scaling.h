@@ -1,8 +1,8 @@
 #pragma once
 // Sharp scaling of the 640x350 picture to any size: enlarged by whole pixels without smoothing,
 // then only the remaining fraction blended linearly, so every row keeps the same height and
-// nothing is blurred. The window uses it where there is no GPU to do the same, and for screenshots.
-// Shared by the window and the browser host; no SDL or browser here, so it is tested headless.
+// nothing is blurred. The window uses it where there is no GPU to do the same, and for screenshots;
+// the page leaves its enlargement to the browser. No SDL here, so it is tested headless.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
