@@ -106,6 +106,8 @@ build_sources() {
 export WINEPREFIX=$root/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Making the Wine prefix (build-windows/wine)"
+  # Wine starts in the prefix's folder, which a fresh clone does not have yet.
+  mkdir -p "$root"
   if ! wineboot -i >/dev/null 2>&1 || ! wineserver -w; then
     echo "windows.sh: Wine cannot run on this machine (wineboot failed), so the Windows edition cannot be built or tested here" >&2
     exit 1
