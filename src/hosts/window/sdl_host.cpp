@@ -2,8 +2,10 @@
 // and clock, the latency log, the window, its presenter, the audio, the events, and the settings
 // it writes back. This file only joins them: the poll cycle's steps and what the events ask for.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <system_error>
 
 #include "hosts/common/poll_cycle.h"
 #include "hosts/common/printable.h"
@@ -23,17 +25,29 @@
 
 namespace hosts {
 
-namespace {
+bool gpuWorthTrying() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);  // the environment's too
+    if (driver != nullptr && SDL_strcasecmp(driver, "software") == 0) return false;
+#ifdef __linux__
+    // No graphics device at all (a virtual or remote X server, a container): GL could only be a
+    // software rasterizer, and making its context just to find that out costs a start.
+    std::error_code error;
+    if (!std::filesystem::exists("/dev/dri", error)) return false;
+#endif
+    return true;
+}
 
-// A presenter for the window: the GPU's when there is a real one; else the window is opened again
-// for its surface.
 std::unique_ptr<SdlPresenter> makePresenter(SdlWindow& window) {
+    if (!gpuWorthTrying()) {
+        // SDL decides once, at the first window surface or software renderer, whether a window's
+        // surface goes through a GL texture: the hint must come before either.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return std::make_unique<SdlSurfacePresenter>(window.get());
+    }
     if (auto gpu = SdlGpuPresenter::open(window.get())) return gpu;
     window.reopenForSurface();
     return std::make_unique<SdlSurfacePresenter>(window.get());
 }
-
-}  // namespace
 
 struct WindowHost::Parts final : CycleSteps, SdlEventSink {
     Parts(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile,

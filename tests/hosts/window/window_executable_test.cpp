@@ -19,6 +19,7 @@
 #include "hosts/window/no_display.h"
 #include "hosts/window/options.h"
 #include "support/headless_fixture.h"
+#include "support/virtual_display.h"
 
 namespace {
 
@@ -158,47 +159,6 @@ TEST(WindowExecutable, ARecordingNeverReplacesAFileUnlessTold) {
     EXPECT_EQ(names, (std::vector<std::string>{"vehic.zel", "window-errors.txt"}));
 }
 
-// A virtual X server of our own (Xvfb, on the first free display), stopped by its process id.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
-                     "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        char buffer[32] = {};
-        const ssize_t got = pid_ > 0 ? ::read(fds[0], buffer, sizeof buffer - 1) : -1;  // when it is ready
-        ::close(fds[0]);
-        if (got > 0) display_ = ":" + std::string(buffer, std::strcspn(buffer, "\n"));
-    }
-    ~VirtualDisplay() { stop(); }
-    const std::string& display() const { return display_; }
-    void stop() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
-bool haveProgram(const char* name) {
-    return testsupport::shellStatus(std::string("command -v ") + name + " >/dev/null 2>&1") == 0;
-}
-
 // Waits (a long while, only as a guard against a hang) until `done` holds.
 template <typename Done>
 bool waitFor(Done done) {
@@ -215,11 +175,11 @@ TEST(WindowExecutable, ADisplayLostMidRecordingKeepsWhatWasRecorded) {
     if (!std::filesystem::exists(testsupport::binaryPath("marvolantica"))) {
         GTEST_SKIP() << "built without the window host";
     }
-    if (!haveProgram("Xvfb") || !haveProgram("xdotool"))
+    if (!testsupport::haveProgram("Xvfb") || !testsupport::haveProgram("xdotool"))
         GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps.sh test)";
     testsupport::TempDirectory dir;
     testsupport::ScopedWorkingDirectory cwd(dir.path());
-    VirtualDisplay x;
+    testsupport::VirtualDisplay x;
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     const std::string display = "DISPLAY=" + x.display();
     const pid_t game = ::fork();
