@@ -93,7 +93,7 @@ void BM_BattleFrameStill(benchmark::State& bench) {
     state.heading = 90.0f - state.sceneryBearing;
     if (fourObjects) {
         const float shapes[] = {7, 9, 10, 12};
-        const float offsets[] = {-24, -8, 8, 24};
+        const float offsets[] = {-40, -15, 15, 40};
         for (int j = 1; j <= 4; ++j) {
             state.object[j].shape = shapes[j - 1];
             state.object[j].bearing = state.sceneryBearing + offsets[j - 1];

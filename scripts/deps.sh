@@ -22,10 +22,11 @@ fuzz_packages=(clang libclang-rt-14-dev)
 browser_packages=(cmake make g++ zlib1g-dev console-setup-linux python3 emscripten node-acorn chromium)
 command -v npm >/dev/null 2>&1 || browser_packages+=(nodejs npm)
 # The Windows edition: mingw-w64 and its zlib, apt-get source's unpacker (dpkg-dev), GoogleTest's
-# source, Wine for the build-time tools and the tests, Xvfb and xdotool for the window's check,
-# python3 for the zip.
+# source, Wine for the build-time tools and the tests, Xvfb and xdotool for the window's check
+# (and the native headless host it compares with, with its libraries and GoogleTest), python3
+# for the zip.
 windows_packages=(cmake make console-setup-linux mingw-w64 libz-mingw-w64-dev dpkg-dev googletest wine
-  wine64 xvfb xdotool python3)
+  wine64 xvfb xdotool python3 g++ pkg-config libpng-dev zlib1g-dev libgtest-dev)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

@@ -138,17 +138,12 @@ stage=$root/zip/$name
 rm -rf "$root/zip"
 mkdir -p "$stage/licenses"
 for program in marvolantica marvolantica-headless marvolantica-shapes; do
-  if [ -f "$root/build/$program.exe" ]; then
-    x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$root/build/$program.exe"
-  fi
+  x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$root/build/$program.exe"
 done
-# SDL2.dll only goes with the window; the rest is linked in.
-[ -f "$stage/marvolantica.exe" ] && cp "$deps/sdl2/bin/SDL2.dll" "$stage/"
+# SDL2.dll is the window's one DLL; the rest is linked in.
+cp "$deps/sdl2/bin/SDL2.dll" "$stage/"
 for f in $(cmake -P cmake/data_files.cmake); do cp "data/$f" "$stage/"; done
-no_window=""
-[ -f "$stage/marvolantica.exe" ] ||
-  no_window="(This build has no window program: play with marvolantica-headless.exe, below.)"
-sed -e "s/@VERSION@/$version/" -e "s/@NO_WINDOW@/$no_window/" packaging/windows/README.txt >"$stage/README.txt"
+sed -e "s/@VERSION@/$version/" packaging/windows/README.txt >"$stage/README.txt"
 cp LICENSE "$stage/LICENSE.txt"
 cp "$deps/src/libsdl2/LICENSE.txt" "$stage/licenses/SDL2.txt"
 cp "$deps/src/libpng1.6/LICENSE" "$stage/licenses/libpng.txt"
@@ -232,4 +227,12 @@ if $run_tests; then
     done
   done
   echo "The unpacked zip plays from $played"
+
+  # The window from there, under Wine on an Xvfb display, against the Linux window's PrintScreen
+  # (the Linux headless host and the window's picture code, built for this machine).
+  cmake -S . -B "$root/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVOLANTICA_WINDOW=OFF \
+    -DMARVOLANTICA_BENCH=OFF >/dev/null
+  cmake --build "$root/native" -j"$jobs" --target marvolantica-headless printscreen_of_shot >/dev/null
+  tests/windows/window_check.sh "$played/$name" "$root/native/marvolantica-headless" \
+    "$root/native/tests/printscreen_of_shot" "$root/window-check"
 fi

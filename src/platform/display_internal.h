@@ -12,36 +12,28 @@ inline PagePixels& activePagePixels() {
 }
 inline Display& mutableDisplay() { return displayState; }
 
-// While a shape's drawing is kept (shape_strings.cpp): the box of pixels it touched or its fills
-// looked at, the rows it touched, and each touched row as it was before the drawing first touched it.
+// While a shape's drawing is kept (shape_strings.cpp), the rows it touched and the rows its
+// fills looked at.
 struct DrawingRecord {
     bool on = false;
-    int top = kScreenHeight, bottom = -1, left = kScreenWidth, right = -1;
-    RowsDrawn written;
-    bool looked = false;  // a fill looked at a pixel
-    std::array<bool, kScreenHeight> saved{};
-    PagePixels before{};
+    RowsDrawn written, read;
 };
 extern DrawingRecord drawingRecord;
-void recordDrawn(int first, int last, int left, int right);
-void recordRead(int first, int last, int left, int right);
 
-// The drawing is about to touch rows first to last (within the page, first <= last), columns
-// left to right (within the page), of the active page.
-inline void noteDrawn(int first, int last, int left = 0, int right = kScreenWidth - 1) {
+// The drawing touched rows first to last (within the page, first <= last) of the active page.
+inline void noteRowsDrawn(int first, int last) {
     Display& d = displayState;
     d.pageRowsDrawn[static_cast<std::size_t>(d.activePage)].add(first, last);
     d.rowsUnlike.add(first, last);
-    if (drawingRecord.on) recordDrawn(first, last, left, right);
+    if (drawingRecord.on) drawingRecord.written.add(first, last);
 }
-// A fill looked at that box of the active page.
-inline void noteRead(int first, int last, int left, int right) {
-    if (drawingRecord.on) recordRead(first, last, left, right);
+// A fill looked at rows first to last of the active page.
+inline void noteRowsRead(int first, int last) {
+    if (drawingRecord.on) drawingRecord.read.add(first, last);
 }
 
 // Drawing work done by putting back what a kept drawing drew (see drawingWork).
 void addDrawingWork(std::uint64_t pixels);
-void setDrawingWork(std::uint64_t pixels);
 
 // drawLine for whole-pixel end points in the pen colour: the shape pen's lines.
 void drawPixelLine(int x1, int y1, int x2, int y2);

@@ -57,7 +57,7 @@ void finish(int colour, double x, double y) {
 void plot(PagePixels& pixels, double x, double y, int colour) {
     ++work;
     if (x < 0 || y < 0 || x > kMaxX || y > kMaxY) return;
-    noteDrawn(static_cast<int>(y), static_cast<int>(y), static_cast<int>(x), static_cast<int>(x));
+    noteRowsDrawn(static_cast<int>(y), static_cast<int>(y));
     pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] =
         static_cast<std::uint8_t>(colour);
 }
@@ -83,14 +83,10 @@ void rasterIntegerLine(PagePixels& pixels, std::int64_t x1, std::int64_t y1, std
     const std::int64_t du = u2 - u1, dv = v2 - v1;
     ++work;
     {
-        // The box between the ends (more than it draws when the line is clipped).
+        // The rows between the ends (more than it draws when the line is clipped).
         const std::int64_t top = std::max<std::int64_t>(std::min(y1, y2), 0);
         const std::int64_t bottom = std::min<std::int64_t>(std::max(y1, y2), kScreenHeight - 1);
-        const std::int64_t left = std::max<std::int64_t>(std::min(x1, x2), 0);
-        const std::int64_t right = std::min<std::int64_t>(std::max(x1, x2), kScreenWidth - 1);
-        if (top <= bottom && left <= right)
-            noteDrawn(static_cast<int>(top), static_cast<int>(bottom), static_cast<int>(left),
-                      static_cast<int>(right));
+        if (top <= bottom) noteRowsDrawn(static_cast<int>(top), static_cast<int>(bottom));
     }
     if (du == 0) {
         if (u1 >= 0 && u1 <= uMax && v1 >= 0 && v1 <= vMax) base[u1 * uStride + v1 * vStride] = colourByte;
@@ -206,8 +202,7 @@ void spanFill(PagePixels& pixels, double x1, double y1, double x2, double y2, in
     const double top = std::max(std::min(y1, y2), 0.0), bottom = std::min(std::max(y1, y2), kMaxY);
     if (left > right || top > bottom) return;
     work += static_cast<std::uint64_t>((right - left + 1) * (bottom - top + 1));
-    noteDrawn(static_cast<int>(top), static_cast<int>(bottom), static_cast<int>(left),
-              static_cast<int>(right));
+    noteRowsDrawn(static_cast<int>(top), static_cast<int>(bottom));
     if (left == right) {  // the upright sides of boxes
         std::uint8_t* p =
             pixels.data() + static_cast<std::size_t>(top) * kScreenWidth + static_cast<std::size_t>(left);
@@ -381,12 +376,10 @@ void rasterEllipse(PagePixels& pixels, double cx, double cy, double rx, double r
         const auto colourByte = static_cast<std::uint8_t>(colour);
         work += outline->offsets.size();
         {
-            // Offsets reach at most the radii rounded up.
-            const int reachY = static_cast<int>(std::floor(ry)) + 1,
-                      reachX = static_cast<int>(std::floor(rx)) + 1;
-            const int top = std::max(icy - reachY, 0), bottom = std::min(icy + reachY, kScreenHeight - 1);
-            const int left = std::max(icx - reachX, 0), right = std::min(icx + reachX, kScreenWidth - 1);
-            if (top <= bottom && left <= right) noteDrawn(top, bottom, left, right);
+            // Offsets reach at most the vertical radius rounded up.
+            const int reach = static_cast<int>(std::floor(ry)) + 1;
+            const int top = std::max(icy - reach, 0), bottom = std::min(icy + reach, kScreenHeight - 1);
+            if (top <= bottom) noteRowsDrawn(top, bottom);
         }
         for (const auto& [dx, dy] : outline->offsets) {
             const int x = icx + dx, y = icy + dy;
@@ -458,10 +451,12 @@ void fillFrom(std::uint8_t* const page, int sx, int sy, std::uint8_t borderByte,
             while (i <= to && open(row + static_cast<std::size_t>(i))) ++i;
         }
     };
-    int topSpan = kScreenHeight, bottomSpan = -1;
+    int topSpan = kScreenHeight, bottomSpan = -1, topSeed = sy, bottomSeed = sy;
     while (!seeds.empty()) {
         const Seed seed = seeds.back();
         seeds.pop_back();
+        topSeed = std::min(topSeed, seed.y);
+        bottomSeed = std::max(bottomSeed, seed.y);
         const std::size_t row = static_cast<std::size_t>(seed.y) * kScreenWidth;
         if (!open(row + static_cast<std::size_t>(seed.x))) continue;
         int left = seed.x, right = seed.x;
@@ -472,12 +467,6 @@ void fillFrom(std::uint8_t* const page, int sx, int sy, std::uint8_t borderByte,
         while (right < kScreenWidth - 1 && open(row + static_cast<std::size_t>(right + 1))) ++right;
         const auto width = static_cast<std::size_t>(right - left + 1);
         work += 2 * width;  // filled now, and given its colour at the end (counted alike either way)
-        if (drawingRecord.on) {
-            // This span's pixels, and the pixels round it that the fill looks at.
-            recordDrawn(seed.y, seed.y, left, right);
-            recordRead(std::max(seed.y - 1, 0), std::min(seed.y + 1, kScreenHeight - 1),
-                       std::max(left - 1, 0), std::min(right + 1, kScreenWidth - 1));
-        }
         std::memset(page + row + static_cast<std::size_t>(left), writeByte, width);
         if (kMarks) spans.push_back({row + static_cast<std::size_t>(left), width});
         topSpan = std::min(topSpan, seed.y);
@@ -496,11 +485,9 @@ void fillFrom(std::uint8_t* const page, int sx, int sy, std::uint8_t borderByte,
     }
     if (kMarks)
         for (const Span& span : spans) std::memset(page + span.at, fillByte, span.width);
-    if (topSpan <= bottomSpan) {
-        Display& d = mutableDisplay();
-        d.pageRowsDrawn[static_cast<std::size_t>(d.activePage)].add(topSpan, bottomSpan);
-        d.rowsUnlike.add(topSpan, bottomSpan);
-    }
+    if (topSpan <= bottomSpan) noteRowsDrawn(topSpan, bottomSpan);
+    // Each span's rows above and below were looked at.
+    noteRowsRead(std::max(topSeed - 1, 0), std::min(bottomSeed + 1, kScreenHeight - 1));
 }
 
 }  // namespace
@@ -508,8 +495,6 @@ void fillFrom(std::uint8_t* const page, int sx, int sy, std::uint8_t borderByte,
 std::uint64_t drawingWork() { return work; }
 
 void addDrawingWork(std::uint64_t pixels) { work += pixels; }
-
-void setDrawingWork(std::uint64_t pixels) { work = pixels; }
 
 void setPixel(int x, int y, int colour) {
     if (colour < 0 || colour > 15) illegalFunctionCall();
@@ -599,7 +584,7 @@ void floodFill(float x, float y, int fillColour, int borderColour) {
     const int px = static_cast<int>(sx), py = static_cast<int>(sy);
     const auto borderByte = static_cast<std::uint8_t>(border);
     const auto fillByte = static_cast<std::uint8_t>(fill);
-    noteRead(py, py, px, px);
+    noteRowsRead(py, py);
     if (page[static_cast<std::size_t>(py) * kScreenWidth + static_cast<std::size_t>(px)] == borderByte)
         return;
     if (border == fill)

@@ -29,31 +29,6 @@ Display powerOnDisplay() {
 Display displayState = powerOnDisplay();
 DrawingRecord drawingRecord;
 
-void recordDrawn(int first, int last, int left, int right) {
-    DrawingRecord& r = drawingRecord;
-    r.top = std::min(r.top, first);
-    r.bottom = std::max(r.bottom, last);
-    r.left = std::min(r.left, left);
-    r.right = std::max(r.right, right);
-    r.written.add(first, last);
-    const PagePixels& page = displayState.pages[static_cast<std::size_t>(displayState.activePage)].pixels;
-    for (int row = first; row <= last; ++row) {
-        if (r.saved[static_cast<std::size_t>(row)]) continue;
-        r.saved[static_cast<std::size_t>(row)] = true;
-        const std::size_t at = static_cast<std::size_t>(row) * kScreenWidth;
-        std::memcpy(r.before.data() + at, page.data() + at, kScreenWidth);
-    }
-}
-
-void recordRead(int first, int last, int left, int right) {
-    DrawingRecord& r = drawingRecord;
-    r.looked = true;
-    r.top = std::min(r.top, first);
-    r.bottom = std::max(r.bottom, last);
-    r.left = std::min(r.left, left);
-    r.right = std::max(r.right, right);
-}
-
 namespace {
 
 Display& g = displayState;
@@ -114,7 +89,7 @@ void scrollUp() {
     std::fill(cells.end() - kTextColumns, cells.end(), blank);
     if (g.mode == ScreenMode::Text) noteTextRows(1, kTextRows);
     if (g.mode == ScreenMode::Graphics) {
-        noteDrawn(0, kScreenHeight - 1);
+        noteRowsDrawn(0, kScreenHeight - 1);
         PagePixels& pixels = g.pages[static_cast<std::size_t>(g.activePage)].pixels;
         const std::size_t rowBytes = static_cast<std::size_t>(kScreenWidth) * kCellHeight;
         std::memmove(&pixels[0], &pixels[rowBytes], pixels.size() - rowBytes);
@@ -142,7 +117,7 @@ void putCharacter(std::uint8_t character) {
         // On the graphics screen a character paints its whole cell: glyph on colour 0.
         cell.foreground = static_cast<std::uint8_t>(g.currentColour);
         cell.background = 0;
-        noteDrawn((g.cursorRow - 1) * kCellHeight, g.cursorRow * kCellHeight - 1);
+        noteRowsDrawn((g.cursorRow - 1) * kCellHeight, g.cursorRow * kCellHeight - 1);
         drawGlyph(g.pages[static_cast<std::size_t>(g.activePage)].pixels, g.cursorRow, g.cursorColumn,
                   character, cell.foreground, 0);
     }
@@ -266,7 +241,7 @@ void clearScreen() {
         blankTextScreen();
     else {
         clearPage(g.pages[static_cast<std::size_t>(g.activePage)]);
-        noteDrawn(0, kScreenHeight - 1);
+        noteRowsDrawn(0, kScreenHeight - 1);
     }
     g.cursorRow = 1;
     g.cursorColumn = 1;

@@ -5,7 +5,6 @@
 #include "platform/shape_strings.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -348,16 +347,6 @@ const DecodedText& decoded(std::string_view text) {
     return decodeCache.byHash.emplace(hash, decodeText(text)).first->second;
 }
 
-// While a drawing is kept: which parts of the pen it used as it found them (before setting
-// them itself), and which it set. Only those it used decide whether it comes out the same again.
-enum PenPart : unsigned { kPosition = 1, kFractions = 2, kScale = 4, kAngle = 8, kColour = 16 };
-struct PenUse {
-    bool tracking = false;
-    unsigned used = 0, set = 0;
-    void use(unsigned parts) { used |= parts & ~set; }
-};
-PenUse penUse;
-
 class Interpreter {
 public:
     Interpreter(std::string_view text, std::span<const ShapeSegment> segments)
@@ -459,7 +448,6 @@ private:
     }
 
     void executeCommand(const Command& command) {
-        if (penUse.tracking) notePenUse(command);
         switch (command.op) {
             case Op::Move:
                 offsetMove(command.a, command.b);
@@ -485,35 +473,6 @@ private:
                 break;
             case Op::Fill:
                 floodFill(static_cast<float>(x_), static_cast<float>(y_), command.a, command.b);
-                break;
-        }
-    }
-
-    void notePenUse(const Command& command) const {
-        switch (command.op) {
-            case Op::Move:
-                penUse.use(kPosition | kFractions | kScale | kAngle | (blank_ ? 0u : kColour));
-                if (!stay_) penUse.set |= kPosition | kFractions;
-                break;
-            case Op::MoveTo:
-                if (!blank_) penUse.use(kPosition | kColour);
-                if (!stay_) penUse.set |= kPosition | kFractions;
-                break;
-            case Op::Angle:
-                penUse.set |= kAngle;
-                break;
-            case Op::Colour:
-                penUse.set |= kColour;
-                break;
-            case Op::Scale:
-                penUse.set |= kScale;
-                break;
-            case Op::Fill:
-                penUse.use(kPosition);
-                penUse.set |= kColour;  // a fill leaves the pen in its colour
-                break;
-            case Op::Blank:
-            case Op::Stay:
                 break;
         }
     }
@@ -625,218 +584,87 @@ struct KeptDrawing {
     std::string commands;
     std::vector<std::size_t> begins;  // of the segments
     PenState before, after;
-    unsigned penUsed = 0, penSet = 0;                // PenParts
-    bool stored = false;                             // the box below belongs to the drawing
-    int top = 0, bottom = -1, left = 0, right = -1;  // touched or looked at
-    RowsDrawn written;                               // rows touched
-    std::vector<std::uint8_t> input, output;         // the box before and after it, row by row
+    bool stored = false;                      // the rows below belong to the drawing
+    RowsDrawn rows;                           // touched or looked at
+    RowsDrawn written;                        // touched
+    std::vector<std::uint8_t> input, output;  // those rows before and after it
     std::uint64_t work = 0;
-    // A drawing that looked at no pixel (no fill) comes out the same on any page: the runs of
-    // pixels it set, each an offset in the page and a length in `output`, are all it does.
-    bool lookedAtNothing = false;
-    std::vector<std::pair<std::size_t, std::size_t>> runs;
 };
-std::array<KeptDrawing, kKeptDrawings> keptDrawings;
+KeptDrawing kept;
 
-// The pen now is as the kept drawing found it, in every part that drawing used.
-bool samePen(const KeptDrawing& kept) {
-    const PenState now = currentPenState();
-    const PenState& was = kept.before;
-    const unsigned used = kept.penUsed;
-    return (!(used & kPosition) || (now.lastX == was.lastX && now.lastY == was.lastY)) &&
-           (!(used & kFractions) ||
-            (now.pen.fractionX == was.pen.fractionX && now.pen.fractionY == was.pen.fractionY)) &&
-           (!(used & kScale) || now.pen.scale == was.pen.scale) &&
-           (!(used & kAngle) || now.pen.angle == was.pen.angle) &&
-           (!(used & kColour) || now.penColour == was.penColour);
-}
-
-// The parts of the pen the kept drawing set, as it left them.
-void leavePen(const KeptDrawing& kept) {
-    Display& d = mutableDisplay();
-    const PenState& after = kept.after;
-    const unsigned set = kept.penSet;
-    if (set & kPosition) {
-        d.lastX = after.lastX;
-        d.lastY = after.lastY;
-    }
-    if (set & kFractions) {
-        pen.fractionX = after.pen.fractionX;
-        pen.fractionY = after.pen.fractionY;
-    }
-    if (set & kScale) pen.scale = after.pen.scale;
-    if (set & kAngle) pen.angle = after.pen.angle;
-    if (set & kColour) d.penColour = after.penColour;
-}
-
-bool sameText(const KeptDrawing& kept, std::string_view commands, std::span<const ShapeSegment> segments) {
+bool sameText(std::string_view commands, std::span<const ShapeSegment> segments) {
     if (commands != kept.commands || segments.size() != kept.begins.size()) return false;
     for (std::size_t i = 0; i < segments.size(); ++i)
         if (segments[i].begin != kept.begins[i]) return false;
     return true;
 }
 
-// Whether the box of the page holds `pixels` (row by row).
-bool boxHolds(const KeptDrawing& kept, const PagePixels& page, const std::vector<std::uint8_t>& pixels) {
-    const auto width = static_cast<std::size_t>(kept.right - kept.left + 1);
-    if (width == kScreenWidth)  // whole rows lie end to end
-        return std::memcmp(page.data() + static_cast<std::size_t>(kept.top) * kScreenWidth, pixels.data(),
-                           pixels.size()) == 0;
-    const std::uint8_t* from = pixels.data();
-    for (int row = kept.top; row <= kept.bottom; ++row, from += width) {
-        const std::size_t at =
-            static_cast<std::size_t>(row) * kScreenWidth + static_cast<std::size_t>(kept.left);
-        if (std::memcmp(page.data() + at, from, width) != 0) return false;
-    }
-    return true;
+std::uint8_t* rowsOf(PagePixels& pixels, const RowsDrawn& rows) {
+    return pixels.data() + static_cast<std::size_t>(rows.top) * kScreenWidth;
+}
+std::size_t bytesOf(const RowsDrawn& rows) {
+    return static_cast<std::size_t>(rows.bottom - rows.top + 1) * kScreenWidth;
 }
 
-// Which pixels a drawing that looks at none sets: drawn once more over a box of a byte no colour
-// has, whatever is no longer that byte is set. The page, pen and work are then as the first
-// drawing left them.
-void keepRuns(KeptDrawing& kept, std::string_view commands, std::span<const ShapeSegment> segments,
-              PagePixels& page) {
-    constexpr std::uint8_t kUnset = 0xFE;
-    const auto width = static_cast<std::size_t>(kept.right - kept.left + 1);
-    auto boxRow = [&](int row) {
-        return page.data() + static_cast<std::size_t>(row) * kScreenWidth +
-               static_cast<std::size_t>(kept.left);
-    };
-    for (int row = kept.top; row <= kept.bottom; ++row) std::memset(boxRow(row), kUnset, width);
-    const std::uint64_t work = drawingWork();
-    Display& d = mutableDisplay();
-    pen = kept.before.pen;
-    d.lastX = kept.before.lastX;
-    d.lastY = kept.before.lastY;
-    d.penColour = kept.before.penColour;
-    drawShape(commands, segments);
-    setDrawingWork(work);
-    const std::uint8_t* output = kept.output.data();
-    for (int row = kept.top; row <= kept.bottom; ++row, output += width) {
-        std::uint8_t* const line = boxRow(row);
-        const std::size_t rowAt = static_cast<std::size_t>(line - page.data());
-        for (std::size_t i = 0; i < width;) {
-            if (line[i] == kUnset) {
-                ++i;
-                continue;
-            }
-            std::size_t end = i;
-            while (end < width && line[end] != kUnset) ++end;
-            kept.runs.emplace_back(rowAt + i, end - i);
-            i = end;
-        }
-        std::memcpy(line, output, width);
-    }
-    // The runs' pixels, one after the other.
-    std::vector<std::uint8_t> pixels;
-    for (const auto& [at, length] : kept.runs)
-        pixels.insert(pixels.end(), page.data() + at, page.data() + at + length);
-    kept.output = std::move(pixels);
-    kept.input.clear();
-    pen = kept.after.pen;
-    d.lastX = kept.after.lastX;
-    d.lastY = kept.after.lastY;
-    d.penColour = kept.after.penColour;
-}
-
-// Draws while noting what it touches and looks at, and keeps that box before and after.
-void drawAndKeep(KeptDrawing& kept, std::string_view commands, std::span<const ShapeSegment> segments) {
+// Draws while noting the rows touched and looked at, and keeps them.
+void drawAndKeep(std::string_view commands, std::span<const ShapeSegment> segments) {
+    static PagePixels before;
+    before = activePagePixels();
     kept.before = currentPenState();
     const std::uint64_t workBefore = drawingWork();
-    DrawingRecord& record = drawingRecord;
-    record.top = kScreenHeight;
-    record.bottom = -1;
-    record.left = kScreenWidth;
-    record.right = -1;
-    record.written = RowsDrawn{};
-    record.looked = false;
-    record.saved.fill(false);
-    record.on = true;
-    penUse = PenUse{true, 0, 0};
+    drawingRecord = DrawingRecord{true, {}, {}};
     try {
         drawShape(commands, segments);
     } catch (...) {
-        record.on = false;
-        penUse.tracking = false;
+        drawingRecord.on = false;
         throw;
     }
-    record.on = false;
-    penUse.tracking = false;
-    kept.penUsed = penUse.used;
-    kept.penSet = penUse.set;
+    drawingRecord.on = false;
+    kept.written = drawingRecord.written;
+    kept.rows = drawingRecord.written;
+    kept.rows.add(drawingRecord.read);
     kept.after = currentPenState();
     kept.work = drawingWork() - workBefore;
-    kept.top = record.top;
-    kept.bottom = record.bottom;
-    kept.left = record.left;
-    kept.right = record.right;
-    kept.written = record.written;
     kept.input.clear();
     kept.output.clear();
-    kept.runs.clear();
-    kept.lookedAtNothing = !record.looked;
-    PagePixels& page = activePagePixels();
-    for (int row = kept.top; row <= kept.bottom && kept.left <= kept.right; ++row) {
-        const std::size_t at =
-            static_cast<std::size_t>(row) * kScreenWidth + static_cast<std::size_t>(kept.left);
-        const auto width = static_cast<std::size_t>(kept.right - kept.left + 1);
-        // A row never touched is as it was before.
-        const PagePixels& was = record.saved[static_cast<std::size_t>(row)] ? record.before : page;
-        kept.input.insert(kept.input.end(), was.data() + at, was.data() + at + width);
-        kept.output.insert(kept.output.end(), page.data() + at, page.data() + at + width);
+    if (!kept.rows.none()) {
+        const std::size_t bytes = bytesOf(kept.rows);
+        kept.input.assign(rowsOf(before, kept.rows), rowsOf(before, kept.rows) + bytes);
+        kept.output.assign(rowsOf(activePagePixels(), kept.rows),
+                           rowsOf(activePagePixels(), kept.rows) + bytes);
     }
-    if (kept.lookedAtNothing && kept.left <= kept.right) keepRuns(kept, commands, segments, page);
     kept.stored = true;
 }
 
 }  // namespace
 
-void drawShapeKept(std::size_t place, std::string_view commands, std::span<const ShapeSegment> segments) {
-    if (workLimit != 0 || place >= kKeptDrawings) {
+void drawShapeKept(std::string_view commands, std::span<const ShapeSegment> segments) {
+    if (workLimit != 0) {
         drawShape(commands, segments);
         return;
     }
-    KeptDrawing& kept = keptDrawings[place];
-    const bool same = sameText(kept, commands, segments);
-    if (same && kept.stored && samePen(kept)) {
-        PagePixels& page = activePagePixels();
-        const bool empty = kept.top > kept.bottom || kept.left > kept.right;
-        if (kept.lookedAtNothing || empty || boxHolds(kept, page, kept.input)) {
-            if (kept.lookedAtNothing) {
-                const std::uint8_t* from = kept.output.data();
-                for (const auto& [at, length] : kept.runs) {
-                    // Most runs are a few pixels: not worth a call.
-                    std::uint8_t* const to = page.data() + at;
-                    if (length <= 16) {
-                        for (std::size_t i = 0; i < length; ++i) to[i] = from[i];
-                    } else {
-                        std::memcpy(to, from, length);
-                    }
-                    from += length;
-                }
-            } else if (!empty) {
-                const auto width = static_cast<std::size_t>(kept.right - kept.left + 1);
-                const std::uint8_t* from = kept.output.data();
-                if (width == kScreenWidth)
-                    std::memcpy(page.data() + static_cast<std::size_t>(kept.top) * kScreenWidth, from,
-                                kept.output.size());
-                else
-                    for (int row = kept.top; row <= kept.bottom; ++row, from += width)
-                        std::memcpy(page.data() + static_cast<std::size_t>(row) * kScreenWidth +
-                                        static_cast<std::size_t>(kept.left),
-                                    from, width);
-            }
-            if (!kept.written.none()) noteDrawn(kept.written.top, kept.written.bottom);
-            leavePen(kept);
+    const bool same = sameText(commands, segments);
+    if (same && kept.stored && kept.before == currentPenState()) {
+        PagePixels& pixels = activePagePixels();
+        if (kept.rows.none() ||
+            std::memcmp(rowsOf(pixels, kept.rows), kept.input.data(), kept.input.size()) == 0) {
+            if (!kept.rows.none())
+                std::memcpy(rowsOf(pixels, kept.rows), kept.output.data(), kept.output.size());
+            if (!kept.written.none()) noteRowsDrawn(kept.written.top, kept.written.bottom);
+            Display& d = mutableDisplay();
+            pen = kept.after.pen;
+            d.lastX = kept.after.lastX;
+            d.lastY = kept.after.lastY;
+            d.penColour = kept.after.penColour;
             addDrawingWork(kept.work);
-            ++mutableDisplay().generation;
+            ++d.generation;
             return;
         }
     }
     if (same) {
         // The second time running: worth keeping.
         kept.stored = false;
-        drawAndKeep(kept, commands, segments);
+        drawAndKeep(commands, segments);
         return;
     }
     kept.commands.assign(commands);
@@ -872,7 +700,7 @@ void drawUnseen(const std::function<void()>& draw) {
 
 void forgetDecodedShapes() {
     decodeCache = DecodeCache{};
-    for (KeptDrawing& kept : keptDrawings) kept = KeptDrawing{};
+    kept = KeptDrawing{};
 }
 
 }  // namespace platform

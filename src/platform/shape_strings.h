@@ -21,14 +21,12 @@ struct ShapeSegment {
 // with "Illegal function call", naming the segment's origin when there is one.
 void drawShape(std::string_view commands, std::span<const ShapeSegment> segments = {});
 
-// drawShape for a text drawn again and again the same, in one of kKeptDrawings places (one for
-// each thing drawn so): when the commands, the segments' places and the pen are those of the
-// place's last drawing and every pixel that drawing touched or its fills looked at holds what it
-// held then, the drawing cannot come out otherwise, and what it left there is put back instead
-// (with the pen, last point and drawing work it left). The scenery and the fixed objects, the
-// same every frame while the view holds still. With a work limit it only draws.
-constexpr std::size_t kKeptDrawings = 8;
-void drawShapeKept(std::size_t place, std::string_view commands, std::span<const ShapeSegment> segments = {});
+// drawShape for a text drawn again and again the same: when the commands, the segments' places
+// and the pen are those of the last call and every row of the active page that the last drawing
+// touched or its fills looked at holds what it held then, the drawing cannot come out otherwise,
+// and the rows it left are put back instead (with the pen, last point and drawing work it left).
+// The scenery, the same every frame while the view holds still. With a work limit it only draws.
+void drawShapeKept(std::string_view commands, std::span<const ShapeSegment> segments = {});
 
 // Resets the pen's scale, turn and carried fractions (done when the graphics mode is entered).
 void resetShapePen();

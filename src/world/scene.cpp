@@ -47,9 +47,6 @@ void drawComposed(const ComposedShape& shape) { platform::drawShape(shape.text, 
 
 int signOf(float value) { return (value > 0.0f) - (value < 0.0f); }
 
-// The places of the scenery's and the fixed objects' kept drawings (1 to 4 after it).
-constexpr int kSceneryPlace = 0;
-
 bool inView(const BattleState& state, float x, float y) {
     return x > 0.0f && x < 640.0f && y < state.horizonY;
 }
@@ -116,7 +113,7 @@ void drawScenery(const BattleState& state) {
         // The same every frame while the view holds still: kept, and put back while nothing
         // under it changed.
         const ComposedShape scenery = composeSceneryText(state);
-        platform::drawShapeKept(kSceneryPlace, scenery.text, scenery.segments);
+        platform::drawShapeKept(scenery.text, scenery.segments);
     }
 }
 
@@ -130,11 +127,7 @@ void drawTargets(const BattleState& state) {
 void drawFixedObjects(const BattleState& state) {
     for (int j = 1; j <= 4; ++j) {
         const FixedObject& object = state.object[j];
-        if (inView(state, object.screenX, object.screenY)) {
-            // Fixed: the same while the view holds still, as the scenery.
-            const ComposedShape shape = composeObjectText(state, j);
-            platform::drawShapeKept(static_cast<std::size_t>(kSceneryPlace + j), shape.text, shape.segments);
-        }
+        if (inView(state, object.screenX, object.screenY)) drawComposed(composeObjectText(state, j));
     }
 }
 

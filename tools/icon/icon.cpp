@@ -3,11 +3,14 @@
 // window, the same picture as a C++ table; with --web, the browser page's icons.
 //   marvolantica-icon OUT_DIR WINDOW_ICON_CPP
 //   marvolantica-icon --web SITE_DIR        icon-32.png, icon-192.png, icon-512.png
+//   marvolantica-icon --ico FILE.ico        the Windows programs' icon, 16 to 256 pixels
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "platform/drawing.h"
 #include "platform/host.h"
 #include "platform/palette.h"
+#include "platform/paths.h"
 #include "platform/screen.h"
 #include "shell/title_screen.h"
 
@@ -94,11 +98,56 @@ bool writeTable(const fs::path& path, const std::vector<std::uint8_t>& rgb) {
     return false;
 }
 
+// A Windows icon file: its sizes as PNG images (which Windows takes since Vista), each drawn
+// to a file beside it first and read back.
+bool writeIco(const fs::path& path, const platform::PagePixels& page) {
+    const std::vector<int> sizes = {16, 32, 48, 64, 128, 256};
+    std::vector<std::string> images;
+    for (const int size : sizes) {
+        fs::path part = path;
+        part += "." + std::to_string(size) + ".png";
+        if (!writePng(part, size, resample(page, size))) return false;
+        std::ifstream in(part, std::ios::binary);
+        images.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        in.close();
+        std::error_code ec;
+        fs::remove(part, ec);
+    }
+    std::string ico;
+    const auto put16 = [&ico](std::size_t v) {
+        for (int i = 0; i < 2; ++i) ico += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    const auto put32 = [&ico](std::size_t v) {
+        for (int i = 0; i < 4; ++i) ico += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    put16(0);  // reserved
+    put16(1);  // an icon
+    put16(sizes.size());
+    std::size_t offset = 6 + 16 * sizes.size();
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const auto side = static_cast<std::size_t>(sizes[i] == 256 ? 0 : sizes[i]);  // 0 is 256
+        ico += static_cast<char>(side);
+        ico += static_cast<char>(side);
+        ico += '\0';  // no palette
+        ico += '\0';
+        put16(1);   // planes
+        put16(32);  // bits a pixel
+        put32(images[i].size());
+        put32(offset);
+        offset += images[i].size();
+    }
+    for (const std::string& image : images) ico += image;
+    std::string error;
+    if (hosts::writeFileAtomically(path, ico, error)) return true;
+    std::cerr << "marvolantica-icon: cannot write " << platform::utf8FromPath(path) << ": " << error << "\n";
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: marvolantica-icon OUT_DIR WINDOW_ICON_CPP | --web SITE_DIR\n";
+        std::cerr << "usage: marvolantica-icon OUT_DIR WINDOW_ICON_CPP | --web SITE_DIR | --ico FILE.ico\n";
         return 2;
     }
     const platform::PagePixels page = drawPicture();
@@ -111,6 +160,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (std::string(argv[1]) == "--ico") return writeIco(platform::pathFromUtf8(argv[2]), page) ? 0 : 1;
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
         if (!writePng(fs::path(argv[1]) / folder / "apps" / "marvolantica.png", size, resample(page, size)))

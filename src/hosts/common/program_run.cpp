@@ -46,6 +46,7 @@ int runProgramInHostCall(const ProgramRun& run, std::unique_ptr<ProgramHost> (*m
         return 1;
     } catch (const std::exception& error) {
         std::cerr << run.program << ": " << error.what() << "\n";
+        if (run.tellStartFailure) run.tellStartFailure(error.what());
         return 1;
     }
     const InstalledHost installed(*host);

@@ -33,6 +33,9 @@ struct ProgramRun {
     std::optional<std::string> dataOption;  // --data DIR
     std::string reportLastLine;             // under the error report on the player's screen
     platform::Language language = platform::Language::Spanish;  // of the report's own lines
+    // A host that cannot start is told on standard error and, where the program may have no
+    // terminal (the window on Windows), also through this.
+    void (*tellStartFailure)(const std::string& message) = nullptr;
 };
 
 // The part after the start, for a host made and installed by its program: runs `game` guarded,

@@ -1,5 +1,4 @@
 // marvolantica: the game in a window.
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -8,18 +7,22 @@
 #include "bridge/controls.h"
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/printable.h"
+#include "hosts/common/program_arguments.h"
 #include "hosts/common/program_run.h"
 #include "hosts/common/version.h"
 #include "hosts/window/options.h"
 #include "hosts/window/settings.h"
+#include "hosts/window/start_failure.h"
+#include "hosts/window/user_folders.h"
 #include "hosts/window/window_host.h"
 #include "platform/game_texts.h"
 #include "platform/keyboard.h"
+#include "platform/paths.h"
 #include "shell/driver.h"
 
 int main(int argc, char** argv) {
     hosts::ignoreFileSizeSignal();
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = hosts::programArguments(argc, argv);
     std::string refused;
     const auto options = hosts::parseWindowOptions(args, &refused);
     if (!options) {
@@ -39,22 +42,23 @@ int main(int argc, char** argv) {
     if (!options->recordPath.empty()) {
         hosts::PendingFile probe;
         std::string error;
-        if (!probe.open(options->recordPath, error)) {
+        if (!probe.open(platform::pathFromUtf8(options->recordPath), error)) {
             std::cerr << "marvolantica: cannot write the recording " << hosts::printable(error) << "\n";
             return 2;
         }
     }
     // The settings file never stops the game: what it cannot give is a warning and the default.
-    const auto settingsFile = hosts::settingsFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const auto settingsFile = hosts::userSettingsFile();
     std::vector<std::string> warnings;
     const hosts::Settings settings = hosts::loadSettings(settingsFile, warnings);
-    hosts::limitWarnings(warnings, settingsFile.string());
+    hosts::limitWarnings(warnings, platform::utf8FromPath(settingsFile));
     for (const std::string& warning : warnings) std::cerr << "marvolantica: " << warning << "\n";
     const hosts::WindowOptions run = hosts::mergeOptions(*options, settings);
 
     // An error stays on screen until the player has seen it.
     const hosts::ProgramRun program{"marvolantica", run.dataFolder,
-                                    std::string(platform::gameTexts(run.language).endPrompt), run.language};
+                                    std::string(platform::gameTexts(run.language).endPrompt), run.language,
+                                    hosts::tellStartFailure};
     return hosts::runProgramInHost(
         program,
         [&] {

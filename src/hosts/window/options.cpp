@@ -5,6 +5,7 @@
 
 #include "hosts/common/data_search.h"
 #include "hosts/common/language_option.h"
+#include "platform/paths.h"
 
 namespace hosts {
 
@@ -141,12 +142,12 @@ std::optional<WindowOptions> parseWindowOptions(const std::vector<std::string>& 
 std::optional<std::string> recordingRefusal(const WindowOptions& options) {
     if (options.recordPath.empty() || options.recordOverwrite) return std::nullopt;
     std::error_code ec;
-    const auto status = std::filesystem::symlink_status(options.recordPath, ec);
+    const auto status = std::filesystem::symlink_status(platform::pathFromUtf8(options.recordPath), ec);
     if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
     if (ec) return options.recordPath + ": " + ec.message();
     // A folder, a device or a pipe is no file to replace either: the check of where the
     // recording can go says what it is, rather than offering --record-overwrite.
-    const auto target = std::filesystem::status(options.recordPath, ec).type();
+    const auto target = std::filesystem::status(platform::pathFromUtf8(options.recordPath), ec).type();
     if (target != std::filesystem::file_type::regular && target != std::filesystem::file_type::not_found)
         return std::nullopt;
     return options.recordPath +

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "hosts/common/printable.h"
+#include "platform/paths.h"
 
 namespace hosts {
 
@@ -27,7 +28,7 @@ void abandonAtExit() {
 RecordingFile::RecordingFile(const std::string& path, bool overwrite, platform::Language language) {
     if (path.empty()) return;
     std::string error;
-    if (!file_.open(path, error))
+    if (!file_.open(platform::pathFromUtf8(path), error))
         throw std::runtime_error("cannot write the recording " + printable(path) + " (" + printable(error) +
                                  ")");
     static const bool registered = std::atexit(abandonAtExit) == 0;
@@ -52,11 +53,11 @@ void RecordingFile::write() {
         lost_ = true;
         // What was written until then is kept under a name of its own, never over a file.
         std::string error;
-        const auto kept = file_.salvage(path_ + ".part", error);
+        const auto kept = file_.salvage(platform::pathFromUtf8(path_ + ".part"), error);
         std::cerr << "marvolantica: writing the recording " << printable(path_) << " failed ("
                   << std::strerror(code) << "); recording stops and " << printable(path_)
                   << " is left as it was; "
-                  << (kept ? "the part recorded until then is in " + printable(kept->string())
+                  << (kept ? "the part recorded until then is in " + printable(platform::utf8FromPath(*kept))
                            : std::string("nothing of it could be kept"))
                   << "\n";
     }
@@ -80,9 +81,9 @@ void RecordingFile::abandon(const std::string& why) {
     on_ = false;
     lost_ = true;
     std::string error;
-    const auto kept = file_.salvage(path_ + ".part", error);
+    const auto kept = file_.salvage(platform::pathFromUtf8(path_ + ".part"), error);
     std::cerr << "marvolantica: " << why << "; the recording " << printable(path_) << " was not finished: "
-              << (kept ? "what it recorded is in " + printable(kept->string())
+              << (kept ? "what it recorded is in " + printable(platform::utf8FromPath(*kept))
                        : "nothing of it could be kept (" + printable(error) + ")")
               << "\n";
 }
@@ -105,7 +106,7 @@ bool RecordingFile::finish() {
     // A file of that name appeared during the session: it stays, the recording goes beside it.
     for (int n = 1; exists && n <= 999; ++n) {
         const std::string other = path_ + "-" + std::to_string(n);
-        if (file_.commit(PendingFile::Replace::No, error, other, &exists)) {
+        if (file_.commit(PendingFile::Replace::No, error, platform::pathFromUtf8(other), &exists)) {
             std::cerr << "marvolantica: " << printable(path_)
                       << " appeared during the session; the recording is " << printable(other) << "\n";
             return true;

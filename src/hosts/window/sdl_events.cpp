@@ -7,6 +7,7 @@
 
 #include "hosts/common/keys.h"
 #include "hosts/window/sdl_error.h"
+#include "platform/paths.h"
 
 namespace hosts {
 
@@ -30,7 +31,7 @@ SdlEvents::SdlEvents(SdlEventSink& sink, const Settings& settings, const std::fi
     // A replay pauses where the window did: the script says when the player left only then.
     keys_.recordFocus = recordFocus;
     std::vector<std::string> warnings;
-    const std::string fileName = settingsFile.string();
+    const std::string fileName = platform::utf8FromPath(settingsFile);
     keys_.remap = buildKeyRemap(
         settings.keys, battleKeys,
         [](const std::string& name) { return static_cast<int>(SDL_GetScancodeFromName(name.c_str())); },

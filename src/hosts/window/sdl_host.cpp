@@ -19,8 +19,10 @@
 #include "hosts/window/sdl_surface_presenter.h"
 #include "hosts/window/sdl_window.h"
 #include "hosts/window/settings_saver.h"
+#include "hosts/window/user_folders.h"
 #include "hosts/window/window_host.h"
 #include "platform/errors.h"
+#include "platform/paths.h"
 #include "platform/screen.h"
 
 namespace hosts {
@@ -125,9 +127,7 @@ struct WindowHost::Parts final : CycleSteps, SdlEventSink {
 
 void WindowHost::Parts::screenshotKey() {
     std::string note;
-    const std::filesystem::path folder =
-        screenshotFolder(picturesFolder_, std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"),
-                         std::getenv("HOME"), note);
+    const std::filesystem::path folder = userPicturesFolder(picturesFolder_, note);
     if (!note.empty()) std::cerr << "marvolantica: " << printable(note) << "\n";
     if (folder.empty()) {
         std::cerr << "marvolantica: screenshot not saved: no pictures folder and no HOME\n";
@@ -137,10 +137,11 @@ void WindowHost::Parts::screenshotKey() {
     platform::renderDisplay(*picture);
     std::string error;
     if (auto path = saveScreenshot(*picture, folder, error)) {
-        std::cerr << "marvolantica: screenshot saved as " << printable(path->string()) << "\n";
+        std::cerr << "marvolantica: screenshot saved as " << printable(platform::utf8FromPath(*path)) << "\n";
         // The replay reaches this picture at this poll: a `shot` here turns it into a test.
         if (SessionRecording* r = recording())
-            recordLine(*r, "# PrintScreen saved " + path->filename().string() + " here (shot FILE.png)");
+            recordLine(*r, "# PrintScreen saved " + platform::utf8FromPath(path->filename()) +
+                               " here (shot FILE.png)");
     } else {
         std::cerr << "marvolantica: screenshot not saved: " << printable(error) << "\n";
     }

@@ -1,10 +1,5 @@
 #include "hosts/window/settings.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +9,7 @@
 
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/printable.h"
+#include "hosts/window/settings_lock.h"
 #include "platform/letters.h"
 
 namespace hosts {
@@ -429,42 +425,6 @@ std::string sizeSettingValue(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
-namespace {
-
-// Two games share one settings file: each save holds this lock from its read to its rename, so
-// neither writes back a copy that misses the other's change. The lock is on a file of its own
-// beside the settings (the settings file itself is replaced by every save, so a lock on it would
-// be on the old file). flock() where the file system has it, else a POSIX record lock (some
-// network file systems have only that); where neither works the save goes on unlocked, as a
-// game that cannot save its size is worse than a race that is rare.
-class SettingsLock {
-public:
-    explicit SettingsLock(const std::filesystem::path& file) {
-        const std::filesystem::path path = file.parent_path() / (file.filename().string() + ".lock");
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd_ < 0) return;
-        int result = 0;
-        while ((result = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
-        }
-        if (result == 0) return;
-        struct flock record {};
-        record.l_type = F_WRLCK;
-        record.l_whence = SEEK_SET;
-        while ((result = ::fcntl(fd_, F_SETLKW, &record)) != 0 && errno == EINTR) {
-        }
-    }
-    ~SettingsLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing lets go of either kind of lock
-    }
-    SettingsLock(const SettingsLock&) = delete;
-    SettingsLock& operator=(const SettingsLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
-}  // namespace
-
 bool saveSetting(const std::filesystem::path& file, std::string_view section, std::string_view key,
                  std::string_view value, std::string& error) {
     std::error_code ec;
@@ -497,9 +457,7 @@ bool saveSetting(const std::filesystem::path& file, std::string_view section, st
         }
         // A file the player made read-only says "leave me": even where we could replace it (the
         // folder is writable, or we are root), we do not.
-        struct stat info {};
-        if (::stat(file.c_str(), &info) == 0 &&
-            ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0)) {
+        if (isReadOnlyFile(file)) {
             error = printable(file.string()) + " is read-only, so it is left as it is";
             return false;
         }

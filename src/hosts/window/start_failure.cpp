@@ -1,0 +1,7 @@
+#include "hosts/window/start_failure.h"
+
+namespace hosts {
+
+void tellStartFailure(const std::string&) {}
+
+}  // namespace hosts
