@@ -12,7 +12,6 @@
 #include "hosts/common/version.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/options.h"
-#include "platform/keyboard.h"
 #include "shell/driver.h"
 
 int main(int argc, char** argv) {

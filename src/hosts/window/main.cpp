@@ -16,7 +16,6 @@
 #include "hosts/window/user_folders.h"
 #include "hosts/window/window_host.h"
 #include "platform/game_texts.h"
-#include "platform/keyboard.h"
 #include "platform/paths.h"
 #include "shell/driver.h"
 
