@@ -118,6 +118,8 @@ describe('your own data', () => {
     { what: 'one missing', give: { ...files, 'vehic.zel': undefined }, says: /faltan · missing: vehic\.zel/, problem: true },
     { what: 'one faulty', give: { ...files, 'opciones.zel': '40\r\n' }, says: /Input past end of file \(opciones\.zel, line 2\)/, problem: true },
     { what: 'another name', give: { ...files, 'notes.txt': 'x' }, says: /no usados · not used: notes\.txt.*bien/, problem: false },
+    { what: 'one name twice, in two letter cases', give: { ...files, 'MODOS.ZEL': files['modos.zel'] },
+      says: /two files for one name: modos\.zel, MODOS\.ZEL \(ninguno usado · none used\)/, problem: true },
   ];
   test('files dropped on the page are checked at once by the game\'s reader, naming what is wrong', { timeout: 60000 }, async () => {
     const { page, problems } = await openGame({ width: 1024, height: 768 });

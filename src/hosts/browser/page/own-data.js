@@ -8,14 +8,26 @@
   const dataFiles = () => Module.UTF8ToString(Module._marv_data_files()).split(' ');
 
   async function useDataFiles(picked) {
+    const kDataFiles = dataFiles();
+    // The game's names in any letter case; two files for one name are refused, naming both,
+    // rather than one silently taking the other's place. The game then goes on as it was.
+    const chosen = new Map(), ignored = [], twice = [];
+    for (const file of picked) {
+      const name = file.name.toLowerCase();
+      if (!kDataFiles.includes(name)) ignored.push(file.name);
+      else if (chosen.has(name)) twice.push(chosen.get(name).name + ', ' + file.name);
+      else chosen.set(name, file);
+    }
+    if (twice.length) {
+      page.say('Datos propios · Own data: dos ficheros para un nombre · two files for one name: ' + twice.join('; ') +
+        ' (ninguno usado · none used)', true);
+      return;
+    }
     const FS = Module.FS;
     try { FS.mkdir('/custom'); } catch (err) { /* there already */ }
     for (const name of FS.readdir('/custom')) if (name !== '.' && name !== '..') FS.unlink('/custom/' + name);
-    const loaded = [], ignored = [];
-    const kDataFiles = dataFiles();
-    for (const file of picked) {
-      const name = file.name.toLowerCase();
-      if (!kDataFiles.includes(name)) { ignored.push(file.name); continue; }
+    const loaded = [];
+    for (const [name, file] of chosen) {
       FS.writeFile('/custom/' + name, new Uint8Array(await file.arrayBuffer()));
       loaded.push(name);
     }
