@@ -1,6 +1,8 @@
 // Continue where you left off: the page keeps the session as it goes; after a reload "Continue"
 // replays it and hands over on the very picture the player left, and the game plays on from
-// there, its recording whole. "Load session" opens a saved session file the same way.
+// there, its recording whole. "Load session" opens a saved session file the same way. Nothing
+// is lost without a word: a full storage, a reload a moment after a key, a stored session that
+// fails at replay, a file that cannot be continued.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -93,6 +95,144 @@ describe('continue where you left off', () => {
     await started(page);
     await sleep(500);
     assert.equal(await page.$eval('#resume', (e) => e.hidden), true);
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('a reload a moment after the last key: Continue still has it', { timeout: 180000 }, async () => {
+    const problems = [];
+    const page = await openPage(shared.chromium.browser, problems);
+    await page.setViewport({ width: 1024, height: 768 });
+    await page.goto(shared.served.url);
+    await started(page);
+    // Only the page being closed keeps the session: not the once-a-second keeping.
+    await page.evaluate(() => { Module.page.sessionWanted = () => false; });
+    const left = await playToPause(page);
+    await page.reload();
+    await started(page);
+    await page.waitForFunction(() => !document.getElementById('resume').hidden, { timeout: 10000 });
+    await page.click('#continue');
+    await waitForPicture(page, left, 'the paused battle before the reload');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('a full storage is said at once and stays said; "Save" still has the whole session', { timeout: 180000 }, async () => {
+    const problems = [];
+    const page = await openPage(shared.chromium.browser, problems);
+    await page.goto(shared.served.url);
+    await started(page);
+    // The origin's storage filled to the last character by the test.
+    await page.evaluate(() => {
+      localStorage.clear();
+      let n = 0;
+      for (let size = 1 << 20; size >= 1; size >>= 1) {
+        const chunk = 'x'.repeat(size);
+        for (;;) {
+          try { localStorage.setItem('filler-' + n++, chunk); } catch (e) { break; }
+        }
+      }
+    });
+    await page.click('#screen');
+    for (const key of ['x', 'm', 'e']) { await page.keyboard.press(key); await sleep(150); }
+    await page.waitForFunction(() => !document.getElementById('session-problem').hidden, { timeout: 5000 });
+    const said = await page.$eval('#session-problem', (e) => e.textContent);
+    assert.match(said, /QuotaExceededError/);
+    await page.keyboard.press('a');
+    await afterPictures(page, 10);
+    await page.keyboard.press('c');
+    await page.keyboard.press('p');
+    await sleep(1500);
+    assert.equal(await page.$eval('#session-problem', (e) => e.hidden), false, 'the problem went out of sight');
+    const shown = await settledPicture(page, 500);
+    const recording = await savedSession(page);
+    const expected = nativePicture(recording);
+    assert.ok(shown.equals(expected), `the saved session is not all of it: ${differences(shown, expected)}`);
+    await page.evaluate(() => localStorage.clear());
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  // A stored session that fails at replay: named with its line, kept aside (never offered as
+  // Continue again, still saveable), and the game starts as if there had been none.
+  for (const { what, session, says } of [
+    { what: 'a line that throws as it runs', session: 'key x\nwait 5\nlang en\nwait 5\n', says: /line 3: lang/ },
+    { what: 'one that would never end', session: 'key x\nwait 4000000000\n', says: /line 2: .*polls/ },
+  ]) {
+    test(`a stored session that fails at replay (${what}) is kept aside`, { timeout: 120000 }, async () => {
+      const problems = [];
+      const page = await openPage(shared.chromium.browser, problems);
+      await page.goto(shared.served.url);
+      await started(page);
+      await page.evaluate((text) => { localStorage.clear(); localStorage.setItem('marvolantica-session', text); }, session);
+      await page.reload();
+      await started(page);
+      await page.waitForFunction(() => !document.getElementById('resume').hidden, { timeout: 10000 });
+      await page.click('#continue');
+      await page.waitForFunction(() => !document.getElementById('session-problem').hidden, { timeout: 20000 });
+      assert.match(await page.$eval('#session-problem', (e) => e.textContent), says);
+      // The game plays: the title's any key gives the menu.
+      await page.keyboard.press('x');
+      await waitForPicture(page, nativePicture('wait 5\nkey x\nwait 5'), 'the menu');
+      const stored = await page.evaluate(() => [localStorage.getItem('marvolantica-session'), localStorage.getItem('marvolantica-session-failed')]);
+      assert.equal(stored[1], session, 'not kept aside');
+      assert.notEqual(stored[0], session, 'still offered');
+      // After a reload it is not offered (what Continue offers is the game played since), and it
+      // can be saved to a file.
+      await page.reload();
+      await started(page);
+      await sleep(500);
+      assert.notEqual(await page.evaluate(() => localStorage.getItem('marvolantica-session')), session);
+      assert.equal(await page.$eval('#save-failed', (e) => e.hidden), false);
+      const downloads = tempDir('marvolantica-downloads-');
+      const cdp = await page.createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await page.click('#save-failed');
+      let saved = null;
+      for (const deadline = Date.now() + 10000; !saved && Date.now() < deadline; await sleep(100)) {
+        saved = fs.readdirSync(downloads).find((name) => name.endsWith('.script'));
+      }
+      assert.ok(saved, 'the session kept aside was not saved');
+      await sleep(200);
+      assert.equal(fs.readFileSync(path.join(downloads, saved), 'utf8'), session);
+      fs.rmSync(downloads, { recursive: true, force: true });
+      await page.evaluate(() => localStorage.clear());
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+
+  test('a session file that fails leaves the game and the stored session as they were', { timeout: 180000 }, async () => {
+    const problems = [];
+    const page = await openPage(shared.chromium.browser, problems);
+    await page.setViewport({ width: 1024, height: 768 });
+    await page.goto(shared.served.url);
+    await started(page);
+    const left = await playToPause(page);
+    await sleep(2500);  // kept once a second
+    const dir = tempDir('marvolantica-session-');
+    const input = await page.$('#session-file');
+    for (const { what, text, says } of [
+      { what: 'a line that does not read', text: 'key x\nwait 5\nfly away\n', says: /line 3/ },
+      { what: 'a line that throws as it runs', text: 'key x\nwait 5\nlang en\nwait 5\n', says: /line 3: lang/ },
+      { what: 'a game that ends in it', text: 'key x\nwait 5\nkey s\nwait 50\nkey x\nwait 50\n', says: /line \d+: the game came to its end/ },
+    ]) {
+      const file = path.join(dir, 'bad.script');
+      fs.writeFileSync(file, text);
+      await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+      await input.uploadFile(file);
+      await page.waitForFunction(() => document.getElementById('status').classList.contains('problem'), { timeout: 30000 });
+      assert.match(await page.$eval('#status', (e) => e.textContent), says, what);
+      await waitForPicture(page, left, `the paused battle, after ${what}`);
+      // The stored session is still the battle's, not the file's, nor gone.
+      const stored = await page.evaluate(() => localStorage.getItem('marvolantica-session'));
+      assert.ok(nativePicture(stored.replace(/\nquit\n?$/, '\n')).equals(left), `the stored session changed after ${what}`);
+    }
+    // The battle goes on from where it was.
+    await page.keyboard.press('x');
+    await afterPictures(page, 10);
+    assert.ok(!(await picture(page)).equals(left), 'the battle stayed paused');
+    fs.rmSync(dir, { recursive: true, force: true });
     assert.deepEqual(problems, []);
     await page.close();
   });

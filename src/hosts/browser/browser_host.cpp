@@ -171,18 +171,36 @@ bool BrowserHost::finishRecording() {
 
 void BrowserHost::keepRecordedText() { recordedText_ += hosts::takeRecordedText(recording_); }
 
-void BrowserHost::continueRecording(const std::string& scriptSoFar) { recordedText_ = scriptSoFar; }
+void BrowserHost::continueRecording(const std::string& scriptSoFar) {
+    recordedText_ = scriptSoFar;
+    continuing_ = true;
+}
 
-void BrowserHost::handOver() { cycle_.restartSchedule(); }
+void BrowserHost::handOver() {
+    cycle_.restartSchedule();
+    continuing_ = false;
+    // From here the session is the page's to keep (and the one it kept before may go).
+    showPageState("handed-over", "");
+}
 
 // The page keeps the session in the browser's storage as it goes, to continue it after a reload:
 // the script up to the start of the poll about to begin.
 void BrowserHost::keepSession() {
-    hosts::SessionRecording copy = recording_;
-    hosts::recordEnd(copy, false);
-    const std::string text = recordedText_ + hosts::takeRecordedText(copy);
-    marv_keep_session(text.c_str());
+    const std::string text = sessionText(false);
+    if (!text.empty()) marv_keep_session(text.c_str());
 }
+
+std::string BrowserHost::sessionText(bool inPoll) const {
+    // A replay not handed over yet is not the player's session yet; an ended game has none.
+    if (continuing_ || recording_.ended) return "";
+    hosts::SessionRecording copy = recording_;
+    hosts::recordEnd(copy, inPoll);
+    return recordedText_ + hosts::takeRecordedText(copy);
+}
+
+// The session as it stands between two steps of the game (the page is being hidden or closed):
+// in a poll that has not taken its events yet, the replay quits at that poll; else at the next.
+std::string BrowserHost::sessionNow() const { return sessionText(cycle_.inPoll()); }
 
 // The session so far as a script that replays to this poll and quits there.
 void BrowserHost::downloadRecording(bool inPoll) {
@@ -225,7 +243,10 @@ void BrowserHost::pumpEvents() {
                 break;
             case PageEventKind::Restart:
                 hosts::handKeysToGame(keys_, &recording_);
-                throw RestartRequest{e.text};
+                throw RestartRequest{e.text, false, ""};
+            case PageEventKind::ContinueSession:
+                hosts::handKeysToGame(keys_, &recording_);
+                throw RestartRequest{e.text, true, sessionText(true)};
             case PageEventKind::Recording:
                 recordingWanted_ = true;
                 break;
@@ -370,6 +391,7 @@ std::string BrowserHost::waitForRestart(const std::string& currentFolder) {
         PageEvent e;
         while (takeEvent(e)) {
             if (e.kind == PageEventKind::Restart) return e.text;
+            if (e.kind == PageEventKind::ContinueSession) throw RestartRequest{e.text, true, ""};
             if (e.kind == PageEventKind::Repaint) cycle_.presentAgain();
             if (e.kind == PageEventKind::Recording) marv_download_text(kSessionFile, recordedText_.c_str());
             if (e.kind == PageEventKind::Screenshot) {

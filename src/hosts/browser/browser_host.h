@@ -21,9 +21,13 @@
 namespace hosts {
 
 // Thrown out of a poll when the page asks for a fresh start (new data, or the restart button),
-// with the folder whose data files the next run reads.
+// with the folder whose data files the next run reads; or for a session to continue (the page
+// left it in the file system), with the session given up for it, to come back to should the
+// other fail.
 struct RestartRequest {
     std::string dataFolder;
+    bool continueSession = false;
+    std::string sessionLeft;
 };
 
 class BrowserHost : public ProgramHost, private CycleSteps {
@@ -47,6 +51,9 @@ public:
     // recorded script without its `quit`), and the picture and the pacing start afresh.
     void continueRecording(const std::string& scriptSoFar);
     void handOver();
+    // The session so far, for the page to keep when it is hidden or closed; "" while a replay has
+    // not handed over, and after the end.
+    std::string sessionNow() const;
     // Waits, yielding to the page, for a restart (a key, or the page's button); the data folder.
     std::string waitForRestart(const std::string& currentFolder);
 
@@ -69,6 +76,7 @@ private:
     void downloadRecording(bool inPoll);
     void keepRecordedText();
     void keepSession();
+    std::string sessionText(bool inPoll) const;
 
     hosts::KeyInput keys_;
     hosts::PollCycle cycle_;
@@ -84,6 +92,7 @@ private:
     hosts::SessionRecording recording_;
     std::string recordedText_;  // the script so far, for the page's "record" control
     bool recordingWanted_ = false;
+    bool continuing_ = false;  // a replay runs up to the hand-over
     std::string report_;
 };
 

@@ -13,12 +13,10 @@ namespace hosts {
 
 namespace {
 
-std::vector<ScriptCommand> replayOf(const std::string& script, std::uint64_t& polls) {
+std::vector<ScriptCommand> replayOf(const std::string& script, std::uint64_t& polls,
+                                    std::vector<ReplayLine>& lines) {
     std::vector<ScriptCommand> commands = parseScript(script);
-    polls = 0;
-    for (const ScriptCommand& command : commands) {
-        if (command.kind == ScriptCommand::Kind::Wait) polls += static_cast<std::uint64_t>(command.number);
-    }
+    lines = replayLines(commands, polls);
     // Past its end the script holds the game still instead of ending it; by then the page's host
     // has taken over.
     ScriptCommand hold;
@@ -43,6 +41,27 @@ double clockBeforeFirstPoll(const std::string& script) {
 
 }  // namespace
 
+std::vector<ReplayLine> replayLines(const std::vector<ScriptCommand>& commands, std::uint64_t& polls) {
+    std::vector<ReplayLine> lines;
+    polls = 0;
+    for (const ScriptCommand& command : commands) {
+        lines.push_back({polls + 1, command.line});
+        if (command.kind != ScriptCommand::Kind::Wait) continue;
+        polls += static_cast<std::uint64_t>(command.number);
+        if (polls > kMostReplayPolls) {
+            throw ScriptError{"line " + std::to_string(command.line) +
+                              ": the session would replay for more than " + std::to_string(kMostReplayPolls) +
+                              " polls"};
+        }
+    }
+    return lines;
+}
+
+void checkReplayable(const std::string& session) {
+    std::uint64_t polls = 0;
+    replayLines(parseScript(withoutQuit(session)), polls);
+}
+
 std::string withoutQuit(const std::string& script) {
     std::string text = script;
     for (;;) {
@@ -55,7 +74,16 @@ std::string withoutQuit(const std::string& script) {
 }
 
 ContinuingHost::ContinuingHost(const std::string& script, BrowserHost& live)
-    : replay_(replayOf(script, replayedPolls_), clockBeforeFirstPoll(script)), live_(live) {}
+    : replay_(replayOf(script, replayedPolls_, lines_), clockBeforeFirstPoll(script)), live_(live) {}
+
+std::uint64_t ContinuingHost::lineReached() const {
+    std::uint64_t line = 0;
+    for (const ReplayLine& reached : lines_) {
+        if (reached.poll > polls_) break;
+        line = reached.line;
+    }
+    return line;
+}
 
 void ContinuingHost::poll() {
     ++polls_;

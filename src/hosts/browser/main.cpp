@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hosts/browser/browser_host.h"
@@ -90,41 +91,60 @@ int runScript(const PageOptions& options) {
     return result.status;
 }
 
-// The session the page left to be continued (its "Continue" and "Load session"), replayed up to
-// its end before the page's host takes over; nothing when there is none, or it cannot be read.
-std::unique_ptr<hosts::ContinuingHost> continuingHost(hosts::BrowserHost& host,
-                                                      platform::Language& language) {
+// The session the page left to be continued (its "Continue" and "Load session"), "" for none.
+std::string takeContinueFile() {
     std::ifstream in(kContinueFile, std::ios::binary);
-    if (!in) return nullptr;
+    if (!in) return "";
     std::ostringstream text;
     text << in.rdbuf();
     in.close();
     std::remove(kContinueFile);
-    const std::string script = hosts::withoutQuit(text.str());
-    try {
-        // A session goes on in the language it was played in.
-        std::vector<hosts::ScriptCommand> commands = hosts::parseScript(script);
-        if (const auto played = hosts::takeLeadingLanguage(commands)) language = *played;
-        auto continuing = std::make_unique<hosts::ContinuingHost>(script, host);
-        host.continueRecording(script);
-        return continuing;
-    } catch (const hosts::ScriptError& error) {
-        hosts::showPageState(
-            "note", "La sesión no se puede seguir · The session cannot be continued: " + error.message);
-        return nullptr;
-    }
+    return text.str();
 }
 
+// A session replayed up to its end before the page's host takes over. ScriptError when it
+// cannot be read, or would not hand over in time.
+std::unique_ptr<hosts::ContinuingHost> continuingHost(const std::string& session, hosts::BrowserHost& host,
+                                                      platform::Language& language) {
+    const std::string script = hosts::withoutQuit(session);
+    // A session goes on in the language it was played in.
+    std::vector<hosts::ScriptCommand> commands = hosts::parseScript(script);
+    if (const auto played = hosts::takeLeadingLanguage(commands)) language = *played;
+    auto continuing = std::make_unique<hosts::ContinuingHost>(script, host);
+    host.continueRecording(script);
+    return continuing;
+}
+
+hosts::BrowserHost* livePageHost = nullptr;  // for the page's marv_session_now
+
 // The game again and again: after its end or an error the page offers a fresh start, and the
-// page's data control restarts it with other data files.
+// page's data control restarts it with other data files. A session to continue is replayed
+// first; should its replay fail (a line it cannot run, an error of the game, an end before its
+// own), the page is told with the line, and the game given up for it comes back as it was.
 void play(const PageOptions& options) {
     std::string folder = options.dataFolder;
+    std::string comeBack, comeBackFolder;  // the session given up for one being continued
+    std::string replayNext;                // the session to come back to, on the next run
     for (;;) {
         if (chdir(folder.c_str()) != 0) folder = "/";  // the game then reports the missing files
         platform::resetPlatform();
         platform::Language language = options.language;
         hosts::BrowserHost host(options.fps, language);
-        const std::unique_ptr<hosts::ContinuingHost> continuing = continuingHost(host, language);
+        livePageHost = &host;
+        const auto failed = [&](const std::string& why) {
+            hosts::showPageState("session-failed", why);
+            replayNext = std::exchange(comeBack, "");
+            if (!replayNext.empty()) folder = comeBackFolder;
+        };
+        std::unique_ptr<hosts::ContinuingHost> continuing;
+        std::string session = takeContinueFile();
+        if (session.empty()) session = std::exchange(replayNext, "");
+        try {
+            if (!session.empty()) continuing = continuingHost(session, host, language);
+        } catch (const hosts::ScriptError& error) {
+            failed(error.message);
+            continue;
+        }
         const hosts::InstalledHost installed(continuing ? static_cast<platform::Host&>(*continuing) : host);
         hosts::showPageState("running", folder);
         try {
@@ -133,10 +153,21 @@ void play(const PageOptions& options) {
             hosts::runInstalled(
                 host, [language] { shell::runProgram({language}); }, data, "marvolantica",
                 std::string(platform::gameTexts(language).restartPrompt));
+            if (continuing && !continuing->handedOver()) {
+                failed("line " + std::to_string(continuing->lineReached()) + ": " +
+                       (host.report().empty() ? "the game came to its end before the session did"
+                                              : host.report()));
+                continue;
+            }
+            comeBack.clear();
             hosts::showPageState(host.report().empty() ? "ended" : "error", host.report());
             folder = host.waitForRestart(folder);
         } catch (const hosts::RestartRequest& restart) {
+            comeBack = restart.continueSession ? restart.sessionLeft : "";
+            comeBackFolder = folder;
             folder = restart.dataFolder;
+        } catch (const hosts::ScriptError& error) {
+            failed(error.message);  // a line of the replayed session that cannot run
         }
     }
 }
@@ -158,6 +189,30 @@ EMSCRIPTEN_KEEPALIVE const char* marv_key_name(int usage) {
 EMSCRIPTEN_KEEPALIVE const char* marv_protocol() {
     static const std::string json = hosts::pageProtocolJson();
     return json.c_str();
+}
+
+// The session so far, for the page to keep as it is hidden or closed; "" when there is none to keep.
+EMSCRIPTEN_KEEPALIVE const char* marv_session_now() {
+    static std::string text;
+    text = livePageHost != nullptr ? livePageHost->sessionNow() : "";
+    return text.c_str();
+}
+
+// Whether the session the page left in /continue.script (a file of the player's) can be
+// continued: "" when its lines read, else why not ("line 3: unknown key name FOO"), before the
+// game is given up for it.
+EMSCRIPTEN_KEEPALIVE const char* marv_check_session() {
+    static std::string error;
+    error.clear();
+    std::ifstream in(kContinueFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        hosts::checkReplayable(text.str());
+    } catch (const hosts::ScriptError& e) {
+        error = e.message;
+    }
+    return error.c_str();
 }
 
 // The data files' names, separated by blanks, for the page's "your own data".

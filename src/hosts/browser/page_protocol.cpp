@@ -12,12 +12,13 @@ namespace hosts {
 namespace {
 
 constexpr std::pair<std::string_view, PageEventKind> kKinds[] = {
-    {"keyDown", PageEventKind::KeyDown},       {"keyUp", PageEventKind::KeyUp},
-    {"focusLost", PageEventKind::FocusLost},   {"touchDown", PageEventKind::TouchDown},
-    {"touchUp", PageEventKind::TouchUp},       {"padButton", PageEventKind::PadButton},
-    {"padAxis", PageEventKind::PadAxis},       {"padGone", PageEventKind::PadGone},
-    {"restart", PageEventKind::Restart},       {"recording", PageEventKind::Recording},
-    {"screenshot", PageEventKind::Screenshot}, {"repaint", PageEventKind::Repaint}};
+    {"keyDown", PageEventKind::KeyDown},     {"keyUp", PageEventKind::KeyUp},
+    {"focusLost", PageEventKind::FocusLost}, {"touchDown", PageEventKind::TouchDown},
+    {"touchUp", PageEventKind::TouchUp},     {"padButton", PageEventKind::PadButton},
+    {"padAxis", PageEventKind::PadAxis},     {"padGone", PageEventKind::PadGone},
+    {"restart", PageEventKind::Restart},     {"continueSession", PageEventKind::ContinueSession},
+    {"recording", PageEventKind::Recording}, {"screenshot", PageEventKind::Screenshot},
+    {"repaint", PageEventKind::Repaint}};
 
 constexpr std::pair<std::string_view, int> kModifiers[] = {{"shift", kPageShift},
                                                            {"ctrl", kPageCtrl},

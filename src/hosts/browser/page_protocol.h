@@ -11,18 +11,19 @@ namespace hosts {
 
 enum class PageEventKind {
     None = 0,
-    KeyDown,     // modifiers, repeat, layoutKey, text (KeyboardEvent.key), label (its code)
-    KeyUp,       // label
-    FocusLost,   // the picture lost the focus: every key held goes up
-    TouchDown,   // a touch control holds its key: label
-    TouchUp,     // and lets it go
-    PadButton,   // pad, index (of the browser's standard layout), value (1 down, 0 up)
-    PadAxis,     // pad, index, value (-1 to 1)
-    PadGone,     // pad: unplugged
-    Restart,     // text: the data folder the next run reads
-    Recording,   // the player asked for the session so far
-    Screenshot,  // the player asked for the picture
-    Repaint,     // the page changed size: the picture again
+    KeyDown,          // modifiers, repeat, layoutKey, text (KeyboardEvent.key), label (its code)
+    KeyUp,            // label
+    FocusLost,        // the picture lost the focus: every key held goes up
+    TouchDown,        // a touch control holds its key: label
+    TouchUp,          // and lets it go
+    PadButton,        // pad, index (of the browser's standard layout), value (1 down, 0 up)
+    PadAxis,          // pad, index, value (-1 to 1)
+    PadGone,          // pad: unplugged
+    Restart,          // text: the data folder the next run reads
+    ContinueSession,  // text: likewise, for the session the page left in /continue.script
+    Recording,        // the player asked for the session so far
+    Screenshot,       // the player asked for the picture
+    Repaint,          // the page changed size: the picture again
 };
 
 // An event is its kind by name (`event`), these numbers, and two texts: `text` and `label` (the

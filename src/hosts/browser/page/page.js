@@ -19,6 +19,8 @@
       return;
     }
     if (state === 'note') { page.say(message, true); return; }
+    if (state === 'handed-over') { page.session.handedOver(); return; }
+    if (state === 'session-failed') { page.session.failed(message); return; }
     if (state === 'ended') page.session.ended();
     if (state === 'script-done') { scriptDone(message); return; }
     $('notice-text').textContent = state === 'error'
