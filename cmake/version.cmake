@@ -1,7 +1,6 @@
 # Run at build time (cmake -P): writes OUT from IN with the version and the git description of
 # SOURCE_DIR, if it is a checkout of its own: a copy unpacked inside another checkout, as the
-# Debian package build makes, must not take that checkout's description. configure_file leaves
-# OUT untouched when nothing changed, so an unchanged checkout rebuilds nothing. USE_GIT=OFF
+# Debian package build makes, must not take that checkout's description. USE_GIT=OFF
 # (MARVOLANTICA_GIT_VERSION) leaves the description out, as a build from a tarball has none.
 set(MARVOLANTICA_GIT_DESCRIPTION "")
 if(NOT DEFINED USE_GIT OR USE_GIT)
@@ -21,4 +20,16 @@ if(GIT_FOUND)
     set(MARVOLANTICA_GIT_DESCRIPTION " (${description})")
   endif()
 endif()
-configure_file("${IN}" "${OUT}" @ONLY)
+# Written beside its name and renamed into place, so that nothing ever reads half the file; left
+# alone when it is the same, so that an unchanged checkout rebuilds nothing.
+configure_file("${IN}" "${OUT}.new" @ONLY)
+set(old "")
+if(EXISTS "${OUT}")
+  file(READ "${OUT}" old)
+endif()
+file(READ "${OUT}.new" new)
+if(new STREQUAL old)
+  file(REMOVE "${OUT}.new")
+else()
+  file(RENAME "${OUT}.new" "${OUT}")
+endif()
