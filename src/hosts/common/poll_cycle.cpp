@@ -1,16 +1,30 @@
 #include "hosts/common/poll_cycle.h"
 
+#include "platform/screen.h"
+
 namespace hosts {
 
 void PollCycle::poll(SessionRecording* recording) {
     inPoll_ = true;
     if (recording != nullptr) recordPollStart(*recording);
+    const std::uint64_t generation = platform::display().generation;
+    // Nothing drawn and no clock read since the last poll, and nothing waiting to be presented.
+    const bool idle = idleWaits && !pacing.frameJustShown && generation == generationAfterPoll_ &&
+                      clockReads_ == clockReadsAfterPoll_ && generation == presenting.seenGeneration &&
+                      !presenting.repaint;
     presentIfDue();
     framePoll_ = pacing.frameJustShown;
-    steps_.sleepWatching(pacePoll(pacing, steps_.now()));
+    if (idle) {
+        steps_.waitForEvent(steps_.now() + kIdleWake);
+        pacing.slotStarted = false;  // the polls that follow start a slot of their own
+    } else {
+        steps_.sleepWatching(pacePoll(pacing, steps_.now()));
+    }
     steps_.pumpEvents();
     handKeysToGame(keys_, recording);
     presentIfDue();
+    generationAfterPoll_ = platform::display().generation;
+    clockReadsAfterPoll_ = clockReads_;
     inPoll_ = false;
 }
 

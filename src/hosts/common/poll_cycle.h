@@ -17,6 +17,8 @@
 //
 // The host's steps are virtual calls on a plain interface, never std::function: the page sleeps
 // inside them under Asyncify, which cannot resume a wait inside the standard library's frames.
+#include <cstdint>
+
 #include "hosts/common/key_input.h"
 #include "hosts/common/pacing.h"
 #include "hosts/common/present_policy.h"
@@ -37,6 +39,9 @@ public:
     // Sends the cycle's `presenting.shown` to the screen; `pictureChanged`: it is a new picture
     // (`presenting.next` holds the one sent before), else the same again.
     virtual void present(bool pictureChanged) = 0;
+    // Sleeps until the first event comes or `until`, whichever is first, keeping the event for
+    // the next pump (for a host whose cycle has idleWaits on).
+    virtual void waitForEvent(double until) { sleepWatching(until); }
 
 protected:
     ~CycleSteps() = default;
@@ -74,6 +79,16 @@ public:
     Pacing pacing;            // framePeriod and presentInterval are the host's to set
     PresentState presenting;  // what was presented last; `repaint` is the host's to set
 
+    // A loop that only waits for a key (the menu, the pause, the help, a box) draws nothing and
+    // reads no clock between its polls, so how many polls pass changes nothing it does: with
+    // idleWaits on, once a poll finds nothing drawn and nothing to present since the poll before
+    // it, it sleeps until the next event (or kIdleWake), instead of polling on. Everything that
+    // moves (the title, the credits, the glints, a battle) draws at every poll and keeps its pace.
+    bool idleWaits = false;
+    static constexpr double kIdleWake = 0.5;
+    // The host's count of the game's looks at the clock (now, sleepUntil, the time of day, a tone).
+    void clockRead() { ++clockReads_; }
+
 private:
     void sendPicture(bool pictureChanged);
 
@@ -81,6 +96,10 @@ private:
     KeyInput& keys_;
     bool framePoll_ = false;
     bool inPoll_ = false;
+    std::uint64_t clockReads_ = 0;
+    // What the display's generation and the clock reads were at the end of the poll before.
+    std::uint64_t generationAfterPoll_ = ~std::uint64_t{0};
+    std::uint64_t clockReadsAfterPoll_ = 0;
 };
 
 }  // namespace hosts

@@ -61,6 +61,17 @@ void SdlEvents::sleepUntil(double until) {
     }
 }
 
+void SdlEvents::waitForEvent(double until) {
+    const double left = until - sink_.now();
+    if (left <= 0) return;
+    SDL_Event e;
+    const int got = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(left * 1000.0)));
+    lastPump_ = sink_.now();
+    if (got == 0) return;
+    if (e.type == SDL_QUIT) sink_.closed();
+    held_.push_back(e);
+}
+
 bool SdlEvents::nextEvent(SDL_Event& e, bool pump) {
     if (held_.empty()) {
         if (pump) return SDL_PollEvent(&e) != 0;

@@ -61,6 +61,8 @@ public:
     // from any wait, and other events are taken (and so time-stamped) as they come, to be handled
     // in order at the next pump.
     void sleepUntil(double until);
+    // The same, but only until the first event comes.
+    void waitForEvent(double until);
     // Handles the events taken while sleeping and those waiting now, in order.
     void pump();
     // Waits for the player's answer to an error report: a key, a gamepad button, or closing the

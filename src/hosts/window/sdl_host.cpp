@@ -1,6 +1,7 @@
 // The window host, made of parts that each own their state: the recording file, SDL's lifetime
 // and clock, the latency log, the window, its presenter, the audio, the events, and the settings
 // it writes back. This file only joins them: the poll cycle's steps and what the events ask for.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -62,14 +63,17 @@ struct WindowHost::Parts final : CycleSteps, SdlEventSink {
           saver_(settingsFile),
           picturesFolder_(settings.picturesFolder) {
         cycle_.pacing.framePeriod = 1.0 / options.fps;
+        cycle_.idleWaits = true;
         saver_.windowPlaced(window_.show(options));
         cycle_.pacing.presentInterval = window_.refreshInterval();
         cycle_.presentDisplay();
+        opened_ = true;
     }
 
     // The poll cycle's steps.
     double now() override { return session_.now(); }
     void sleepWatching(double until) override { events_.sleepUntil(until); }
+    void waitForEvent(double until) override { events_.waitForEvent(until); }
     void pumpEvents() override {
         events_.pump();
         saver_.saveDue(now());
@@ -77,6 +81,18 @@ struct WindowHost::Parts final : CycleSteps, SdlEventSink {
     void present(bool pictureChanged) override {
         presenter_->present(cycle_.presenting, pictureChanged);
         if (pictureChanged) latency_.pictureShown(SdlSession::eventSeconds());
+        if (pictureChanged && opened_ && !firstPictureNoted_) noteFirstPicture();
+    }
+    // For measuring the start (bench/measure-window.sh): MARVOLANTICA_EXEC_TIME holds the
+    // seconds since the epoch when the program was started; the time from then to the first
+    // picture the game drew (after the blank one the window opens with) goes to standard error.
+    void noteFirstPicture() {
+        firstPictureNoted_ = true;
+        const char* exec = std::getenv("MARVOLANTICA_EXEC_TIME");
+        if (exec == nullptr) return;
+        const double now =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::cerr << "marvolantica: first picture " << (now - std::atof(exec)) * 1000.0 << " ms after exec\n";
     }
 
     // What the events ask for.
@@ -116,6 +132,7 @@ struct WindowHost::Parts final : CycleSteps, SdlEventSink {
     RecordingFile recording_;
     SdlSession session_;
     LatencyFile latency_;
+    bool opened_ = false, firstPictureNoted_ = false;
     SdlWindow window_;
     std::unique_ptr<SdlPresenter> presenter_;
     SdlAudio audio_;
@@ -163,11 +180,18 @@ void WindowHost::frameFinished() {
     parts_->cycle_.frameFinished();
 }
 
-double WindowHost::now() { return parts_->now(); }
+double WindowHost::now() {
+    parts_->cycle_.clockRead();
+    return parts_->now();
+}
 
-void WindowHost::sleepUntil(double time) { parts_->cycle_.sleepUntil(time); }
+void WindowHost::sleepUntil(double time) {
+    parts_->cycle_.clockRead();
+    parts_->cycle_.sleepUntil(time);
+}
 
 double WindowHost::secondsSinceMidnight() {
+    parts_->cycle_.clockRead();
     const double value = SdlSession::secondsSinceMidnight();
     if (SessionRecording* r = parts_->recording()) {
         recordClock(*r, value);
@@ -176,7 +200,10 @@ double WindowHost::secondsSinceMidnight() {
     return value;
 }
 
-void WindowHost::startTone(float frequency, double seconds) { parts_->audio_.startTone(frequency, seconds); }
+void WindowHost::startTone(float frequency, double seconds) {
+    parts_->cycle_.clockRead();
+    parts_->audio_.startTone(frequency, seconds);
+}
 
 bool WindowHost::finishRecording() { return parts_->recording_.finish(); }
 
