@@ -19,7 +19,7 @@ smoke=0
 seconds=60
 timeout=1
 half=$(( $(nproc) / 2 )); [ "$half" -le 8 ] || half=8; [ "$half" -ge 1 ] || half=1
-. scripts/jobs.sh "$half"
+default_jobs=$half . scripts/jobs.sh
 if [ "${1:-}" = "--jobs" ] || [ "${1:-}" = "-j" ]; then
   [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [--jobs N] [--smoke | SECONDS] [TARGET...]" >&2; exit 2; }
   jobs=$2; shift 2
