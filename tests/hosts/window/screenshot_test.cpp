@@ -8,6 +8,7 @@
 
 #include "hosts/window/screenshot.h"
 #include "platform/palette.h"
+#include "platform/paths.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -67,7 +68,8 @@ struct PngImage {
 
 PngImage readRgbPng(const fs::path& path) {
     PngImage image;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // Volatile: it is read after a longjmp back into this frame.
+    std::FILE* volatile file = platform::openFile(path, "rb");
     if (file == nullptr) return image;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);

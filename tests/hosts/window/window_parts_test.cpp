@@ -137,7 +137,7 @@ TEST(RecordingFile, ASessionCutOffKeepsWhatItRecordedAsAPart) {
     { RecordingFile unplayed(path, false, platform::Language::Spanish); }
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename());
+        names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{});
 }
 
