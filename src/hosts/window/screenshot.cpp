@@ -7,6 +7,7 @@
 #include "hosts/common/png_writer.h"
 #include "hosts/common/scaling.h"
 #include "hosts/window/settings.h"
+#include "platform/paths.h"
 
 namespace hosts {
 
@@ -94,7 +95,7 @@ std::optional<std::filesystem::path> saveScreenshot(const platform::PagePixels& 
     PendingFile file;
     if (!file.open(folder / "marvolantica.png", error)) return std::nullopt;
     if (!writeRgbPng(file.stream(), kScreenshotWidth, kScreenshotHeight, rgb.data(), error)) {
-        error = folder.string() + ": " + error;
+        error = platform::utf8FromPath(folder) + ": " + error;
         return std::nullopt;
     }
     for (int number = 1; number <= 99999; ++number) {
@@ -105,7 +106,7 @@ std::optional<std::filesystem::path> saveScreenshot(const platform::PagePixels& 
         if (file.commit(PendingFile::Replace::No, error, path, &exists)) return path;
         if (!exists) return std::nullopt;
     }
-    error = "no free screenshot number in " + folder.string();
+    error = "no free screenshot number in " + platform::utf8FromPath(folder);
     return std::nullopt;
 }
 

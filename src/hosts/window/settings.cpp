@@ -11,6 +11,7 @@
 #include "hosts/common/printable.h"
 #include "hosts/window/settings_lock.h"
 #include "platform/letters.h"
+#include "platform/paths.h"
 
 namespace hosts {
 
@@ -300,24 +301,25 @@ Settings loadSettings(const std::filesystem::path& file, std::vector<std::string
     std::error_code ec;
     if (file.empty() || !std::filesystem::exists(file, ec)) return {};
     if (!std::filesystem::is_regular_file(file, ec)) {
-        warnings.push_back(printable(file.string()) + ": not a file; the defaults are used");
+        warnings.push_back(printable(platform::utf8FromPath(file)) + ": not a file; the defaults are used");
         return {};
     }
     std::string text;
     const ReadResult read = readSettingsText(file, text);
     if (read == ReadResult::Failed) {
-        warnings.push_back(printable(file.string()) + ": cannot be read (" + std::strerror(errno) +
-                           "); the defaults are used");
+        warnings.push_back(printable(platform::utf8FromPath(file)) + ": cannot be read (" +
+                           std::strerror(errno) + "); the defaults are used");
         return {};
     }
     if (read == ReadResult::Cut) {
         // The line cut at the limit is no line of the file.
         const std::size_t lastEnd = text.rfind('\n');
         text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
-        warnings.push_back(printable(file.string()) + ": longer than 1 MiB, which no settings file is; " +
+        warnings.push_back(printable(platform::utf8FromPath(file)) +
+                           ": longer than 1 MiB, which no settings file is; " +
                            "only the lines of its first 1 MiB are read, and the game will not save into it");
     }
-    return parseSettings(text, file.string(), warnings);
+    return parseSettings(text, platform::utf8FromPath(file), warnings);
 }
 
 void limitWarnings(std::vector<std::string>& warnings, const std::string& fileName) {
@@ -432,7 +434,7 @@ bool saveSetting(const std::filesystem::path& file, std::string_view section, st
     if (!folder.empty() && !std::filesystem::exists(file, ec)) {
         std::filesystem::create_directories(folder, ec);
         if (ec) {
-            error = printable(folder.string()) + ": " + ec.message();
+            error = printable(platform::utf8FromPath(folder)) + ": " + ec.message();
             return false;
         }
     }
@@ -443,22 +445,22 @@ bool saveSetting(const std::filesystem::path& file, std::string_view section, st
         // A file we cannot read whole is never replaced: the player's lines would be lost. (Only a
         // file is opened: a named pipe would hold us until someone wrote to it.)
         if (!std::filesystem::is_regular_file(file, ec)) {
-            error = printable(file.string()) + ": not a file, so it is left as it is";
+            error = printable(platform::utf8FromPath(file)) + ": not a file, so it is left as it is";
             return false;
         }
         const ReadResult read = readSettingsText(file, old);
         if (read == ReadResult::Failed) {
-            error = printable(file.string()) + ": cannot be read, so it is left as it is";
+            error = printable(platform::utf8FromPath(file)) + ": cannot be read, so it is left as it is";
             return false;
         }
         if (read == ReadResult::Cut) {
-            error = printable(file.string()) + ": longer than 1 MiB, so it is left as it is";
+            error = printable(platform::utf8FromPath(file)) + ": longer than 1 MiB, so it is left as it is";
             return false;
         }
         // A file the player made read-only says "leave me": even where we could replace it (the
         // folder is writable, or we are root), we do not.
         if (isReadOnlyFile(file)) {
-            error = printable(file.string()) + " is read-only, so it is left as it is";
+            error = printable(platform::utf8FromPath(file)) + " is read-only, so it is left as it is";
             return false;
         }
     }
