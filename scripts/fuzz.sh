@@ -28,7 +28,7 @@ if [ "${1:-}" = "--smoke" ]; then smoke=1; seconds=10; timeout=60; shift; fi
 if [[ "${1:-}" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_shape_strings fuzz_text_files fuzz_mission_data fuzz_settings
-  fuzz_script_reader fuzz_bindings)
+  fuzz_script_reader fuzz_bindings fuzz_session_replay)
 
 scripts/deps.sh fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -86,6 +86,18 @@ seed() {
       for f in tests/golden/scripts/*.script; do
         [ -f "$f" ] || continue
         n=$((n + 1)); { printf "\\x$(printf '%02x' "$n")\\x07\\x00\\x00"; head -c 16384 "$f"; } > "$dir/script-$n"
+      done
+      ;;
+    fuzz_session_replay)
+      # Sessions as the recorder writes them: the golden scripts that are short enough to replay,
+      # and a battle begun in each language.
+      for f in tests/golden/scripts/*.script; do
+        [ -f "$f" ] || continue
+        n=$((n + 1)); head -c 16384 "$f" > "$dir/session-$n"
+      done
+      for lang in es en; do
+        n=$((n + 1))
+        printf '# Marvolantica session recorded in the window.\nlang %s\nwait 3\nkey x\nwait 2\ndown a\nwait 1\nup a\nwait 30\ndown Z\nwait 12\nup Z\nclock 3600.5\nwait 5\nquit\n' "$lang" > "$dir/session-$n"
       done
       ;;
     fuzz_bindings)

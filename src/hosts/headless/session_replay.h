@@ -1,0 +1,36 @@
+#pragma once
+// A kept session replayed to where the player left it (the window's --continue, the fuzz target
+// of the hand-over): the recorder's script, read as the replay takes it. Only what the recorder
+// writes is taken: a session that would write files (shot, text) or never end is refused.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hosts/headless/script.h"
+#include "platform/game_texts.h"
+
+namespace hosts {
+
+// A session longer than this is no session kept by the game (a few kilobytes an hour of play).
+constexpr std::size_t kMaxSessionBytes = 4 << 20;
+// Nor one whose waits run this many polls: some hours of play at the fastest pace, far more than
+// any kept session holds, and the replay (at full speed) still ends in bounded time.
+constexpr std::uint64_t kMaxReplayPolls = 20'000'000;
+
+struct SessionReplay {
+    std::vector<ScriptCommand> commands;  // ending in a wait that holds the game still
+    std::uint64_t polls = 0;              // the polls the session's waits cover: the hand-over follows them
+    double clockBeforeFirstPoll = 0;      // a clock read before any poll (the recorder notes it)
+    std::optional<platform::Language> language;  // the session's leading `lang`
+};
+
+// The session `script` (its closing `quit`s dropped) as the replay takes it. ScriptError naming
+// the line of what it refuses.
+SessionReplay sessionReplay(const std::string& script);
+
+// A recorded session without the `quit` that ends it.
+std::string withoutQuit(const std::string& script);
+
+}  // namespace hosts
