@@ -137,7 +137,8 @@ install_debs() {
   root=/
   # The game from its desktop entry, in a fresh home, with the PATH a Debian login gives.
   local exec home
-  exec=$(sed -n 's/^Exec=//p' /usr/share/applications/marvolantica.desktop)
+  # (The entry's own Exec, the first: its Continue action has one of its own.)
+  exec=$(sed -n 's/^Exec=//p' /usr/share/applications/marvolantica.desktop | head -n 1)
   local path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
   [ "$(PATH=$path; command -v "$exec" || true)" = "/usr/games/marvolantica" ] || fail "the desktop entry's $exec is not /usr/games/marvolantica"
   home="$work/home"

@@ -8,16 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "hosts/common/session_bounds.h"
 #include "hosts/headless/script.h"
 #include "platform/game_texts.h"
 
 namespace hosts {
-
-// A session longer than this is no session kept by the game (a few kilobytes an hour of play).
-constexpr std::size_t kMaxSessionBytes = 4 << 20;
-// Nor one whose waits run this many polls: some hours of play at the fastest pace, far more than
-// any kept session holds, and the replay (at full speed) still ends in bounded time.
-constexpr std::uint64_t kMaxReplayPolls = 20'000'000;
 
 struct SessionReplay {
     std::vector<ScriptCommand> commands;  // ending in a wait that holds the game still

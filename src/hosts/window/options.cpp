@@ -93,6 +93,14 @@ const std::vector<Option<WindowOptions>>& windowOptionTable() {
              o.language = *language;
              return o.languageGiven = true;
          }},
+        {{"--continue", "", "go on with the session kept when the game last stopped before its end",
+          "The window keeps the session it plays in `$XDG_STATE_HOME/marvolantica/session.txt` "
+          "(`~/.local/state/marvolantica/` when that is unset) until the game comes to its own end. "
+          "After the window was closed, killed or lost its display, `--continue` replays that session "
+          "at full speed, in the language it was played in, and the game goes on from where it was. "
+          "A kept session that cannot be replayed is said so and kept aside as `session-failed.txt`, "
+          "and a new game starts, as it does when there is none"},
+         [](WindowOptions& o, const std::string&) { return o.continueSession = true; }},
         {kHelpOption, [](WindowOptions& o, const std::string&) { return o.help = true; }},
         {kVersionOption, [](WindowOptions& o, const std::string&) { return o.version = true; }},
     };

@@ -24,7 +24,8 @@ struct WindowOptions {
     bool pauseOnFocusLoss = false;          // the battle pauses, as with P, when the window loses focus
     bool recordOverwrite = false;           // --record-overwrite: the recording may replace an existing file
     platform::Language language = platform::Language::Spanish;  // of the game's texts
-    bool languageGiven = false;  // --lang was given: it wins over the settings file
+    bool languageGiven = false;    // --lang was given: it wins over the settings file
+    bool continueSession = false;  // --continue: replay the kept session, then play on
 };
 
 constexpr int kMaxWindowScale = 8;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 #include "hosts/common/printable.h"
 #include "platform/paths.h"
@@ -25,29 +26,44 @@ void abandonAtExit() {
 
 }  // namespace
 
-RecordingFile::RecordingFile(const std::string& path, bool overwrite, platform::Language language) {
-    if (path.empty()) return;
-    std::string error;
-    if (!file_.open(platform::pathFromUtf8(path), error))
-        throw std::runtime_error("cannot write the recording " + printable(path) + " (" + printable(error) +
-                                 ")");
+RecordingFile::RecordingFile(const std::string& path, bool overwrite, platform::Language language,
+                             SessionKeeper* keeper, const std::string& continued)
+    : keeper_(keeper) {
+    if (path.empty() && keeper == nullptr) return;
+    if (!path.empty()) {
+        std::string error;
+        if (!file_.open(platform::pathFromUtf8(path), error))
+            throw std::runtime_error("cannot write the recording " + printable(path) + " (" +
+                                     printable(error) + ")");
+        on_ = true;
+        path_ = path;
+        overwrite_ = overwrite;
+    }
+    keeping_ = keeper != nullptr;
     static const bool registered = std::atexit(abandonAtExit) == 0;
     static_cast<void>(registered);
     open = this;
-    on_ = true;
-    path_ = path;
-    overwrite_ = overwrite;
-    recordHeader(recording_, language);
+    if (continued.empty())
+        recordHeader(recording_, language);
+    else
+        start_ = continued;
     write();
 }
 
+RecordingFile::~RecordingFile() {
+    abandon("the game ended with an error");
+    if (open == this) open = nullptr;
+}
+
 void RecordingFile::write() {
-    if (!on_) return;
+    if (!on_ && !keeping_) return;
     const std::string text = takeRecordedText(recording_);
-    if (text.empty()) return;
+    if (keeping_) keeper_->add(text);
+    if (!on_ || (text.empty() && start_.empty())) return;
+    const std::string bytes = std::exchange(start_, std::string()) + text;
     std::FILE* file = file_.stream();
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0) {
         const int code = errno != 0 ? errno : EIO;
         on_ = false;
         lost_ = true;
@@ -63,12 +79,8 @@ void RecordingFile::write() {
     }
 }
 
-RecordingFile::~RecordingFile() {
-    abandon("the game ended with an error");
-    if (open == this) open = nullptr;
-}
-
 void RecordingFile::abandon(const std::string& why) {
+    if (keeping_) keeper_->keepNow(recording_);
     if (!on_) return;
     if (!recording_.polled) {
         // Nothing was played: nothing to keep, and nothing left behind.
@@ -89,7 +101,7 @@ void RecordingFile::abandon(const std::string& why) {
 }
 
 void RecordingFile::end(bool inPoll) {
-    if (!on_) return;
+    if (!on_ && !keeping_) return;
     recordEnd(recording_, inPoll);
     write();
 }

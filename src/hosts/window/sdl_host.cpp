@@ -54,8 +54,10 @@ std::unique_ptr<SdlPresenter> makePresenter(SdlWindow& window) {
 
 struct WindowHost::Parts final : CycleSteps, SdlEventSink {
     Parts(const WindowOptions& options, const Settings& settings, const std::filesystem::path& settingsFile,
-          std::span<const BattleAction> battleKeys)
-        : recording_(options.recordPath, options.recordOverwrite, options.language),
+          std::span<const BattleAction> battleKeys, const SessionKeeping& keeping)
+        : keeper_(keeping.file, keeping.continued),
+          recording_(options.recordPath, options.recordOverwrite, options.language,
+                     keeping.file.empty() ? nullptr : &keeper_, keeping.continued),
           latency_(std::getenv("MARVOLANTICA_LATENCY_LOG"), options.fps),
           window_(options),
           presenter_(makePresenter(window_)),
@@ -77,6 +79,7 @@ struct WindowHost::Parts final : CycleSteps, SdlEventSink {
     void pumpEvents() override {
         events_.pump();
         saver_.saveDue(now());
+        if (SessionRecording* r = recording_.recording()) keeper_.keepDue(now(), *r);
     }
     void present(bool pictureChanged) override {
         presenter_->present(cycle_.presenting, pictureChanged);
@@ -99,6 +102,9 @@ struct WindowHost::Parts final : CycleSteps, SdlEventSink {
     SessionRecording* recording() override { return recording_.recording(); }
     [[noreturn]] void closed() override {
         recording_.end(cycle_.inPoll());
+        // Closed before the game's end: the session is there to be continued.
+        closedByPlayer_ = true;
+        if (SessionRecording* r = recording_.recording()) keeper_.keepNow(*r);
         throw platform::ProgramExit{0};
     }
     void pictureLost() override {
@@ -128,7 +134,8 @@ struct WindowHost::Parts final : CycleSteps, SdlEventSink {
 
     // Declared in the order they are made, so destroyed in reverse: SDL_Quit after everything of
     // SDL, and the recording's file (made before SDL, so that a file we cannot write stops us
-    // first) last.
+    // first) last but for the kept session it feeds.
+    SessionKeeper keeper_;
     RecordingFile recording_;
     SdlSession session_;
     LatencyFile latency_;
@@ -139,6 +146,7 @@ struct WindowHost::Parts final : CycleSteps, SdlEventSink {
     SdlEvents events_;
     SettingsSaver saver_;
     std::string picturesFolder_;
+    bool closedByPlayer_ = false;
     PollCycle cycle_{*this, events_.keys()};
 };
 
@@ -165,8 +173,9 @@ void WindowHost::Parts::screenshotKey() {
 }
 
 WindowHost::WindowHost(const WindowOptions& options, const Settings& settings,
-                       const std::filesystem::path& settingsFile, std::span<const BattleAction> battleKeys)
-    : parts_(std::make_unique<Parts>(options, settings, settingsFile, battleKeys)) {}
+                       const std::filesystem::path& settingsFile, std::span<const BattleAction> battleKeys,
+                       const SessionKeeping& keeping)
+    : parts_(std::make_unique<Parts>(options, settings, settingsFile, battleKeys, keeping)) {}
 
 WindowHost::~WindowHost() = default;
 
@@ -205,7 +214,16 @@ void WindowHost::startTone(float frequency, double seconds) {
     parts_->audio_.startTone(frequency, seconds);
 }
 
-bool WindowHost::finishRecording() { return parts_->recording_.finish(); }
+bool WindowHost::finishRecording() {
+    const bool written = parts_->recording_.finish();
+    if (!parts_->closedByPlayer_) parts_->keeper_.forget();
+    return written;
+}
+
+void WindowHost::handOver() {
+    parts_->cycle_.restartSchedule();
+    parts_->cycle_.presentDisplay();
+}
 
 void WindowHost::showErrorReport(const std::string& report, const std::string& lastLine) {
     try {

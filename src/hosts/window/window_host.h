@@ -14,6 +14,13 @@
 
 namespace hosts {
 
+// The session kept for --continue: where (nothing is kept when empty), and the session this run
+// goes on from (empty for a new game).
+struct SessionKeeping {
+    std::filesystem::path file;
+    std::string continued;
+};
+
 class WindowHost : public ProgramHost {
 public:
     // Opens the window (and the audio device, when there is one). Throws std::runtime_error when
@@ -21,8 +28,10 @@ public:
     // those of the run (the command line merged with the settings); `settings` gives the bindings
     // and the pictures folder, and changes made in the window are saved to `settingsFile`
     // (never, when it is empty). `battleKeys` are the game's keys that the [keys] settings bind.
+    // The session played is kept as `keeping` says.
     WindowHost(const WindowOptions& options, const Settings& settings,
-               const std::filesystem::path& settingsFile, std::span<const BattleAction> battleKeys);
+               const std::filesystem::path& settingsFile, std::span<const BattleAction> battleKeys,
+               const SessionKeeping& keeping = {});
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
@@ -34,7 +43,11 @@ public:
     double secondsSinceMidnight() override;
     void startTone(float frequency, double seconds) override;
 
+    // The game came to its end (its own, or an error): the recording takes its name, and the kept
+    // session goes, unless the window was closed, which leaves it to be continued.
     bool finishRecording() override;
+    // A replay of the kept session hands over to the window at this poll (--continue).
+    void handOver();
     // On the text screen, until the player presses a key or closes the window.
     void showErrorReport(const std::string& report, const std::string& lastLine) override;
 

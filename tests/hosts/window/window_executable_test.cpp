@@ -223,4 +223,103 @@ TEST(WindowExecutable, ADisplayLostMidRecordingKeepsWhatWasRecorded) {
     EXPECT_EQ(names, (std::vector<std::string>{"errors.txt", "rec.txt.part"}));
 }
 
+// A kept session that cannot be replayed is said so and put aside, never replayed nor lost; the
+// game starts afresh (here it cannot: there is no display).
+TEST(WindowExecutable, AKeptSessionThatCannotBeContinuedIsPutAside) {
+    if (!std::filesystem::exists(testsupport::binaryPath("marvolantica"))) {
+        GTEST_SKIP() << "built without the window host";
+    }
+    testsupport::TempDirectory dir;
+    testsupport::ScopedWorkingDirectory cwd(dir.path());
+    std::filesystem::create_directories("state/marvolantica");
+    const std::string bad = "lang es\nwait 3\nkey x\nshot /tmp/anything.png\n";
+    dir.write("state/marvolantica/session.txt", bad);
+    std::string errors;
+    const int status =
+        testsupport::shellStatus("env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                 testsupport::hermeticCommand("marvolantica", "--continue",
+                                                              "SDL_VIDEODRIVER=x11 XDG_STATE_HOME=" +
+                                                                  (dir.path() / "state").string()) +
+                                 " 2>window-errors.txt");
+    errors = testsupport::readFile("window-errors.txt");
+    EXPECT_EQ(status, 1);  // no display
+    EXPECT_NE(
+        errors.find("marvolantica: the kept session cannot be continued (line 4: a session writes no files "
+                    "(shot)); it is kept as " +
+                    (dir.path() / "state/marvolantica/session-failed.txt").string() + "; a new game starts"),
+        std::string::npos)
+        << errors;
+    EXPECT_EQ(testsupport::readFile("state/marvolantica/session-failed.txt"), bad);
+    EXPECT_FALSE(std::filesystem::exists("state/marvolantica/session.txt"));
+}
+
+// Continue after the window was killed in a battle: the kept session replays to where the player
+// was, and the window shows the same picture (the battle paused, as it was left; PrintScreen is
+// the window's own key, which the game never sees, so both pictures are the display's).
+TEST(WindowExecutable, ContinueAfterTheWindowWasKilledShowsTheSamePicture) {
+    if (!std::filesystem::exists(testsupport::binaryPath("marvolantica"))) {
+        GTEST_SKIP() << "built without the window host";
+    }
+    if (!haveProgram("Xvfb") || !haveProgram("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps.sh test)";
+    testsupport::TempDirectory dir;
+    testsupport::ScopedWorkingDirectory cwd(dir.path());
+    std::filesystem::create_directories("pictures");
+    VirtualDisplay x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    const std::string display = "DISPLAY=" + x.display();
+    const std::string env = display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_STATE_HOME=" +
+                            (dir.path() / "state").string() +
+                            " XDG_PICTURES_DIR=" + (dir.path() / "pictures").string();
+    const auto start = [&](const std::string& arguments, const std::string& errors) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const std::string data = " --data " + testsupport::shellQuoted(testsupport::sourcePath("data"));
+            ::execl("/bin/sh", "sh", "-c",
+                    ("exec " + testsupport::hermeticCommand("marvolantica", arguments + data, env) + " 2>" +
+                     errors)
+                        .c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    };
+    const auto key = [&](const std::string& keys) {
+        return testsupport::shellStatus(
+            display + " xdotool search --sync --name Marvolantica windowfocus --sync key " + keys);
+    };
+    const auto fileHolds = [](const std::filesystem::path& file, const std::string& text) {
+        return [file, text] { return testsupport::readFile(file).find(text) != std::string::npos; };
+    };
+    const std::filesystem::path kept = dir.path() / "state/marvolantica/session.txt";
+
+    // The title, the menu accepted, a few battle frames, the pause; the kept session has the pause
+    // once its next write is done, and then the picture is taken.
+    const pid_t first = start("", "first.txt");
+    ASSERT_EQ(key("x"), 0);
+    ASSERT_TRUE(waitFor(fileHolds(kept, "down x")));
+    ASSERT_EQ(key("a"), 0);
+    ASSERT_TRUE(waitFor(fileHolds(kept, "down a"))) << testsupport::readFile("first.txt");
+    ASSERT_EQ(key("p"), 0);
+    ASSERT_TRUE(waitFor(fileHolds(kept, "down p")));
+    ASSERT_EQ(key("Print"), 0);
+    ASSERT_TRUE(waitFor(fileHolds(kept, "# PrintScreen saved marvolantica-001.png")));
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+
+    const pid_t second = start("--continue", "second.txt");
+    ASSERT_EQ(key("Print"), 0);
+    ASSERT_TRUE(waitFor(fileHolds("second.txt", "screenshot saved")));
+    ::kill(second, SIGTERM);  // as closing the window: the session stays to be continued
+    int status = 0;
+    ::waitpid(second, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string before = testsupport::readFile("pictures/marvolantica-001.png");
+    const std::string after = testsupport::readFile("pictures/marvolantica-002.png");
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before == after) << "the continued window shows another picture; "
+                                 << testsupport::readFile("second.txt");
+    EXPECT_TRUE(std::filesystem::exists(kept));
+}
+
 }  // namespace

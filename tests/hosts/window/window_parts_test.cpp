@@ -141,4 +141,55 @@ TEST(RecordingFile, ASessionCutOffKeepsWhatItRecordedAsAPart) {
     EXPECT_EQ(names, std::vector<std::string>{});
 }
 
+TEST(SessionKeeper, KeepsTheSessionOnceASecondAndForgetsItAtTheGamesEnd) {
+    EXPECT_EQ(keptSessionPath("/state", "/home/ana"),
+              std::filesystem::path("/state/marvolantica/session.txt"));
+    EXPECT_EQ(keptSessionPath("state", "/home/ana"),
+              std::filesystem::path("/home/ana/.local/state/marvolantica/session.txt"));
+    EXPECT_EQ(keptSessionPath(nullptr, nullptr), std::filesystem::path());
+
+    testsupport::TempDirectory dir;
+    const std::filesystem::path file = dir.path() / "state" / "marvolantica" / "session.txt";
+    SessionKeeper keeper(file);
+    RecordingFile recording("", false, platform::Language::English, &keeper);
+    SessionRecording& r = *recording.recording();
+    recordPollStart(r);
+    recording.write();
+    keeper.keepDue(10.0, r);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "no key pressed: nothing to continue";
+    recordPollStart(r);
+    recordLine(r, "down x");
+    recordPollStart(r);
+    recording.write();
+    keeper.keepDue(10.5, r);  // within the second
+    EXPECT_FALSE(std::filesystem::exists(file));
+    keeper.keepDue(11.0, r);
+    const std::string kept = testsupport::readFile(file);
+    EXPECT_TRUE(kept.starts_with("# Marvolantica session recorded in the window.\n")) << kept;
+    EXPECT_NE(kept.find("lang en\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("wait 1\ndown x\n"), std::string::npos) << kept;
+    EXPECT_TRUE(kept.ends_with("quit\n")) << kept;  // replays to this poll
+    keeper.forget();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    keeper.keepNow(r);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing more is kept of a game that ended";
+
+    // A continued session goes on from the one before: no second header.
+    SessionKeeper next(file, "lang en\nwait 3\ndown x\nwait 2\n");
+    RecordingFile more("", false, platform::Language::English, &next, "lang en\nwait 3\ndown x\nwait 2\n");
+    recordPollStart(*more.recording());
+    recordLine(*more.recording(), "down a");
+    more.write();
+    next.keepNow(*more.recording());
+    EXPECT_EQ(testsupport::readFile(file), "lang en\nwait 3\ndown x\nwait 2\ndown a\nwait 1\nquit\n");
+
+    // Put aside, never over another one put aside before.
+    std::string error;
+    EXPECT_EQ(keepSessionAside(file, error), file.parent_path() / "session-failed.txt") << error;
+    dir.write("state/marvolantica/session.txt", "again");
+    EXPECT_EQ(keepSessionAside(file, error), file.parent_path() / "session-failed-1.txt") << error;
+    EXPECT_EQ(readKeptSession(file), std::nullopt);
+    EXPECT_EQ(readKeptSession(file.parent_path() / "session-failed-1.txt"), "again");
+}
+
 }  // namespace
