@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -159,11 +160,13 @@ TEST(WindowExecutable, ARecordingNeverReplacesAFileUnlessTold) {
     EXPECT_EQ(names, (std::vector<std::string>{"vehic.zel", "window-errors.txt"}));
 }
 
-// Waits (a long while, only as a guard against a hang) until `done` holds.
+// Waits (a long while, only as a guard against a hang) until `done` holds, calling `again` once a
+// second meanwhile (a key sent to a window that was not taking keys yet is sent again).
 template <typename Done>
-bool waitFor(Done done) {
+bool waitFor(Done done, const std::function<void()>& again = {}) {
     for (int i = 0; i < 600; ++i) {
         if (done()) return true;
+        if (again && i % 20 == 19) again();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -193,9 +196,11 @@ TEST(WindowExecutable, ADisplayLostMidRecordingKeepsWhatWasRecorded) {
         ::_exit(127);
     }
     // A key once the window is there; the recording has it once the next poll has run.
-    EXPECT_EQ(testsupport::shellStatus(display +
-                                       " xdotool search --sync --name Marvolantica windowfocus --sync key x"),
-              0);
+    const auto pressX = [&] {
+        testsupport::shellStatus(display +
+                                 " xdotool search --sync --name Marvolantica windowfocus --sync key x");
+    };
+    pressX();
     const auto recorded = [] {
         for (const auto& entry : std::filesystem::directory_iterator("."))
             if (entry.path().filename().string().starts_with(".rec.txt.tmp") &&
@@ -203,7 +208,7 @@ TEST(WindowExecutable, ADisplayLostMidRecordingKeepsWhatWasRecorded) {
                 return true;
         return false;
     };
-    EXPECT_TRUE(waitFor(recorded));
+    EXPECT_TRUE(waitFor(recorded, pressX));
     x.stop();
     int status = 0;
     ASSERT_EQ(::waitpid(game, &status, 0), game);
@@ -260,12 +265,12 @@ TEST(WindowExecutable, ContinueAfterTheWindowWasKilledShowsTheSamePicture) {
     if (!std::filesystem::exists(testsupport::binaryPath("marvolantica"))) {
         GTEST_SKIP() << "built without the window host";
     }
-    if (!haveProgram("Xvfb") || !haveProgram("xdotool"))
+    if (!testsupport::haveProgram("Xvfb") || !testsupport::haveProgram("xdotool"))
         GTEST_SKIP() << "needs Xvfb and xdotool (scripts/deps.sh test)";
     testsupport::TempDirectory dir;
     testsupport::ScopedWorkingDirectory cwd(dir.path());
     std::filesystem::create_directories("pictures");
-    VirtualDisplay x;
+    testsupport::VirtualDisplay x;
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     const std::string display = "DISPLAY=" + x.display();
     const std::string env = display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_STATE_HOME=" +
@@ -297,7 +302,7 @@ TEST(WindowExecutable, ContinueAfterTheWindowWasKilledShowsTheSamePicture) {
     // once its next write is done, and then the picture is taken.
     const pid_t first = start("", "first.txt");
     ASSERT_EQ(key("x"), 0);
-    ASSERT_TRUE(waitFor(fileHolds(kept, "down x")));
+    ASSERT_TRUE(waitFor(fileHolds(kept, "down x"), [&] { key("x"); }));  // x is no key of the menu
     ASSERT_EQ(key("a"), 0);
     ASSERT_TRUE(waitFor(fileHolds(kept, "down a"))) << testsupport::readFile("first.txt");
     ASSERT_EQ(key("p"), 0);
