@@ -289,9 +289,17 @@ TEST(WindowExecutable, ContinueAfterTheWindowWasKilledShowsTheSamePicture) {
         }
         return pid;
     };
+    // (xdotool tried again while the server or the window is not there yet, as a loaded machine may
+    // find it.)
     const auto key = [&](const std::string& keys) {
-        return testsupport::shellStatus(
-            display + " xdotool search --sync --name Marvolantica windowfocus --sync key " + keys);
+        int status = 1;
+        for (int attempt = 0; attempt < 50 && status != 0; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            status = testsupport::shellStatus(
+                display + " xdotool search --sync --name Marvolantica windowfocus --sync key " + keys +
+                " 2>/dev/null");
+        }
+        return status;
     };
     const auto fileHolds = [](const std::filesystem::path& file, const std::string& text) {
         return [file, text] { return testsupport::readFile(file).find(text) != std::string::npos; };
