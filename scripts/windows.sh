@@ -142,6 +142,16 @@ for program in marvolantica marvolantica-headless marvolantica-shapes; do
 done
 # SDL2.dll is the window's one DLL; the rest is linked in.
 cp "$deps/sdl2/bin/SDL2.dll" "$stage/"
+# It must run on a bare Windows: the programs and SDL2.dll import only Windows' own DLLs (and SDL2.dll).
+for f in "$stage"/*.exe "$stage"/*.dll; do
+  for dll in $(x86_64-w64-mingw32-objdump -p "$f" | awk '/DLL Name:/ { print tolower($3) }'); do
+    case "$dll" in
+      kernel32.dll | msvcrt.dll | user32.dll | gdi32.dll | shell32.dll | ole32.dll | oleaut32.dll | advapi32.dll | \
+        imm32.dll | setupapi.dll | version.dll | winmm.dll | sdl2.dll) ;;
+      *) echo "windows.sh: $(basename "$f") needs $dll, which a bare Windows lacks" >&2; exit 1 ;;
+    esac
+  done
+done
 for f in $(cmake -P cmake/data_files.cmake); do cp "data/$f" "$stage/"; done
 sed -e "s/@VERSION@/$version/" packaging/windows/README.txt >"$stage/README.txt"
 cp LICENSE "$stage/LICENSE.txt"
