@@ -270,13 +270,25 @@ void renderRows(PagePixels& out, RowsDrawn rows) {
         }
 }
 
+namespace {
+
+constexpr int kTextScreen = 2;  // rowsTakenFrom for the text screen
+
+int shownFrom() { return g.mode == ScreenMode::Text ? kTextScreen : g.visiblePage; }
+
+RowsDrawn& rowsOnDisplay() {
+    const int from = shownFrom();
+    return from == kTextScreen ? g.textRowsDrawn : g.pageRowsDrawn[static_cast<std::size_t>(from)];
+}
+
+}  // namespace
+
+RowsDrawn rowsChanged() { return g.rowsTakenFrom == shownFrom() ? rowsOnDisplay() : kEveryRow; }
+
 RowsDrawn takeRowsChanged() {
-    constexpr int kTextScreen = 2;
-    const int from = g.mode == ScreenMode::Text ? kTextScreen : g.visiblePage;
-    RowsDrawn& rows = from == kTextScreen ? g.textRowsDrawn : g.pageRowsDrawn[static_cast<std::size_t>(from)];
-    const RowsDrawn changed = g.rowsTakenFrom == from ? rows : kEveryRow;
-    rows = RowsDrawn{};
-    g.rowsTakenFrom = from;
+    const RowsDrawn changed = rowsChanged();
+    rowsOnDisplay() = RowsDrawn{};
+    g.rowsTakenFrom = shownFrom();
     return changed;
 }
 

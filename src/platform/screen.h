@@ -101,5 +101,7 @@ const TextCells& textOnDisplay();
 // and forgets them: a host presents, scales and sends only those. Every row on the first call
 // and after a change of screen mode or of the page shown.
 RowsDrawn takeRowsChanged();
+// The same without forgetting them.
+RowsDrawn rowsChanged();
 
 }  // namespace platform

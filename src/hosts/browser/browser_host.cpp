@@ -347,20 +347,16 @@ void BrowserHost::takeScreenshot() {
 // ---- presenting -------------------------------------------------------------------------------
 
 void BrowserHost::present(bool pictureChanged) {
-    // Only the band of rows that changed goes to the page (a title glint is a few rows).
+    // Only the band of rows drawn since the last present goes to the page (a title glint is a
+    // few rows), as the platform recorded it.
     int first = 0, last = 0;
     if (pictureChanged) {
         const platform::PagePixels& shown = *cycle_.presenting.shown;
         constexpr auto kRow = static_cast<std::size_t>(platform::kScreenWidth);
         const bool fresh = rgba_.empty();
-        auto rowDiffers = [&](int row) {
-            const std::size_t at = static_cast<std::size_t>(row) * kRow;
-            return fresh || std::memcmp(shown.data() + at, cycle_.presenting.next->data() + at, kRow) != 0;
-        };
-        first = 0;
-        while (first < platform::kScreenHeight && !rowDiffers(first)) ++first;
-        last = platform::kScreenHeight;
-        while (last > first && !rowDiffers(last - 1)) --last;
+        const platform::RowsDrawn rows = fresh ? platform::kEveryRow : cycle_.presenting.rows;
+        first = rows.none() ? 0 : rows.top;
+        last = rows.none() ? 0 : rows.bottom + 1;
         rgba_.resize(shown.size() * 4);
         for (std::size_t i = static_cast<std::size_t>(first) * kRow;
              i < static_cast<std::size_t>(last) * kRow; ++i) {

@@ -1,5 +1,6 @@
 #include "hosts/common/present_policy.h"
 
+#include <cstring>
 #include <utility>
 
 namespace hosts {
@@ -10,21 +11,31 @@ PresentNow presentNeeded(PresentState& state, const Pacing& pacing, double now, 
     if (!changed && !state.repaint) return PresentNow::No;
     if (!(frameFinished ? framePresentDue(pacing, now) : presentDue(pacing, now))) return PresentNow::No;
     state.seenGeneration = display.generation;
-    // Drawing on the hidden page changes nothing on display: no present for it, and no copy to
-    // find that out (a battle frame draws, then reads the keys, then shows what it drew).
-    if (!state.repaint && display.mode == platform::ScreenMode::Graphics &&
-        display.pages[static_cast<std::size_t>(display.visiblePage)].pixels == *state.shown) {
-        return PresentNow::No;
-    }
+    // Drawing on the hidden page changes nothing on display: no present for it (a battle frame
+    // draws, then reads the keys, then shows what it drew).
+    if (!state.repaint && !state.whole && platform::rowsChanged().none()) return PresentNow::No;
     const PresentNow what = takeDisplay(state);
     return what == PresentNow::Again && !state.repaint ? PresentNow::No : what;
 }
 
 PresentNow takeDisplay(PresentState& state) {
     state.seenGeneration = platform::display().generation;
-    platform::renderDisplay(*state.next);
-    if (*state.next == *state.shown) return PresentNow::Again;
+    platform::RowsDrawn rows = platform::takeRowsChanged();
+    if (state.whole) rows = platform::kEveryRow;
+    if (rows.none()) return PresentNow::Again;
+    // `next` holds the picture before `shown`: it differs from it in the rows of the last
+    // present only. Brought up to `shown` in those, then the display's new rows, it is the new
+    // picture, and `shown` the one before.
+    if (!state.whole && !state.rows.none()) {
+        const std::size_t at = static_cast<std::size_t>(state.rows.top) * platform::kScreenWidth;
+        std::memcpy(
+            state.next->data() + at, state.shown->data() + at,
+            static_cast<std::size_t>(state.rows.bottom - state.rows.top + 1) * platform::kScreenWidth);
+    }
+    platform::renderRows(*state.next, rows);
     std::swap(state.shown, state.next);
+    state.rows = rows;
+    state.whole = false;
     return PresentNow::Changed;
 }
 
@@ -35,6 +46,7 @@ void notePresented(PresentState& state, Pacing& pacing, double now) {
 
 void forgetPresented(PresentState& state) {
     state.shown->fill(0xFF);
+    state.whole = true;
     state.seenGeneration = ~std::uint64_t{0};
     state.repaint = true;
 }

@@ -18,6 +18,10 @@ struct PresentState {
     // (after a present: the one before). Swapped, never copied.
     std::unique_ptr<platform::PagePixels> shown = std::make_unique<platform::PagePixels>();
     std::unique_ptr<platform::PagePixels> next = std::make_unique<platform::PagePixels>();
+    // The rows of `shown` that may differ from `next`, from the platform's record of rows drawn
+    // (nothing compares the pictures to find them): all that a present needs to scale and send.
+    platform::RowsDrawn rows = platform::kEveryRow;
+    bool whole = true;  // the next picture is taken whole (the first, or the host's copy was lost)
 };
 
 enum class PresentNow {

@@ -223,7 +223,7 @@ namespace hosts {
 
 std::vector<RowBand> scaleSharpChanges(SharpScaler& s, const platform::PagePixels& picture,
                                        const platform::PagePixels* before, std::uint32_t* out,
-                                       std::size_t pitch) {
+                                       std::size_t pitch, const platform::RowsDrawn* rows) {
     std::vector<RowBand> bands;
     if (s.width <= 0 || s.height <= 0) return bands;
     constexpr int kRows = platform::kScreenHeight;
@@ -232,8 +232,11 @@ std::vector<RowBand> scaleSharpChanges(SharpScaler& s, const platform::PagePixel
     };
     std::array<BlockMask, kRows> changed;
     for (int row = 0; row < kRows; ++row) {
+        const bool drawn = before == nullptr || rows == nullptr || (row >= rows->top && row <= rows->bottom);
         changed[static_cast<std::size_t>(row)] =
-            changedBlocks(sourceRow(picture, row), before != nullptr ? sourceRow(*before, row) : nullptr);
+            drawn ? changedBlocks(sourceRow(picture, row),
+                                  before != nullptr ? sourceRow(*before, row) : nullptr)
+                  : BlockMask{0};
     }
     auto changedAt = [&](int row) {
         return row < 0 || row >= kRows ? BlockMask{0} : changed[static_cast<std::size_t>(row)];

@@ -46,9 +46,10 @@ std::vector<RowBand> scaleSharp(const SharpScaler& scaler, const platform::PageP
 // The same picture as scaleSharp, made for the window at each present: with `before` (the picture
 // `out` holds now), only the blocks of 32 columns of rows that differ from it are written, each
 // source row is scaled across once (into the scaler's buffers) and its repeats below are copies.
-// Returns the output rows written.
+// With `rows` (the rows the picture may differ from `before` in, as the platform recorded them),
+// no other row is looked at. Returns the output rows written.
 std::vector<RowBand> scaleSharpChanges(SharpScaler& scaler, const platform::PagePixels& picture,
                                        const platform::PagePixels* before, std::uint32_t* out,
-                                       std::size_t pitch);
+                                       std::size_t pitch, const platform::RowsDrawn* rows = nullptr);
 
 }  // namespace hosts

@@ -56,12 +56,17 @@ bool SdlGpuPresenter::remake() {
 }
 
 void SdlGpuPresenter::present(const PresentState& presenting, bool pictureChanged) {
-    if (pictureChanged) {
+    if (pictureChanged && !presenting.rows.none()) {
+        // Only the rows drawn since the last present: the texture holds the rest.
         const platform::PagePixels& picture = *presenting.shown;
         argb_.resize(picture.size());
-        for (std::size_t i = 0; i < picture.size(); ++i)
+        const std::size_t first = static_cast<std::size_t>(presenting.rows.top) * platform::kScreenWidth;
+        const std::size_t end = static_cast<std::size_t>(presenting.rows.bottom + 1) * platform::kScreenWidth;
+        for (std::size_t i = first; i < end; ++i)
             argb_[i] = 0xFF000000u | platform::kPalette[picture[i] & 15];
-        SDL_UpdateTexture(frame_.get(), nullptr, argb_.data(), platform::kScreenWidth * 4);
+        const SDL_Rect band{0, presenting.rows.top, platform::kScreenWidth,
+                            presenting.rows.bottom - presenting.rows.top + 1};
+        SDL_UpdateTexture(frame_.get(), &band, argb_.data() + first, platform::kScreenWidth * 4);
     }
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);

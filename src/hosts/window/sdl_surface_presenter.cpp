@@ -4,7 +4,7 @@
 
 namespace hosts {
 
-void SdlSurfacePresenter::present(const PresentState& presenting, bool) {
+void SdlSurfacePresenter::present(const PresentState& presenting, bool pictureChanged) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     const PixelRect target = letterbox(surface->w, surface->h);
@@ -16,7 +16,7 @@ void SdlSurfacePresenter::present(const PresentState& presenting, bool) {
     // only what changed is scaled again.
     const bool fresh = !direct || !surfaceValid_ || surface != surface_ || surface->w != surfaceSize_.w ||
                        surface->h != surfaceSize_.h;
-    if (!fresh && *presenting.shown == *presenting.next) {
+    if (!fresh && !pictureChanged) {
         if (presenting.repaint) SDL_UpdateWindowSurface(window_);
         return;
     }
@@ -37,7 +37,8 @@ void SdlSurfacePresenter::present(const PresentState& presenting, bool) {
         auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
         const auto pitch = static_cast<std::size_t>(surface->pitch) / 4;
         bands = scaleSharpChanges(scaler_, *presenting.shown, fresh ? nullptr : presenting.next.get(),
-                                  pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch);
+                                  pixels + static_cast<std::size_t>(target.y) * pitch + target.x, pitch,
+                                  &presenting.rows);
         SDL_UnlockSurface(surface);
         surfaceValid_ = true;
         surface_ = surface;

@@ -19,7 +19,7 @@ protected:
         platform::resetPlatform();
         pacing.presentInterval = 1.0 / 60;
         // The first picture, presented.
-        ASSERT_EQ(takeDisplay(state), PresentNow::Again);  // the screen starts black, as `shown` does
+        ASSERT_EQ(takeDisplay(state), PresentNow::Changed);  // taken whole
         notePresented(state, pacing, now);
     }
     PresentNow at(double time, bool frameFinished = false) {
@@ -35,6 +35,8 @@ protected:
 TEST_F(PresentPolicy, OnlyAChangeOnDisplayIsPresented) {
     EXPECT_EQ(at(2.0), PresentNow::No) << "nothing drawn";
     platform::setGraphicsMode(1, 0);
+    EXPECT_EQ(at(2.05), PresentNow::Changed) << "another screen mode is another picture";
+    presented();
     platform::drawLine(0, 0, 100, 0, 15);  // on the hidden page
     EXPECT_EQ(at(2.1), PresentNow::No);
     platform::copyPage(1, 0);
@@ -65,6 +67,35 @@ TEST_F(PresentPolicy, ALostCopyIsPresentedAgainUnchanged) {
     // Lost textures: the whole picture again, though nothing changed.
     forgetPresented(state);
     EXPECT_EQ(at(4.0), PresentNow::Changed);
+}
+
+// The rows a present takes are the rows drawn, from the platform's record: no comparing of
+// pictures; the picture it makes is the display's all the same, row for row.
+TEST_F(PresentPolicy, APresentTakesTheRowsDrawnAndMakesTheDisplaysPicture) {
+    platform::setGraphicsMode(1, 0);
+    ASSERT_EQ(at(1.5), PresentNow::Changed);
+    presented();
+    platform::drawLine(0, 100, 100, 120, 15);
+    platform::copyPage(1, 0);
+    ASSERT_EQ(at(2.0), PresentNow::Changed);
+    EXPECT_EQ(state.rows, (platform::RowsDrawn{100, 120}));
+    presented();
+    platform::fillBox(10, 300, 20, 310, 4);
+    platform::copyPage(1, 0);
+    ASSERT_EQ(at(3.0), PresentNow::Changed);
+    EXPECT_EQ(state.rows, (platform::RowsDrawn{300, 310}));
+    platform::PagePixels display;
+    platform::renderDisplay(display);
+    EXPECT_TRUE(*state.shown == display) << "the line of the present before is kept";
+    EXPECT_EQ((*state.next)[static_cast<std::size_t>(305 * 640 + 15)], 0) << "next the one before";
+    EXPECT_EQ((*state.next)[static_cast<std::size_t>(100 * 640)], 15);
+    presented();
+    // A copy of the same page again: rows copied, pixels the same.
+    platform::copyPage(1, 0);
+    EXPECT_EQ(at(4.0), PresentNow::No);
+    forgetPresented(state);
+    ASSERT_EQ(at(5.0), PresentNow::Changed);
+    EXPECT_EQ(state.rows, platform::kEveryRow) << "a lost copy is sent whole";
 }
 
 }  // namespace
