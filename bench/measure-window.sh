@@ -6,6 +6,7 @@
 #
 #   bench/measure-window.sh [--keys "K..."] [--hold K] [--settle S] [--seconds S] -- PROGRAM ARGS...
 #   bench/measure-window.sh --start N -- PROGRAM ARGS...
+#   bench/measure-window.sh [--keys "K..."] --presses N --press K -- PROGRAM ARGS...
 #
 # --keys: xdotool key names sent once the window is there, to reach the screen measured (for
 #   the game's menu "x"; for a battle "x a"); --hold: a key held down while measuring (c turns
@@ -15,10 +16,13 @@
 # measured seconds; threads and resident memory at the end.
 # --start N: N starts, each timed from just before exec to the first picture the program drew, as
 # it reports it when MARVOLANTICA_EXEC_TIME is set; prints each, then the median.
+# --presses N --press K: after the keys, N presses of K, 0.15 to 0.45 s apart, for a latency log
+#   (the game's MARVOLANTICA_LATENCY_LOG=FILE, the probe's --latency-log FILE) instead of the
+#   processor time.
 # Run from data/ for the game. Needs Xvfb, xdotool (scripts/deps.sh test).
 set -euo pipefail
 
-keys="" hold="" settle=3 seconds=20 starts=0
+keys="" hold="" settle=3 seconds=20 starts=0 presses=0 press=
 while [ $# -gt 0 ]; do
     case "$1" in
         --keys) keys=$2; shift 2 ;;
@@ -26,6 +30,8 @@ while [ $# -gt 0 ]; do
         --settle) settle=$2; shift 2 ;;
         --seconds) seconds=$2; shift 2 ;;
         --start) starts=$2; shift 2 ;;
+        --presses) presses=$2; shift 2 ;;
+        --press) press=$2; shift 2 ;;
         --inner) inner=1; shift ;;
         --) shift; break ;;
         *) echo "measure-window: unknown option $1" >&2; exit 2 ;;
@@ -34,7 +40,8 @@ done
 [ $# -gt 0 ] || { echo "usage: $0 [options] -- PROGRAM ARGS..." >&2; exit 2; }
 
 if [ -z "${inner:-}" ]; then
-    args=(--keys "$keys" --settle "$settle" --seconds "$seconds" --start "$starts")
+    args=(--keys "$keys" --settle "$settle" --seconds "$seconds" --start "$starts" --presses "$presses")
+    [ -n "$press" ] && args+=(--press "$press")
     [ -n "$hold" ] && args+=(--hold "$hold")
     exec xvfb-run -a -s "-screen 0 1920x1200x24" "$0" --inner "${args[@]}" -- "$@"
 fi
@@ -79,6 +86,17 @@ if [ -n "$keys" ]; then
 fi
 [ -n "$hold" ] && xdotool windowfocus --sync "$window" keydown "$hold"
 sleep "$settle"
+if [ "$presses" -gt 0 ]; then
+    for ((i = 0; i < presses; i++)); do
+        xdotool key --delay 0 "$press"
+        sleep "0.$((15 + RANDOM % 31))"
+    done
+    sleep 1
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "$presses presses of $press sent"
+    exit 0
+fi
 t0=$(ticks "$pid") w0=$(wakeups "$pid")
 sleep "$seconds"
 t1=$(ticks "$pid") w1=$(wakeups "$pid")
