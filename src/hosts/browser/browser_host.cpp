@@ -268,11 +268,10 @@ void BrowserHost::pumpEvents() {
 // Alt+Enter and PrintScreen are the page's, as they are the window's: nothing of them reaches the
 // game, and their own repeats and releases stay here.
 bool BrowserHost::hostKey(const PageEvent& e) {
-    const bool altEnter =
-        (e.usage == hid::kReturn || e.usage == hid::kKeypadEnter) && (e.modifiers & kPageAlt) != 0;
-    if (!altEnter && e.usage != hid::kPrintScreen) return false;
+    const HostKey key = hostKeyOf(e.usage, (e.modifiers & kPageAlt) != 0);
+    if (key == HostKey::None) return false;
     if (!e.repeat) {
-        if (altEnter)
+        if (key == HostKey::Fullscreen)
             marv_toggle_fullscreen();
         else
             takeScreenshot();

@@ -143,6 +143,11 @@ void textTyped(KeyInput& input, std::string_view utf8, SessionRecording* recordi
     }
 }
 
+HostKey hostKeyOf(int usage, bool alt) {
+    if ((usage == hid::kReturn || usage == hid::kKeypadEnter) && alt) return HostKey::Fullscreen;
+    return usage == hid::kPrintScreen ? HostKey::Screenshot : HostKey::None;
+}
+
 void hostKeyPressed(KeyInput& input, int usage) {
     input.swallowed.insert(usage);
     input.dropText = true;

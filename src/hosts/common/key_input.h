@@ -48,6 +48,10 @@ void keyPressed(KeyInput& input, int usage, int layoutKey, KeyModifiers modifier
 void keyReleased(KeyInput& input, int usage, const std::string& label);
 // The text a key typed, UTF-8, as the window's text input gives it after the key press.
 void textTyped(KeyInput& input, std::string_view utf8, SessionRecording* recording);
+// The keys the window and the page keep for themselves: Alt+Enter (either Alt, either Enter)
+// switches fullscreen, PrintScreen saves the picture.
+enum class HostKey { None, Fullscreen, Screenshot };
+HostKey hostKeyOf(int usage, bool alt);
 // A key the host keeps for itself (fullscreen, screenshot): nothing of it reaches the game.
 void hostKeyPressed(KeyInput& input, int usage);
 bool isHostKeyHeld(const KeyInput& input, int usage);

@@ -211,11 +211,10 @@ void SdlEvents::keyDown(const SDL_KeyboardEvent& key) {
 }
 
 bool SdlEvents::hostKey(int usage, std::uint16_t modifiers, bool repeat) {
-    const bool altEnter =
-        (usage == hid::kReturn || usage == hid::kKeypadEnter) && (modifiers & KMOD_ALT) != 0;
-    if (!altEnter && usage != hid::kPrintScreen) return false;
+    const HostKey key = hostKeyOf(usage, (modifiers & KMOD_ALT) != 0);
+    if (key == HostKey::None) return false;
     if (!repeat) {
-        if (altEnter)
+        if (key == HostKey::Fullscreen)
             sink_.fullscreenKey();
         else
             sink_.screenshotKey();

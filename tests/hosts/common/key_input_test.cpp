@@ -92,6 +92,21 @@ protected:
     void TearDown() override { platform::resetPlatform(); }
 };
 
+// The keys both hosts keep for themselves, whatever the game is doing.
+TEST(HostKeys, AltEnterIsFullscreenAndPrintScreenAShot) {
+    struct Case {
+        int usage;
+        bool alt;
+        HostKey key;
+    };
+    const Case cases[] = {
+        {hid::kReturn, true, HostKey::Fullscreen},      {hid::kKeypadEnter, true, HostKey::Fullscreen},
+        {hid::kReturn, false, HostKey::None},           {hid::kPrintScreen, false, HostKey::Screenshot},
+        {hid::kPrintScreen, true, HostKey::Screenshot}, {kA, true, HostKey::None}};
+    for (const Case& c : cases)
+        EXPECT_EQ(hostKeyOf(c.usage, c.alt), c.key) << c.usage << (c.alt ? " with Alt" : "");
+}
+
 TEST_F(KeyInputTest, EachPollHandsOverOnePressAndWhatCameBeforeIt) {
     KeyRemap aIsZ = identityRemap();
     aIsZ.actsAs[kA] = kZ;
