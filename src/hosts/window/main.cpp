@@ -127,7 +127,13 @@ int main(int argc, char** argv) {
     // The session played is kept for --continue; a continued one goes on in its own language.
     const auto keptFile = hosts::keptSessionPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     std::optional<Continuation> continued;
-    if (options->continueSession) continued = continuation(keptFile);
+    if (options->continueSession) {
+        continued = continuation(keptFile);
+    } else if (hosts::readKeptSession(keptFile)) {
+        // What the player did last time is not replaced without a word.
+        std::cerr << "marvolantica: the game left off last time can be continued with --continue; this "
+                     "game is kept instead once a key is pressed\n";
+    }
     if (continued && continued->replay.language) run.language = *continued->replay.language;
     const hosts::SessionKeeping keeping{keptFile, continued ? continued->text : std::string()};
 

@@ -256,6 +256,18 @@ TEST(WindowExecutable, AKeptSessionThatCannotBeContinuedIsPutAside) {
         << errors;
     EXPECT_EQ(testsupport::readFile("state/marvolantica/session-failed.txt"), bad);
     EXPECT_FALSE(std::filesystem::exists("state/marvolantica/session.txt"));
+
+    // A kept session is not replaced without a word by a game started afresh.
+    dir.write("state/marvolantica/session.txt", "lang es\nwait 3\ndown x\n");
+    testsupport::shellStatus(
+        "env -u DISPLAY -u WAYLAND_DISPLAY " +
+        testsupport::hermeticCommand(
+            "marvolantica", "", "SDL_VIDEODRIVER=x11 XDG_STATE_HOME=" + (dir.path() / "state").string()) +
+        " 2>window-errors.txt");
+    errors = testsupport::readFile("window-errors.txt");
+    EXPECT_NE(errors.find("the game left off last time can be continued with --continue"), std::string::npos)
+        << errors;
+    EXPECT_EQ(testsupport::readFile("state/marvolantica/session.txt"), "lang es\nwait 3\ndown x\n");
 }
 
 // Continue after the window was killed in a battle: the kept session replays to where the player
