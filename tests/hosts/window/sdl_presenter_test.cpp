@@ -19,6 +19,10 @@
 #include "platform/screen.h"
 #include "support/virtual_display.h"
 
+// SDL starts D-Bus for an X display, and the D-Bus library keeps a block to the end by design:
+// not ours to free. (Read only by LeakSanitizer, in the sanitizer build.)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 using namespace hosts;
