@@ -7,8 +7,9 @@ namespace hosts {
 
 // A session longer than this is no session kept by the game (a few kilobytes an hour of play).
 constexpr std::size_t kMaxSessionBytes = 4 << 20;
-// Nor one whose waits run this many polls: some hours of play at the fastest pace, far more than
-// any kept session holds, and the replay (at full speed) still ends in bounded time.
-constexpr std::uint64_t kMaxReplayPolls = 20'000'000;
+// Nor one whose waits run this many polls: about eleven hours of the game's polling loops, far
+// more than any kept session holds, and the replay (at full speed) still ends in bounded time.
+// (The page's bound, kMostReplayPolls in hosts/browser/continue_session.h, is the same.)
+constexpr std::uint64_t kMaxReplayPolls = 10'000'000;
 
 }  // namespace hosts

@@ -39,8 +39,8 @@ TEST(SessionReplay, TakesWhatTheRecorderWritesAndRefusesTheRest) {
         {"key x\nlang en\n", "line 2: lang comes before every other command"},
         // A session that never ends would hold the player's start for ever.
         {"wait 4000000000\n",
-         "line 1: the session runs more than 20000000 polls, which no kept session does"},
-        {"wait 19999999\nwait 2\n", "line 2: the session runs more than 20000000 polls"},
+         "line 1: the session runs more than 10000000 polls, which no kept session does"},
+        {"wait 9999999\nwait 2\n", "line 2: the session runs more than 10000000 polls"},
         {"wait 3\nfly away\n", "line 2: unknown command"},
         {std::string(kMaxSessionBytes + 1, '#'),
          "the session is longer than 4 MiB, which no kept session is"},
