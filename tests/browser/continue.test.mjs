@@ -156,8 +156,9 @@ describe('continue where you left off', () => {
   // A stored session that fails at replay: named with its line, kept aside (never offered as
   // Continue again, still saveable), and the game starts as if there had been none.
   for (const { what, session, says } of [
-    { what: 'a line that throws as it runs', session: 'key x\nwait 5\nlang en\nwait 5\n', says: /line 3: lang/ },
+    { what: 'a line the replay cannot run', session: 'key x\nwait 5\nlang en\nwait 5\n', says: /line 3: lang/ },
     { what: 'one that would never end', session: 'key x\nwait 4000000000\n', says: /line 2: .*polls/ },
+    { what: 'a game that ends in it', session: 'key x\nwait 5\nkey s\nwait 50\nkey x\nwait 50\n', says: /line 6: the game came to its end/ },
   ]) {
     test(`a stored session that fails at replay (${what}) is kept aside`, { timeout: 120000 }, async () => {
       const problems = [];
@@ -214,7 +215,7 @@ describe('continue where you left off', () => {
     const input = await page.$('#session-file');
     for (const { what, text, says } of [
       { what: 'a line that does not read', text: 'key x\nwait 5\nfly away\n', says: /line 3/ },
-      { what: 'a line that throws as it runs', text: 'key x\nwait 5\nlang en\nwait 5\n', says: /line 3: lang/ },
+      { what: 'a line the replay cannot run', text: 'key x\nwait 5\nlang en\nwait 5\n', says: /line 3: lang/ },
       { what: 'a game that ends in it', text: 'key x\nwait 5\nkey s\nwait 50\nkey x\nwait 50\n', says: /line \d+: the game came to its end/ },
     ]) {
       const file = path.join(dir, 'bad.script');

@@ -25,6 +25,7 @@
 #include "hosts/common/keys.h"
 #include "hosts/common/program_run.h"
 #include "hosts/headless/script.h"
+#include "hosts/headless/session_replay.h"
 #include "platform/data_files.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -103,15 +104,14 @@ std::string takeContinueFile() {
 }
 
 // A session replayed up to its end before the page's host takes over. ScriptError when it
-// cannot be read, or would not hand over in time.
+// cannot be read, or is no session the page keeps (hosts/headless/session_replay.h).
 std::unique_ptr<hosts::ContinuingHost> continuingHost(const std::string& session, hosts::BrowserHost& host,
                                                       platform::Language& language) {
-    const std::string script = hosts::withoutQuit(session);
+    hosts::SessionReplay replay = hosts::sessionReplay(session);
     // A session goes on in the language it was played in.
-    std::vector<hosts::ScriptCommand> commands = hosts::parseScript(script);
-    if (const auto played = hosts::takeLeadingLanguage(commands)) language = *played;
-    auto continuing = std::make_unique<hosts::ContinuingHost>(script, host);
-    host.continueRecording(script);
+    if (replay.language) language = *replay.language;
+    auto continuing = std::make_unique<hosts::ContinuingHost>(std::move(replay), host);
+    host.continueRecording(hosts::withoutQuit(session));
     return continuing;
 }
 
@@ -145,7 +145,7 @@ void play(const PageOptions& options) {
             failed(error.message);
             continue;
         }
-        const hosts::InstalledHost installed(continuing ? static_cast<platform::Host&>(*continuing) : host);
+        const hosts::InstalledHost installed(continuing ? continuing->host() : host);
         hosts::showPageState("running", folder);
         try {
             // The page's data are in its current folder: no other was searched.
@@ -208,7 +208,7 @@ EMSCRIPTEN_KEEPALIVE const char* marv_check_session() {
     std::ostringstream text;
     text << in.rdbuf();
     try {
-        hosts::checkReplayable(text.str());
+        hosts::sessionReplay(text.str());
     } catch (const hosts::ScriptError& e) {
         error = e.message;
     }

@@ -17,21 +17,7 @@
 
 namespace hosts {
 
-namespace {
-
-class YieldingHeadlessHost : public hosts::ForwardingHost {
-public:
-    explicit YieldingHeadlessHost(hosts::HeadlessHost& inner) : ForwardingHost(inner) {}
-    void poll() override {
-        if (++polls_ % kPollsBetweenYields == 0) emscripten_sleep(0);
-        ForwardingHost::poll();
-    }
-
-private:
-    std::uint64_t polls_ = 0;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 ScriptRunResult runScriptInPage(const std::string& scriptPath, double clockSeconds,
                                 void (*runProgram)(platform::Language)) {
