@@ -14,6 +14,13 @@ namespace hosts {
 
 // argv is in the ANSI code page, which cannot hold every name: the wide command line can.
 std::vector<std::string> programArguments(int, char**) {
+    // A windowed program started from a command prompt has no standard streams: it takes the
+    // prompt's console, so that --help, --version and its messages show there.
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     // Our messages are UTF-8; a console shows them so.
