@@ -285,9 +285,12 @@ TEST(WindowExecutable, ContinueAfterTheWindowWasKilledShowsTheSamePicture) {
     testsupport::VirtualDisplay x;
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     const std::string display = "DISPLAY=" + x.display();
-    const std::string env = display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_STATE_HOME=" +
-                            (dir.path() / "state").string() +
-                            " XDG_PICTURES_DIR=" + (dir.path() / "pictures").string();
+    // (Under the sanitizers, a window that ends normally would report SDL's D-Bus connection.)
+    const std::string env =
+        display + " LSAN_OPTIONS=suppressions=" +
+        testsupport::sourcePath("tests/support/lsan_system_libraries.supp").string() +
+        " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_STATE_HOME=" + (dir.path() / "state").string() +
+        " XDG_PICTURES_DIR=" + (dir.path() / "pictures").string();
     const auto start = [&](const std::string& arguments, const std::string& errors) {
         const pid_t pid = ::fork();
         if (pid == 0) {
