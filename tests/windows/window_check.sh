@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows window under Wine on an Xvfb display, played by keys from the unpacked zip: the
 # title, the menu, a battle, paused; PrintScreen; closed. Its picture goes to the user's Pictures
-# folder, its settings to %APPDATA%, and it must equal what the Linux window's PrintScreen saves
+# folder, its settings come from %APPDATA%, the session is kept in %LOCALAPPDATA%, and it must equal what the Linux window's PrintScreen saves
 # at the same poll: the recorded session (--record) replayed by the Linux headless host, its shot
 # turned into a PrintScreen picture by the window's own code (printscreen_of_shot).
 # Usage: tests/windows/window_check.sh PROGRAM_FOLDER LINUX_HEADLESS PRINTSCREEN_OF_SHOT WORK_FOLDER
@@ -32,7 +32,7 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 users=$WINEPREFIX/drive_c/users/$(id -un)
 pictures=$(cd "$users" && readlink -f Pictures)
 rm -f "$pictures"/marvolantica-*.png
-rm -rf "$users/AppData/Roaming/marvolantica"
+rm -rf "$users/AppData/Roaming/marvolantica" "$users/AppData/Local/marvolantica"
 # A settings file with a line it cannot take: the warning names where it was read from.
 mkdir -p "$users/AppData/Roaming/marvolantica"
 printf 'this is no setting\r\n' >"$users/AppData/Roaming/marvolantica/marvolantica.ini"
@@ -67,6 +67,8 @@ shots=("$pictures"/marvolantica-*.png)
 grep -q 'AppData\\Roaming\\marvolantica\\marvolantica.ini:1: ' "$work/game.err" ||
   fail "the settings in %APPDATA%\\marvolantica were not read: $(cat "$work/game.err")"
 grep -q "^# PrintScreen saved marvolantica-001.png here" "$session" || fail "the recording has no PrintScreen"
+[ -s "$users/AppData/Local/marvolantica/session.txt" ] ||
+  fail "no session kept in %LOCALAPPDATA%\\marvolantica for --continue"
 
 # The same poll replayed on Linux: the recording's PrintScreen line becomes a shot.
 mkdir -p "$work/linux"

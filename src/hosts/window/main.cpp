@@ -1,6 +1,5 @@
 // marvolantica: the game in a window.
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -42,7 +41,7 @@ std::optional<Continuation> continuation(const std::filesystem::path& file) {
     const std::optional<std::string> text = hosts::readKeptSession(file);
     if (!text) {
         std::cerr << "marvolantica: no session is kept to continue ("
-                  << hosts::printable(file.empty() ? std::string("no HOME") : file.string())
+                  << hosts::printable(file.empty() ? std::string("no HOME") : platform::utf8FromPath(file))
                   << "); a new game starts\n";
         return std::nullopt;
     }
@@ -125,7 +124,7 @@ int main(int argc, char** argv) {
     hosts::WindowOptions run = hosts::mergeOptions(*options, settings);
 
     // The session played is kept for --continue; a continued one goes on in its own language.
-    const auto keptFile = hosts::keptSessionPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    const auto keptFile = hosts::userKeptSessionFile();
     std::optional<Continuation> continued;
     if (options->continueSession) {
         continued = continuation(keptFile);

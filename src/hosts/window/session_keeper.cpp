@@ -9,6 +9,7 @@
 #include "hosts/common/atomic_file.h"
 #include "hosts/common/printable.h"
 #include "hosts/common/session_bounds.h"
+#include "platform/paths.h"
 
 namespace hosts {
 
@@ -90,10 +91,10 @@ std::optional<std::filesystem::path> keepSessionAside(const std::filesystem::pat
         if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
         std::filesystem::rename(file, aside, ec);
         if (!ec) return aside;
-        error = printable(file.string()) + ": " + ec.message();
+        error = printable(platform::utf8FromPath(file)) + ": " + ec.message();
         return std::nullopt;
     }
-    error = printable(file.string()) + ": no free name beside it";
+    error = printable(platform::utf8FromPath(file)) + ": no free name beside it";
     return std::nullopt;
 }
 

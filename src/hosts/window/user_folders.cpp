@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "hosts/window/screenshot.h"
+#include "hosts/window/session_keeper.h"
 #include "hosts/window/settings.h"
 
 namespace hosts {
@@ -14,6 +15,10 @@ std::filesystem::path userSettingsFile() {
 std::filesystem::path userPicturesFolder(const std::string& picturesSetting, std::string& note) {
     return screenshotFolder(picturesSetting, std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"),
                             std::getenv("HOME"), note);
+}
+
+std::filesystem::path userKeptSessionFile() {
+    return keptSessionPath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
 
 }  // namespace hosts

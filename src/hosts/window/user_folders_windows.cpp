@@ -48,4 +48,10 @@ std::filesystem::path userPicturesFolder(const std::string& picturesSetting, std
     return settings.parent_path();
 }
 
+// Local, not roaming: a session is of this machine, and may be long.
+std::filesystem::path userKeptSessionFile() {
+    const std::filesystem::path local = knownFolder(FOLDERID_LocalAppData);
+    return local.empty() ? local : local / "marvolantica" / "session.txt";
+}
+
 }  // namespace hosts
