@@ -1,6 +1,7 @@
 // Installable and offline, from a folder below the server's root: Chromium finds nothing in the
-// way of installing the page; after one visit it loads and plays a battle with the server gone;
-// a new build's worker replaces the old one and its cache.
+// way of installing the page; after one visit it loads and plays a battle with the server gone.
+// New builds: the page says one is ready and loads it at the player's word, or at the next start
+// when the player let it be; no page ever runs files of two builds.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -36,7 +37,7 @@ async function startServer(port) {
 const cacheNames = (page) => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('marvolantica ')));
 
 describe('installable and offline', () => {
-  test('installable; after one visit a reload with no server plays a battle; a new build replaces the old',
+  test('installable; after one visit a reload with no server plays a battle',
     { timeout: 120000 }, async () => {
       const problems = [];
       const page = await openPage(chromium.browser, problems);
@@ -69,22 +70,96 @@ describe('installable and offline', () => {
       await sleep(500);
       await page.keyboard.up('c');
       assert.ok(!(await picture(page)).equals(turning), 'the battle does not go on');
-      assert.deepEqual(problems, []);
-
-      // A new build: another version of a file, so another worker, which takes over and leaves
-      // only its own cache.
-      const css = path.join(root, subPath, 'page.css');
-      fs.appendFileSync(css, '/* a new build */\n');
-      const worker = path.join(root, subPath, 'sw.js');
-      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const kVersion = '[^']*'/, "const kVersion = 'next'"));
       await startServer(port);
+
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+
+  // Each build's files say which build they are: the page's markup, its style, every script.
+  function markBuild(dir, build) {
+    const edit = (name, change) => fs.writeFileSync(path.join(dir, name), change(fs.readFileSync(path.join(dir, name), 'utf8')));
+    edit('index.html', (t) => t.replace('<title>', `<meta name="build" content="${build}"><title>`));
+    edit('page.css', (t) => `${t}\n:root { --build: "${build}"; }\n`);
+    for (const name of ['update.js', 'page.js', 'marvolantica.js']) {
+      edit(name, (t) => `${t}\n;(window.builds = window.builds || []).push('${build} ${name}');\n`);
+    }
+    edit('sw.js', (t) => t.replace(/const kVersion = '[^']*'/, `const kVersion = '${build}'`));
+  }
+  // The builds of the files the page runs: one letter, when it runs one build.
+  const builds = () => [
+    document.querySelector('meta[name=build]')?.content,
+    getComputedStyle(document.documentElement).getPropertyValue('--build').replace(/[" ]/g, ''),
+    ...(window.builds || []).map((b) => b.split(' ')[0]),
+    (window.builds || []).length,
+  ].join(' ');
+  const buildsOf = (page) => page.evaluate(builds);
+  buildsOf.source = `addEventListener('load', () => {
+    const loads = JSON.parse(localStorage.getItem('loads') || '[]');
+    localStorage.setItem('loads', JSON.stringify([...loads, (${builds})()]));
+  })`;
+  async function runningBuild(page, build) {
+    let seen = '';
+    for (const deadline = Date.now() + 30000; Date.now() < deadline; await sleep(200)) {
+      try {
+        seen = await buildsOf(page);
+        if (seen === `${build} ${build} ${build} ${build} ${build} 3`) return;
+      } catch (e) { seen = e.message; /* between two loads */ }
+    }
+    const state = await page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      const ask = (w) => w && new Promise((resolve) => { const c = new MessageChannel(); c.port1.onmessage = (e) => resolve(e.data); w.postMessage('version', [c.port2]); setTimeout(() => resolve('?'), 1000); });
+      return JSON.stringify({ active: await ask(r?.active), waiting: await ask(r?.waiting), installing: r?.installing?.state,
+        controller: await ask(navigator.serviceWorker.controller), own: performance.getEntriesByType('navigation')[0].serverTiming.map((t) => t.description).join(),
+        offered: !document.getElementById('update').hidden, caches: await caches.keys() });
+    }).catch((e) => e.message);
+    assert.fail(`the page never ran build ${build} whole: ${seen}; ${state}`);
+  }
+
+  test('a new build: the page offers it and loads it at once, or at the next start; never two builds mixed',
+    { timeout: 180000 }, async () => {
+      const dir = path.join(root, 'builds/');
+      fs.mkdirSync(dir, { recursive: true });
+      const serveBuild = (build) => {
+        for (const name of fs.readdirSync(path.join(root, subPath))) fs.copyFileSync(path.join(root, subPath, name), path.join(dir, name));
+        markBuild(dir, build);
+      };
+      const problems = [];
+      const page = await openPage(chromium.browser, problems);
+      // Every load of the page notes the builds of what it ran, once all of it has run.
+      await page.evaluateOnNewDocument(`(${buildsOf.source})`);
+      const loads = () => page.evaluate(() => JSON.parse(localStorage.getItem('loads') || '[]'));
+      const offered = () => page.$eval('#update', (e) => !e.hidden);
+
+      serveBuild('A');
+      await page.goto(served.url + 'builds/');
+      await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 30000 });
+      await runningBuild(page, 'A');
+
+      // B is put up: the next load is still A, whole, and says B is ready; taken, B runs.
+      serveBuild('B');
       await page.reload();
-      await page.waitForFunction(async () => (await caches.keys()).some((n) => n.endsWith(' next')), { timeout: 30000 });
-      await page.waitForFunction(async () => (await caches.keys()).filter((n) => n.startsWith('marvolantica ')).length === 1,
-        { timeout: 30000 });
+      await runningBuild(page, 'A');
+      await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 30000 });
+      await page.click('#update-now');
+      await runningBuild(page, 'B');
+      assert.equal(await offered(), false);
+
+      // C is put up and the player lets it be: B plays on; the next start runs C.
+      serveBuild('C');
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 30000 });
+      await page.click('#update-later');
+      assert.equal(await offered(), false);
+      await runningBuild(page, 'B');
       await page.reload();
-      const fresh = await page.evaluate(async () => (await (await fetch('page.css')).text()).includes('a new build'));
-      assert.ok(fresh, 'the new build\'s files are not served');
+      await runningBuild(page, 'C');
+      assert.equal(await offered(), false);
+      const names = await page.evaluate(async () => (await caches.keys()).filter((n) => n.includes('/builds/')));
+      assert.equal(names.length, 1, names.join());
+      const seen = await loads();
+      assert.ok(seen.length >= 4, seen.join(' | '));
+      for (const one of seen) assert.match(one, /^(\w) \1 (\1 )+3$/, `a page ran files of two builds: ${seen.join(' | ')}`);
       assert.deepEqual(problems, []);
       await page.close();
     });
