@@ -1,5 +1,5 @@
-// What the browser tests share: the page served from a folder of its own, Debian's Chromium,
-// the native headless host, and PNG pictures read back to their palette and pixels.
+// What the browser tests share: the page served from a folder of its own, Debian's Chromium and
+// Firefox ESR, the native headless host, and PNG pictures read back to their palette and pixels.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -52,9 +52,11 @@ export async function serve(dir) {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
-export async function launchChromium() {
+// `appUrl`: the page opened as an installed app is (its display mode standalone, no browser UI).
+export async function launchChromium(appUrl = null) {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+  if (appUrl) args.push('--app=' + appUrl);
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const userDataDir = tempDir('marvolantica-chromium-');
   const browser = await puppeteer.launch({ executablePath: chromiumPath, headless: true, args, userDataDir,
@@ -62,9 +64,20 @@ export async function launchChromium() {
   return { browser, userDataDir };
 }
 
+// Debian's Firefox ESR, driven over WebDriver BiDi.
+export const firefoxPath = process.env.FIREFOX || '/usr/bin/firefox-esr';
+export async function launchFirefox() {
+  const userDataDir = tempDir('marvolantica-firefox-');
+  const browser = await puppeteer.launch({ browser: 'firefox', executablePath: firefoxPath, headless: true, userDataDir,
+    protocolTimeout: 600000 });
+  return { browser, userDataDir };
+}
+
 // A new page whose console errors, page errors and failed requests are collected.
 export async function openPage(browser, problems) {
-  const page = await browser.newPage();
+  return watchPage(await browser.newPage(), problems);
+}
+export function watchPage(page, problems) {
   page.on('console', (message) => { if (message.type() === 'error') problems.push('console: ' + message.text()); });
   page.on('pageerror', (error) => problems.push('page error: ' + error.message));
   page.on('requestfailed', (request) => problems.push('request failed: ' + request.url()));

@@ -99,6 +99,7 @@ describe('touch controls on phones', () => {
     await hold(page, control('touch-act', 'p'), 100);
     const shown = await settledPicture(page, 500);
     await page.evaluate(() => { Module.page.downloadText = (name, text) => { window.recorded = text; }; });
+    await page.tap('#more');
     await page.tap('#record');
     await page.waitForFunction(() => window.recorded, { timeout: 10000 });
     const recording = (await page.evaluate(() => window.recorded)).replace(/\nquit\n?$/, '\n');
@@ -173,10 +174,10 @@ describe('touch controls on phones', () => {
       await hold(page, control('touch-act', 'ESC'), 1100);
       const captured = await settledPicture(page, 500);
       // The session saved by touch replays natively to the very same picture.
-      const bar = await page.$eval('#bar', (e) => getComputedStyle(e).display);
-      assert.notEqual(bar, 'none');
       await page.evaluate(() => { Module.page.downloadText = (name, text) => { window.recorded = text; }; });
+      await page.tap('#more');
       await page.tap('#record');
+      await page.tap('#more');
       await page.waitForFunction(() => window.recorded, { timeout: 10000 });
       const recording = (await page.evaluate(() => window.recorded)).replace(/\nquit\n?$/, '\n');
       for (const key of ['ENTER', 'm', 'a', 'z', 'UP', 'SPACE', 'p', 'ESC']) {

@@ -1,0 +1,198 @@
+// The page on phones and tablets, held either way: every control on screen, at least 44 CSS px,
+// off the picture and reachable without scrolling; the picture as large as the controls leave;
+// the panel behind ⋯ never over Fire, ESC or the sight, and closed by one tap, by ESC or by ⋯,
+// in the browser and as the installed app; nothing jumps at the start.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { after, describe, test } from 'node:test';
+import { KnownDevices } from 'puppeteer-core';
+import { launchChromium, openPage, servedSite, sleep, watchPage } from './support.mjs';
+
+const shared = servedSite();
+
+const touchLaptop = (width, height) => ({ viewport: { width, height, deviceScaleFactor: 1, isMobile: false, hasTouch: true,
+  isLandscape: width > height }, userAgent: '' });
+// The sizes every layout is checked at, both ways; the smallest phone the page is made for, too.
+const kSizes = [
+  ['360x640', KnownDevices['Galaxy S5'], KnownDevices['Galaxy S5 landscape']],
+  ['390x844', KnownDevices['iPhone 12'], KnownDevices['iPhone 12 landscape']],
+  ['393x851', KnownDevices['Pixel 5'], KnownDevices['Pixel 5 landscape']],
+  ['768x1024', KnownDevices.iPad, KnownDevices['iPad landscape']],
+  ['1024x1366', KnownDevices['iPad Pro'], KnownDevices['iPad Pro landscape']],
+  ['1280x800', touchLaptop(800, 1280), touchLaptop(1280, 800)],
+  ['320x480', touchLaptop(320, 480), touchLaptop(480, 320)],
+];
+// Where the whole panel must also fit without scrolling it.
+const kPanelWhole = new Set(['360x640', '390x844', '393x851', '768x1024', '1024x1366', '1280x800']);
+
+// `app`: a browser that shows the page as the installed app (launchChromium's appUrl).
+async function openOn(device, app = null) {
+  const problems = [];
+  const page = app ? watchPage((await app.browser.pages())[0], problems) : await openPage(shared.chromium.browser, problems);
+  await page.emulate(device);
+  await page.goto(shared.served.url);
+  await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+  await sleep(200);
+  return { page, problems };
+}
+
+// Every button shown, with its box and what is at its centre.
+const shownButtons = (page) => page.$$eval('button', (list) => list.filter((b) => b.getClientRects().length > 0).map((b) => {
+  const r = b.getBoundingClientRect();
+  const top = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+  return { name: b.id || b.dataset.key || b.textContent.trim(), x: r.x, y: r.y, w: r.width, h: r.height,
+    reached: top === b || b.contains(top) };
+}));
+const box = (page, selector) => page.$eval(selector, (e) => {
+  const r = e.getBoundingClientRect();
+  return { x: r.x, y: r.y, w: r.width, h: r.height };
+});
+const overlaps = (a, b) => a.x < b.x + b.w - 0.5 && b.x < a.x + a.w - 0.5 && a.y < b.y + b.h - 0.5 && b.y < a.y + a.h - 0.5;
+const inside = (r, v) => r.x >= -0.5 && r.y >= -0.5 && r.x + r.w <= v.width + 0.5 && r.y + r.h <= v.height + 0.5;
+// What the page offers over the picture itself: continue, a new version, start again.
+const kOffers = new Set(['continue', 'update-now', 'update-later', 'again']);
+const panelOpen = (page) => page.$eval('#panel', (e) => e.matches(':popover-open'));
+const centreOf = async (page, selector) => { const r = await box(page, selector); return [r.x + r.w / 2, r.y + r.h / 2]; };
+
+describe('every control on screen, large enough and off the picture', () => {
+  for (const [size, portrait, landscape] of kSizes) {
+    for (const device of [portrait, landscape]) {
+      const { width, height } = device.viewport;
+      test(`${width}x${height}`, { timeout: 60000 }, async () => {
+        const { page, problems } = await openOn(device);
+        const viewport = { width, height };
+        const picture = await box(page, '#screen');
+        const area = await box(page, '#picture');
+        // The picture fills its area one way, and is all the controls leave.
+        assert.ok(Math.abs(picture.w - area.w) < 1 || Math.abs(picture.h - area.h) < 1, `picture ${picture.w}x${picture.h} in ${area.w}x${area.h}`);
+        assert.ok(Math.abs(picture.w / picture.h - 4 / 3) < 0.01, `picture ${picture.w}x${picture.h}`);
+        const buttons = await shownButtons(page);
+        assert.ok(buttons.some((b) => b.name === 'fire') && buttons.some((b) => b.name === 'more'), buttons.map((b) => b.name).join());
+        for (const b of buttons) {
+          assert.ok(b.w >= 44 && b.h >= 44, `${b.name} is ${b.w}x${b.h}`);
+          assert.ok(inside(b, viewport), `${b.name} at ${b.x},${b.y} ${b.w}x${b.h} is off the screen`);
+          assert.ok(kOffers.has(b.name) || !overlaps(b, picture), `${b.name} covers the picture`);
+          assert.ok(b.reached, `${b.name} is covered`);
+        }
+        for (const [a, b] of buttons.flatMap((a, i) => buttons.slice(i + 1).map((b) => [a, b]))) {
+          assert.ok(!overlaps(a, b), `${a.name} and ${b.name} overlap`);
+        }
+        await page.screenshot({ path: `${process.env.MARVOLANTICA_BROWSER_OUT || shared.site}/devices-${width}x${height}.png` });
+
+        // The panel: its controls on screen and large enough, never over Fire, ESC, the sight
+        // or ⋯; at the sizes of the list, whole without scrolling.
+        await page.tap('#more');
+        assert.equal(await panelOpen(page), true, 'the panel did not open');
+        const panel = await box(page, '#panel');
+        for (const kept of ['#fire', '#give-up', '#sight-pad', '#more']) {
+          assert.ok(!overlaps(panel, await box(page, kept)), `the panel covers ${kept}`);
+        }
+        const inPanel = await page.$$eval('#panel button', (list) => list.filter((b) => b.getClientRects().length > 0)
+          .map((b) => { const r = b.getBoundingClientRect(); return { name: b.id, x: r.x, y: r.y, w: r.width, h: r.height }; }));
+        assert.ok(inPanel.length >= 8, inPanel.map((b) => b.name).join());
+        for (const b of inPanel) {
+          assert.ok(b.w >= 44 && b.h >= 44, `${b.name} is ${b.w}x${b.h}`);
+          if (kPanelWhole.has(size)) assert.ok(inside(b, viewport) && b.y + b.h <= panel.y + panel.h + 0.5, `${b.name} needs scrolling`);
+        }
+        await page.screenshot({ path: `${process.env.MARVOLANTICA_BROWSER_OUT || shared.site}/devices-${width}x${height}-panel.png` });
+        assert.deepEqual(problems, []);
+        await page.close();
+      });
+    }
+  }
+});
+
+describe('the panel behind ⋯ never traps', () => {
+  for (const device of [KnownDevices['Galaxy S5'], KnownDevices['Galaxy S5 landscape'], KnownDevices['iPad landscape']]) {
+    for (const standalone of [false, true]) {
+      const { width, height } = device.viewport;
+      test(`${width}x${height}${standalone ? ', installed' : ''}: closed by ⋯, by Close, by a tap outside, by ESC; Fire and ESC reachable`,
+        { timeout: 60000 }, async () => {
+          const app = standalone ? await launchChromium(shared.served.url) : null;
+          after(async () => {
+            if (!app) return;
+            await app.browser.close();
+            fs.rmSync(app.userDataDir, { recursive: true, force: true });
+          });
+          const { page, problems } = await openOn(device, app);
+          if (standalone) assert.equal(await page.evaluate(() => matchMedia('(display-mode: standalone)').matches), true);
+          const closers = [
+            ['⋯ again', () => page.tap('#more')],
+            ['Close', () => page.tap('#close-panel')],
+            ['the picture', async () => {
+              const r = await box(page, '#screen');
+              const p = await box(page, '#panel');
+              assert.ok(r.y + r.h - 4 > p.y + p.h, 'the panel hides the whole picture');
+              await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h - 4);
+            }],
+            ['ESC', () => page.keyboard.press('Escape')],
+            ['Fire', () => page.tap('#fire')],
+          ];
+          for (const [what, close] of closers) {
+            await page.tap('#more');
+            assert.equal(await panelOpen(page), true, `the panel did not open before ${what}`);
+            // What must stay reachable is still what a finger finds there.
+            for (const kept of ['#fire', '#give-up', '#sight-pad [data-code="ArrowUp"]', '#more']) {
+              const [x, y] = await centreOf(page, kept);
+              assert.equal(await page.evaluate((s, x, y) => document.querySelector(s).contains(document.elementFromPoint(x, y)), kept, x, y),
+                true, `${kept} is covered by the open panel`);
+            }
+            await close();
+            await sleep(100);
+            assert.equal(await panelOpen(page), false, `${what} left the panel open`);
+          }
+          // Touch switched off and on from the panel: the switch stays in reach, and the panel is
+          // closed, or closed by one tap on ⋯.
+          await page.tap('#more');
+          await page.tap('#touch-toggle');
+          await sleep(100);
+          assert.equal(await page.evaluate(() => document.body.classList.contains('touch')), false);
+          const [x, y] = await centreOf(page, '#touch-toggle');
+          assert.equal(await page.evaluate((x, y) => document.elementFromPoint(x, y)?.id, x, y), 'touch-toggle', 'Touch is out of reach');
+          await page.touchscreen.tap(x, y);
+          await sleep(100);
+          assert.equal(await page.evaluate(() => document.body.classList.contains('touch')), true);
+          if (await panelOpen(page)) await page.tap('#more');
+          assert.equal(await panelOpen(page), false, 'the panel stays open');
+          await page.evaluate(() => localStorage.removeItem('marvolantica-touch'));
+          assert.deepEqual(problems, []);
+          await page.close();
+        });
+    }
+  }
+});
+
+describe('nothing jumps at the start', () => {
+  for (const device of [KnownDevices['Pixel 5'], KnownDevices['Pixel 5 landscape'], { viewport: { width: 1280, height: 800 }, userAgent: '' }]) {
+    const { width, height } = device.viewport;
+    test(`${width}x${height}: the canvas has its size before the first picture; layout shift under 0.1`, { timeout: 60000 }, async () => {
+      const problems = [];
+      const page = await openPage(shared.chromium.browser, problems);
+      await page.emulate(device);
+      await page.evaluateOnNewDocument(() => {
+        window.shifts = [];
+        new PerformanceObserver((list) => {
+          for (const entry of list.getEntries()) if (!entry.hadRecentInput) window.shifts.push(entry.value);
+        }).observe({ type: 'layout-shift', buffered: true });
+        // The canvas's box as the page is first laid out, before the game draws.
+        document.addEventListener('DOMContentLoaded', () => {
+          const r = document.getElementById('screen').getBoundingClientRect();
+          window.firstBox = [r.x, r.y, r.width, r.height];
+        });
+      });
+      await page.goto(shared.served.url);
+      await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+      await sleep(1500);
+      const { shifts, firstBox, lastBox } = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return { shifts: window.shifts, firstBox: window.firstBox, lastBox: [r.x, r.y, r.width, r.height] };
+      });
+      const total = shifts.reduce((a, b) => a + b, 0);
+      console.log(`# ${width}x${height}: layout shift ${total.toFixed(4)} (${shifts.length} shifts)`);
+      assert.ok(total < 0.1, `layout shift ${total}`);
+      for (let i = 0; i < 4; ++i) assert.ok(Math.abs(firstBox[i] - lastBox[i]) < 1.5, `canvas ${firstBox} then ${lastBox}`);
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+});
