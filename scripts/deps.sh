@@ -16,10 +16,10 @@ package_packages=(dpkg-dev debhelper lintian libgtest-dev pkgconf appstream-comp
 # check-install.sh --apt starts the installed game under Xvfb, presses keys and takes a picture.
 installed_packages=(xvfb xdotool imagemagick)
 fuzz_packages=(clang libclang-rt-14-dev)
-# The browser edition and its test: the compiler, Debian's acorn for its optimiser, a browser and
+# The browser edition and its test: the compiler, Debian's acorn for its optimiser, two browsers and
 # Node.js with npm for the test's driver (installed from tests/browser/package-lock.json); a
 # Node.js installed otherwise (with its own npm) serves as well.
-browser_packages=(cmake make g++ zlib1g-dev console-setup-linux python3 emscripten node-acorn chromium)
+browser_packages=(cmake make g++ zlib1g-dev console-setup-linux python3 emscripten node-acorn chromium firefox-esr)
 command -v npm >/dev/null 2>&1 || browser_packages+=(nodejs npm)
 # The Windows edition: mingw-w64 and its zlib, apt-get source's unpacker (dpkg-dev), GoogleTest's
 # source, Wine for the build-time tools and the tests, Xvfb and xdotool for the window's check

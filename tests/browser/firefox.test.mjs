@@ -1,0 +1,169 @@
+// The page in Debian's Firefox ESR, driven over WebDriver BiDi: from the title to a battle and
+// back by keys, the same pictures as the headless host; the touch layout at every size of the
+// list, its panel opened and closed; offline after one visit, and Continue after a reload.
+// Firefox here emulates no touch screen (it has no touch input over BiDi on this system), so the
+// touch controls are switched on as a player would and pressed with the mouse.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { after, before, describe, test } from 'node:test';
+import {
+  copySite, launchFirefox, nativePicture, picture, serve, settledPicture, sleep, waitForPicture, watchPage,
+} from './support.mjs';
+
+let site, served, firefox;
+before(async () => {
+  site = copySite();
+  served = await serve(site);
+  firefox = await launchFirefox();
+});
+after(async () => {
+  await firefox?.browser.close();
+  served?.server.close();
+  for (const dir of [site, firefox?.userDataDir]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
+});
+
+async function openGame(viewport, touch = false) {
+  const problems = [];
+  const page = watchPage(await firefox.browser.newPage(), problems);
+  await page.setViewport(viewport);
+  await page.goto(served.url);
+  await page.evaluate((on) => localStorage.setItem('marvolantica-touch', on ? '1' : '0'), touch);
+  await page.reload();
+  await started(page);
+  return { page, problems };
+}
+const started = (page) => page.waitForFunction(() => window.Module && Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+async function afterPictures(page, n) {
+  const start = await page.evaluate(() => Module.page.presents());
+  await page.waitForFunction((until) => Module.page.presents() >= until, { timeout: 60000 }, start + n);
+}
+async function savedSession(page) {
+  await page.evaluate(() => { window.recorded = null; Module.page.downloadText = (name, text) => { window.recorded = text; }; });
+  await page.evaluate(() => document.getElementById('record').click());
+  await page.waitForFunction(() => window.recorded, { timeout: 10000 });
+  return (await page.evaluate(() => window.recorded)).replace(/\nquit\n?$/, '\n');
+}
+const box = (page, selector) => page.$eval(selector, (e) => {
+  const r = e.getBoundingClientRect();
+  return { x: r.x, y: r.y, w: r.width, h: r.height };
+});
+const overlaps = (a, b) => a.x < b.x + b.w - 0.5 && b.x < a.x + a.w - 0.5 && a.y < b.y + b.h - 0.5 && b.y < a.y + a.h - 0.5;
+const inside = (r, v) => r.x >= -0.5 && r.y >= -0.5 && r.x + r.w <= v.width + 0.5 && r.y + r.h <= v.height + 0.5;
+// What the page offers over the picture itself: continue, a new version, start again.
+const kOffers = new Set(['continue', 'update-now', 'update-later', 'again']);
+const panelOpen = (page) => page.$eval('#panel', (e) => e.matches(':popover-open'));
+
+describe('Firefox ESR', () => {
+  test('title, menu, a battle turned and fired, ESC to the captured box and back to the menu, by keys', { timeout: 120000 }, async () => {
+    const { page, problems } = await openGame({ width: 1280, height: 800 });
+    await page.click('#screen');
+    await page.keyboard.press('x');
+    const menu = nativePicture('wait 5\nkey x\nwait 5');
+    await waitForPicture(page, menu, 'the menu');
+    await page.keyboard.press('m');
+    await waitForPicture(page, nativePicture('wait 5\nkey x\nwait 5\nkey m\nwait 2'), 'the menu with the next Modo');
+    await page.keyboard.press('a');
+    await afterPictures(page, 20);
+    await page.keyboard.down('c');
+    const turning = await picture(page);
+    await afterPictures(page, 15);
+    await page.keyboard.up('c');
+    assert.ok(!(await picture(page)).equals(turning), 'the view did not turn');
+    await page.keyboard.press(' ');  // BiDi's name for the space bar
+    await afterPictures(page, 10);
+    await page.keyboard.press('Escape');
+    const captured = await settledPicture(page, 300);
+    const recording = await savedSession(page);
+    const lines = recording.split('\n');
+    assert.equal(lines.filter((l) => l === 'down c').length, 1, recording);
+    assert.ok(lines.some((l) => /^(key|down) SPACE$/.test(l)), 'space fired');
+    assert.ok(captured.equals(nativePicture(recording)), 'the page and the native replay end on different pictures');
+    for (let i = 0; i < 6 && !(await picture(page)).equals(menu); ++i) {
+      await page.keyboard.press('Escape');
+      await sleep(400);
+    }
+    await waitForPicture(page, menu, 'the menu after the battle');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('touch layout at every size: controls on screen, 44 px, off the picture; the panel opens and closes', { timeout: 180000 }, async () => {
+    const sizes = [[360, 640], [390, 844], [393, 851], [768, 1024], [1024, 1366], [800, 1280]];
+    const { page, problems } = await openGame({ width: 360, height: 640 }, true);
+    for (const [width, height] of sizes.flatMap(([w, h]) => [[w, h], [h, w]])) {
+      await page.setViewport({ width, height });
+      await sleep(300);
+      const viewport = { width, height };
+      const where = `${width}x${height}`;
+      const shot = await box(page, '#screen');
+      assert.ok(Math.abs(shot.w / shot.h - 4 / 3) < 0.01, `${where}: picture ${shot.w}x${shot.h}`);
+      const buttons = await page.$$eval('button', (list) => list.filter((b) => b.getClientRects().length > 0).map((b) => {
+        const r = b.getBoundingClientRect();
+        const top = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+        return { name: b.id || b.dataset.code, x: r.x, y: r.y, w: r.width, h: r.height, reached: b.contains(top) };
+      }));
+      assert.ok(buttons.length >= 20, `${where}: ${buttons.length} controls`);
+      for (const b of buttons) {
+        assert.ok(b.w >= 44 && b.h >= 44, `${where}: ${b.name} is ${b.w}x${b.h}`);
+        assert.ok(inside(b, viewport), `${where}: ${b.name} is off the screen`);
+        assert.ok(kOffers.has(b.name) || !overlaps(b, shot), `${where}: ${b.name} covers the picture`);
+        assert.ok(b.reached, `${where}: ${b.name} is covered`);
+      }
+      for (const close of ['#more', '#close-panel', 'Escape', '#screen']) {
+        await page.click('#more');
+        assert.equal(await panelOpen(page), true, `${where}: the panel did not open`);
+        const panel = await box(page, '#panel');
+        for (const kept of ['#fire', '#give-up', '#sight-pad', '#more']) {
+          assert.ok(!overlaps(panel, await box(page, kept)), `${where}: the panel covers ${kept}`);
+        }
+        for (const b of await page.$$eval('#panel button', (list) => list.filter((e) => e.getClientRects().length > 0)
+          .map((e) => { const r = e.getBoundingClientRect(); return { name: e.id, x: r.x, y: r.y, w: r.width, h: r.height }; }))) {
+          assert.ok(b.w >= 44 && b.h >= 44 && inside(b, viewport), `${where}: ${b.name} at ${b.x},${b.y} ${b.w}x${b.h}`);
+        }
+        if (close === 'Escape') await page.keyboard.press('Escape');
+        else if (close === '#screen') await page.mouse.click(shot.x + shot.w / 2, shot.y + shot.h - 4);
+        else await page.click(close);
+        await sleep(100);
+        assert.equal(await panelOpen(page), false, `${where}: ${close} left the panel open`);
+      }
+    }
+    // A touch control pressed with the mouse is its key.
+    await page.setViewport({ width: 851, height: 393 });
+    await page.click('#screen');
+    await page.keyboard.press('x');
+    await waitForPicture(page, nativePicture('wait 5\nkey x\nwait 5'), 'the menu');
+    await page.click('#touch-menu [data-code="KeyM"]');
+    await waitForPicture(page, nativePicture('wait 5\nkey x\nwait 5\nkey m\nwait 2'), 'the menu with the next Modo');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('after one visit it plays with the server gone, and Continue gives the picture before the reload', { timeout: 120000 }, async () => {
+    const { page, problems } = await openGame({ width: 1024, height: 768 });
+    await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 30000 });
+    await page.click('#screen');
+    for (const key of ['x', 'm', 'e', 'a']) { await page.keyboard.press(key); await sleep(150); }
+    await afterPictures(page, 10);
+    await page.keyboard.down('c');
+    await afterPictures(page, 12);
+    await page.keyboard.up('c');
+    await page.keyboard.press('p');
+    const left = await settledPicture(page, 500);
+    await sleep(2500);  // the session is kept once a second
+
+    const port = served.server.address().port;
+    served.server.closeAllConnections();
+    await new Promise((resolve) => served.server.close(resolve));
+    await page.reload();
+    await started(page);
+    await page.waitForFunction(() => !document.getElementById('resume').hidden, { timeout: 10000 });
+    await page.click('#continue');
+    await waitForPicture(page, left, 'the picture before the reload, offline');
+    await page.keyboard.press('x');  // the pause ends; the battle goes on
+    await afterPictures(page, 10);
+    assert.ok(!(await picture(page)).equals(left), 'the battle did not go on');
+    await new Promise((resolve) => served.server.listen(port, '127.0.0.1', resolve));
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+});
