@@ -2,16 +2,52 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "support/headless_fixture.h"
 
 namespace testsupport {
 
+namespace {
+
+// Whether a client can reach the server of display ":N" through its socket.
+bool reachable(const std::string& display) {
+    const std::string path = "/tmp/.X11-unix/X" + display.substr(1);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+}  // namespace
+
+// Many tests start servers at once, and other programs on the machine may too: a server that
+// said it was ready but cannot be reached (its display taken over) is replaced by another.
 VirtualDisplay::VirtualDisplay() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        start();
+        for (int wait = 0; wait < 50 && !display_.empty(); ++wait) {
+            if (reachable(display_)) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        stop();
+        display_.clear();
+    }
+}
+
+void VirtualDisplay::start() {
     int fds[2];
     if (::pipe(fds) != 0) return;
     pid_ = ::fork();

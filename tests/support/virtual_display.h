@@ -19,6 +19,8 @@ public:
     void stop();
 
 private:
+    void start();
+
     pid_t pid_ = -1;
     std::string display_;
 };
