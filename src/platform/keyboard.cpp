@@ -19,6 +19,7 @@ std::deque<QueuedKey> pendingKeys;
 int lastScanCode = 0;
 int lastBoundScanCode = 0;
 bool focusLost = false;
+bool boundPoll = false;
 
 // The next press with a text in the form asked for; presses that give nothing in that form
 // (a bound Ctrl types nothing itself) are taken with it.
@@ -34,14 +35,18 @@ std::string takeKey(std::string QueuedKey::*form) {
 }  // namespace
 
 std::string readKey() {
+    boundPoll = false;
     host().poll();
     return takeKey(&QueuedKey::text);
 }
 
 std::string readBoundKey() {
+    boundPoll = true;
     host().poll();
     return takeKey(&QueuedKey::boundText);
 }
+
+bool pollingBoundKeys() { return boundPoll; }
 
 int readScanCode() { return lastScanCode; }
 
@@ -76,6 +81,7 @@ void resetKeyboard() {
     lastScanCode = 0;
     lastBoundScanCode = 0;
     focusLost = false;
+    boundPoll = false;
 }
 
 }  // namespace platform

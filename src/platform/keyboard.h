@@ -13,6 +13,10 @@ namespace platform {
 // Every call is one keyboard poll: the host pumps its events and paces polling loops here.
 std::string readKey();
 
+// Whether the poll under way (or the last one) is readBoundKey's: the game reading its battle
+// keys. A host that turns one gesture into different keys by where the game is asks this.
+bool pollingBoundKeys();
+
 // The byte most recently delivered by the keyboard: make code while down, make + 128 after
 // release. Consumes nothing.
 int readScanCode();

@@ -3,6 +3,8 @@
 // a swipe across the picture never leaves the page.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { describe, test } from 'node:test';
 import { KnownDevices } from 'puppeteer-core';
 import {
@@ -50,6 +52,17 @@ function ammunitionEnd(rgba) {
     }
   }
   return end;
+}
+
+// A session up to the first screen of an ending, and how many presses of ESC pass its screens
+// back to the menu: the golden scripts' own endings (captured after giving up; sunk; the mission
+// complete, with its ceremony).
+function endingOf(file, givenUp) {
+  const lines = fs.readFileSync(new URL(`../golden/scripts/${file}`, import.meta.url), 'utf8').split('\n')
+    .filter((l) => !/^(shot|text) /.test(l));
+  const escapes = lines.map((l, i) => (l === 'key ESC' ? i : -1)).filter((i) => i >= 0);
+  const cut = escapes[givenUp ? 1 : 0];
+  return { session: lines.slice(0, cut).join('\n') + '\n', presses: escapes.length - (givenUp ? 1 : 0) };
 }
 
 describe('touch controls on phones', () => {
@@ -156,9 +169,11 @@ describe('touch controls on phones', () => {
       assert.ok((await picture(page)).equals(paused), 'the battle went on under the pause');
       await page.tap('#screen');
       await afterPictures(5);
-      await hold(page, control('touch-act', 'ESC'), 100);  // a slip: nothing
+      await hold(page, control('touch-act', 'ESC'), 100);  // a slip: nothing, and the hint says how
       await afterPictures(5);
-      assert.match(await page.$eval('#status', (e) => e.textContent), /Hold ESC/);
+      assert.equal(await page.$eval('#hint', (e) => !e.hidden && e.getBoundingClientRect().height > 0), true, 'no hint');
+      await page.tap('#screen');  // nor is a tap on the picture
+      await afterPictures(5);
 
       // Swipes across the picture neither scroll nor go back a page.
       const area = await rect(page, '#screen');
@@ -187,12 +202,44 @@ describe('touch controls on phones', () => {
       const text = runNative(recording + 'text end.txt\n', ['end.txt']).files['end.txt'].toString('utf8');
       assert.match(text, /capturado/);
 
-      // ESC again passes the screens that follow, back to the menu.
-      for (let i = 0; i < 6 && !(await picture(page)).equals(menu); ++i) {
-        await hold(page, control('touch-act', 'ESC'), 1100);
-        await sleep(500);
+      assert.equal(await page.$eval('#hint', (e) => e.hidden), true, 'the hint stays after the battle');
+
+      // Each screen that follows passes at a single tap: on ESC, then on the picture.
+      await page.tap(control('touch-act', 'ESC'));
+      await sleep(700);
+      for (let i = 0; i < 4 && !(await picture(page)).equals(menu); ++i) {
+        await page.tap('#screen');
+        await sleep(700);
       }
       await waitForPicture(page, menu, 'the menu after the battle');
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+
+  for (const [device, file, givenUp] of [['Pixel 5', 'defensa_ciudad.script', true], ['Pixel 5 landscape', 'escolta_mar_abierto.script', false],
+    ['iPhone 12', 'ataque_islas.script', false]]) {
+    test(`${device}: every screen of the ending of ${file} passes at a single tap on the picture`, { timeout: 180000 }, async () => {
+      const { page, problems } = await openOn(device);
+      const { session, presses } = endingOf(file, givenUp);
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'marvolantica-ending-'));
+      fs.writeFileSync(path.join(dir, 'ending.script'), session);
+      await (await page.$('#session-file')).uploadFile(path.join(dir, 'ending.script'));
+      await waitForPicture(page, nativePicture(session), 'the first screen of the ending');
+      const menu = nativePicture('wait 5\nkey ENTER\nwait 5');
+      let taps = 0;
+      while (taps <= presses && !(await picture(page)).equals(menu)) {
+        await page.tap('#screen');
+        ++taps;
+        await sleep(800);
+      }
+      await waitForPicture(page, menu, 'the menu after the ending');
+      // As few taps as the script's presses of ESC (its last may fall on the menu; a tap while
+      // the sinking's tones are still waited out counts for nothing, as a key would).
+      console.log(`# ${file}: ${taps} taps, ${presses} presses of ESC in the script`);
+      assert.ok(taps >= 1 && taps <= presses + 1, `${taps} taps for ${presses} presses of ESC`);
+      assert.equal(await page.$eval('#hint', (e) => e.hidden), true);
+      fs.rmSync(dir, { recursive: true, force: true });
       assert.deepEqual(problems, []);
       await page.close();
     });

@@ -2,8 +2,10 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "support/headless_fixture.h"
 
@@ -76,6 +78,32 @@ TEST_F(KeyboardTest, KeysQueueAndScanCodesStay) {
     platform::resetKeyboard();
     EXPECT_EQ(platform::readKey(), "");
     EXPECT_EQ(platform::readScanCode(), 0);
+}
+
+// The host sees, while it polls, which of the two reads polls: the page turns a tap on the
+// picture into ESC or ENTER by it.
+TEST(KeyboardPolls, TheHostSeesWhichReadPolls) {
+    struct WatchingHost : platform::Host {
+        std::vector<bool> seen;
+        void poll() override { seen.push_back(platform::pollingBoundKeys()); }
+        void frameFinished() override {}
+        double now() override { return 0; }
+        void sleepUntil(double) override {}
+        double secondsSinceMidnight() override { return 0; }
+        void startTone(float, double) override {}
+    } host;
+    platform::installHost(&host);
+    platform::resetKeyboard();
+    EXPECT_FALSE(platform::pollingBoundKeys());
+    platform::readBoundKey();
+    platform::readBoundKey();
+    platform::readKey();
+    platform::readBoundKey();
+    EXPECT_EQ(host.seen, (std::vector<bool>{true, true, false, true}));
+    EXPECT_TRUE(platform::pollingBoundKeys()) << "the last poll's, until the next";
+    platform::resetKeyboard();
+    EXPECT_FALSE(platform::pollingBoundKeys());
+    platform::installHost(nullptr);
 }
 
 }  // namespace

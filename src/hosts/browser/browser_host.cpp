@@ -155,6 +155,11 @@ void BrowserHost::startTone(float frequency, double seconds) {
 void BrowserHost::poll() {
     // Kept before the poll starts: with no key of this poll in it, its replay ends exactly here.
     if (marv_session_wanted()) keepSession();
+    // The page holds ESC a moment before it gives up the battle, and says so only there.
+    if (platform::pollingBoundKeys() != inBattle_) {
+        inBattle_ = !inBattle_;
+        marv_show_state("keys", inBattle_ ? "battle" : "screen");
+    }
     cycle_.poll(&recording_);
     // Asked for during the poll: the session with the keys this poll handed over.
     if (std::exchange(recordingWanted_, false)) downloadRecording(true);
@@ -228,6 +233,10 @@ void BrowserHost::pumpEvents() {
             case PageEventKind::TouchDown:
             case PageEventKind::TouchUp:
                 onTouch(e);
+                break;
+            case PageEventKind::PictureDown:
+            case PageEventKind::PictureUp:
+                onPictureTouch(e);
                 break;
             case PageEventKind::PadButton:
                 gameKeys(standardGamepadButton(gamepad_, gamepadLayout_, e.pad, e.index, e.value > 0.5),
@@ -329,6 +338,23 @@ void BrowserHost::onTouch(const PageEvent& e) {
     if (e.usage == hid::kSpace) text = " ";
     const int layoutKey = text.empty() ? 0 : static_cast<unsigned char>(text[0]);
     hosts::keyPressed(keys_, e.usage, layoutKey, {}, false, e.label, &text);
+}
+
+// A tap on the picture is the key the game waits for, chosen as the poll takes it: ENTER in the
+// battle, where nothing acts on it and ESC would give up; ESC everywhere else, which passes the
+// boxes and screens that wait for it and is any key to those that wait for any (ESC ends a pause
+// or the help, and the battle never sees it). The finger lets go of the key it pressed.
+void BrowserHost::onPictureTouch(const PageEvent& e) {
+    PageEvent touch = e;
+    if (e.kind == PageEventKind::PictureDown) {
+        touch.kind = PageEventKind::TouchDown;
+        pictureKey_ = platform::pollingBoundKeys() ? "Enter" : "Escape";
+    } else {
+        touch.kind = PageEventKind::TouchUp;
+    }
+    touch.label = pictureKey_;
+    touch.usage = usageOfKeyCode(pictureKey_).value_or(0);
+    onTouch(touch);
 }
 
 // A gamepad's key events: the game and the recording get what the key itself gives.

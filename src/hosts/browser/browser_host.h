@@ -71,6 +71,7 @@ private:
     void onKeyUp(const PageEvent& e);
     void releaseHeldKeys();
     void onTouch(const PageEvent& e);
+    void onPictureTouch(const PageEvent& e);
     void gameKeys(const std::vector<GameKey>& keys, const std::string& label);
     void takeScreenshot();
     void downloadRecording(bool inPoll);
@@ -92,12 +93,15 @@ private:
     hosts::SessionRecording recording_;
     std::string recordedText_;  // the script so far, for the page's "record" control
     bool recordingWanted_ = false;
-    bool continuing_ = false;  // a replay runs up to the hand-over
+    bool continuing_ = false;           // a replay runs up to the hand-over
+    bool inBattle_ = false;             // the game reads its battle keys, as the page was last told
+    std::string pictureKey_ = "Enter";  // the key a finger on the picture holds
     std::string report_;
 };
 
-// Tells the page how the game stands: "running", "ended", "error" (with the report), or
-// "script-done" (the exit status, then the files the script wrote, one a line).
+// Tells the page how the game stands: "running", "ended", "error" (with the report),
+// "script-done" (the exit status, then the files the script wrote, one a line), or "keys" (the
+// game reads its "battle" keys, or a "screen"'s).
 void showPageState(const std::string& state, const std::string& message);
 
 }  // namespace hosts

@@ -18,7 +18,8 @@ constexpr std::pair<std::string_view, PageEventKind> kKinds[] = {
     {"padAxis", PageEventKind::PadAxis},     {"padGone", PageEventKind::PadGone},
     {"restart", PageEventKind::Restart},     {"continueSession", PageEventKind::ContinueSession},
     {"recording", PageEventKind::Recording}, {"screenshot", PageEventKind::Screenshot},
-    {"repaint", PageEventKind::Repaint}};
+    {"repaint", PageEventKind::Repaint},     {"pictureDown", PageEventKind::PictureDown},
+    {"pictureUp", PageEventKind::PictureUp}};
 
 constexpr std::pair<std::string_view, int> kModifiers[] = {{"shift", kPageShift},
                                                            {"ctrl", kPageCtrl},

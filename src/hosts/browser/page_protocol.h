@@ -16,6 +16,8 @@ enum class PageEventKind {
     FocusLost,        // the picture lost the focus: every key held goes up
     TouchDown,        // a touch control holds its key: label
     TouchUp,          // and lets it go
+    PictureDown,      // a finger on the picture: the key the game waits for (the host picks it)
+    PictureUp,        // and off it
     PadButton,        // pad, index (of the browser's standard layout), value (1 down, 0 up)
     PadAxis,          // pad, index, value (-1 to 1)
     PadGone,          // pad: unplugged

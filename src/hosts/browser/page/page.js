@@ -12,7 +12,9 @@
 
   function showState(state, message) {
     const notice = $('notice');
+    if (state === 'keys') { page.touch.setBattle(message === 'battle'); return; }
     if (state === 'running') {
+      page.touch.setBattle(false);
       page.dataFolder = message;
       notice.hidden = true;
       page.layout.updateCue();

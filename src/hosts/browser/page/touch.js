@@ -15,7 +15,22 @@
     setTimeout(() => release(code), 60);
   }
 
-  const holdFor = (button) => Number(button.dataset.hold || 0);
+  // In the battle ESC gives the ship up: it goes only once held a moment (data-hold), and a short
+  // press shows how. Everywhere else it passes a screen, at a tap. The program says which it is.
+  let inBattle = false, hintTimer = 0;
+  const holdFor = (button) => (inBattle ? Number(button.dataset.hold || 0) : 0);
+  function showHint(on) {
+    clearTimeout(hintTimer);
+    $('hint').hidden = !on;
+    if (on) hintTimer = setTimeout(() => { $('hint').hidden = true; }, 3000);
+  }
+  function setBattle(on) {
+    inBattle = on;
+    document.body.classList.toggle('battle', on);
+    const esc = $('give-up');
+    esc.setAttribute('aria-label', on ? esc.dataset.battleLabel : esc.dataset.screenLabel);
+    if (!on) showHint(false);
+  }
 
   function pointerPress(pointerId, button) {
     const code = button.dataset.code;
@@ -44,7 +59,7 @@
     state.button.classList.remove('down-now', 'holding');
     if (state.timer) {
       clearTimeout(state.timer);
-      page.say('Mantenga pulsado ESC para rendirse · Hold ESC to give up');
+      showHint(true);
     }
     if (state.pressed) release(state.code);
   }
@@ -72,18 +87,20 @@
     pointerPress(e.pointerId, under);
   });
 
-  // Wherever the game waits for any key, a tap on the picture is that key: ENTER, which nothing
-  // in the battle or the menu acts on.
+  // A tap on the picture is the key the game waits for, which the program picks as it takes it:
+  // ESC where a screen waits to be passed, ENTER in the battle.
   const canvasTouches = new Set();
   canvas.addEventListener('pointerdown', (e) => {
     page.sound.start();
     if (e.pointerType === 'mouse') { canvas.focus(); return; }
     e.preventDefault();
     canvasTouches.add(e.pointerId);
-    press('Enter');
+    if (canvasTouches.size === 1) page.send('pictureDown');
   });
   for (const type of ['pointerup', 'pointercancel']) {
-    canvas.addEventListener(type, (e) => { if (canvasTouches.delete(e.pointerId)) release('Enter'); });
+    canvas.addEventListener(type, (e) => {
+      if (canvasTouches.delete(e.pointerId) && canvasTouches.size === 0) page.send('pictureUp');
+    });
   }
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
@@ -91,6 +108,8 @@
   function setTouch(on, remember) {
     document.body.classList.toggle('touch', on);
     $('touch-toggle').setAttribute('aria-pressed', String(on));
+    // Off, the panel's controls are the bar again: no panel is left open over the picture.
+    if (!on && $('panel').matches(':popover-open')) $('panel').hidePopover();
     if (remember) page.store.remember('touch', on ? '1' : '0');
     page.layout.updateCue();
     page.picture.repaint();
@@ -106,6 +125,7 @@
 
   // Each control names its key as the headless scripts and the recorder do, asked of the program.
   page.touch = {
+    setBattle,
     nameControls(keyName) { for (const button of buttons) button.dataset.key = keyName(button.dataset.code); },
   };
 }(window.marvPage));
