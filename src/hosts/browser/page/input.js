@@ -24,6 +24,7 @@
     // The game needs no Tab: it moves the focus on, as everywhere. In fullscreen ESC leaves it,
     // as in every browser, and the game does not see it (no ship captured by a slip).
     if (e.code === 'Tab' || (e.code === 'Escape' && document.fullscreenElement)) return;
+    if (e.code === 'Escape' && !e.repeat && page.layout.closePanel()) { e.preventDefault(); return; }
     if (!page.isGameKey(e.code)) return;  // a key the PC keyboard has not: the browser's
     if (!kBrowserKeys.has(e.code) && !e.metaKey) e.preventDefault();
     const single = [...e.key].length === 1 ? e.key : '';

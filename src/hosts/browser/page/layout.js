@@ -29,10 +29,14 @@
   $('help-toggle').addEventListener('click', () => setHelp(!document.body.classList.contains('help-open')));
   $('fullscreen').addEventListener('click', toggleFullscreen);
   $('shot').addEventListener('click', () => { page.send('screenshot'); canvas.focus(); });
-  $('more').addEventListener('click', () => {
-    const open = document.body.classList.toggle('bar-open');
-    $('more').setAttribute('aria-expanded', String(open));
-  });
+  // The panel behind ⋯ (a popover: ⋯, its Close button, ESC and a tap outside it close it).
+  // ESC closes it even while the picture has the focus, and the game does not get that ESC.
+  const panel = $('panel');
+  function closePanel() {
+    if (!panel.matches(':popover-open')) return false;
+    panel.hidePopover();
+    return true;
+  }
 
   // The game's texts in Spanish, its own, or in English: ?lang=en for one visit, else the
   // player's last choice on the switch. The switch starts the game again in the other language.
@@ -55,7 +59,7 @@
   stage.addEventListener('touchmove', (e) => { if (!$('bar').contains(e.target)) e.preventDefault(); }, { passive: false });
 
   page.layout = {
-    updateCue, toggleFullscreen, language,
+    updateCue, toggleFullscreen, closePanel, language,
     languageAsked: askedLanguage !== null && !kLanguages.includes(askedLanguage),
   };
 }(window.marvPage));
