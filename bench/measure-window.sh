@@ -11,9 +11,9 @@
 # --keys: xdotool key names sent once the window is there, to reach the screen measured (for
 #   the game's menu "x"; for a battle "x a"); --hold: a key held down while measuring (c turns
 #   the view). --settle: seconds waited after the keys (3), --seconds: seconds measured (20).
-# Processor time is the process's user and system ticks (/proc/PID/stat), wake-ups the times its
-# threads were put on a processor (the third field of /proc/PID/task/*/schedstat), both over the
-# measured seconds; threads and resident memory at the end.
+# Processor time is the nanoseconds its threads ran (the first field of /proc/PID/task/*/schedstat),
+# wake-ups the times they were put on a processor (the third), both over the measured seconds;
+# threads and resident memory at the end.
 # --start N: N starts, each timed from just before exec to the first picture the program drew, as
 # it reports it when MARVOLANTICA_EXEC_TIME is set; prints each, then the median.
 # --presses N --press K: after the keys, N presses of K, 0.15 to 0.45 s apart, for a latency log
@@ -49,8 +49,8 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-# The ticks of a process's user and system time, and its threads' wake-ups.
-ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+# The nanoseconds a process's threads ran, and their wake-ups.
+runtime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'; }
 wakeups() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $3 } END { print n + 0 }'; }
 
 if [ "$starts" -gt 0 ]; then
@@ -97,14 +97,13 @@ if [ "$presses" -gt 0 ]; then
     echo "$presses presses of $press sent"
     exit 0
 fi
-t0=$(ticks "$pid") w0=$(wakeups "$pid")
+t0=$(runtime "$pid") w0=$(wakeups "$pid")
 sleep "$seconds"
-t1=$(ticks "$pid") w1=$(wakeups "$pid")
+t1=$(runtime "$pid") w1=$(wakeups "$pid")
 threads=$(ls /proc/"$pid"/task | wc -l)
 rss=$(awk '/VmRSS/ { print int($2 / 1024) }' /proc/"$pid"/status)
 [ -n "$hold" ] && xdotool keyup "$hold"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
-hz=$(getconf CLK_TCK)
-awk -v t="$((t1 - t0))" -v w="$((w1 - w0))" -v s="$seconds" -v hz="$hz" -v th="$threads" -v rss="$rss" \
-    'BEGIN { printf "cpu %.2f%% of a core, %.1f wake-ups a second, %d threads, %d MB resident\n", 100 * t / hz / s, w / s, th, rss }'
+awk -v t="$((t1 - t0))" -v w="$((w1 - w0))" -v s="$seconds" -v th="$threads" -v rss="$rss" \
+    'BEGIN { printf "cpu %.2f%% of a core, %.1f wake-ups a second, %d threads, %d MB resident\n", 100 * t / 1e9 / s, w / s, th, rss }'

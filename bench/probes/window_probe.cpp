@@ -6,8 +6,9 @@
 //   marvolantica-window-probe [--rows N] [--rate R] [--fps F --latency-log FILE] [--size WxH]
 //
 // --rows N --rate R: N rows of the 640x350 picture change R times a second (as the title's
-//   glints change 7 rows some 46 times a second, a turning battle 115 rows 24 times); each
-//   present writes and sends only the window's rows made from those.
+//   glints change 7 rows some 55 times a second, a turning battle 115 rows 24 times); each
+//   present scales those rows of a 640x350 picture into the window's rows made from them
+//   (SDL_BlitScaled) and sends only those.
 // --rate 0: nothing changes: the program waits for events (the floor of a menu).
 // --fps F --latency-log FILE: frames at F a second that read the keys at the start of each
 //   frame and show a key at that frame's present; each press's milliseconds from its event to
@@ -77,6 +78,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;
     }
+    // The picture, 640x350, in the window surface's own format.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 640, 350, 32, surface->format->format);
+    if (picture == nullptr) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 1;
+    }
     SDL_FillRect(surface, nullptr, 0);
     SDL_UpdateWindowSurface(window);
     noteFirstPicture();
@@ -111,12 +118,16 @@ int main(int argc, char** argv) {
         }
         next += period;
         if (rows > 0) {
-            // The window rows made from `rows` picture rows, moving down the picture.
-            const int top = band * height / 350, bottom = std::min(height, (band + rows) * height / 350);
+            // `rows` rows of the 640x350 picture change, moving down it; they are scaled into
+            // the window's rows made from them (as SDL scales, nearest pixel) and those are sent.
+            const int first = band, count = std::min(rows, 350 - band);
             band = (band + rows) % 350;
             colour ^= 0x00404040u;
+            SDL_Rect changed{0, first, 640, count};
+            SDL_FillRect(picture, &changed, colour);
+            const int top = first * height / 350, bottom = (first + count) * height / 350;
             SDL_Rect rect{0, top, width, bottom - top};
-            SDL_FillRect(surface, &rect, colour);
+            SDL_BlitScaled(picture, &changed, surface, &rect);
             SDL_UpdateWindowSurfaceRects(window, &rect, 1);
         }
         const double shown = SDL_GetTicks() / 1000.0;
@@ -133,6 +144,7 @@ done:
                      measured[measured.size() / 2] * 1000.0, measured.back() * 1000.0);
     }
     if (latency != nullptr) std::fclose(latency);
+    SDL_FreeSurface(picture);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;
