@@ -1,0 +1,68 @@
+// The page's cost against the plain floor (plain-floor.html: a 640x350 canvas given a new
+// picture 24 times a second by putImageData, enlarged by CSS with pixelated rendering), measured
+// in one run at 1280x800, for docs/performance.md (figures, no verdicts): the main thread's busy
+// share and the CPU of the renderer processes, on the title, the idle menu and a battle with the
+// view turning, each beside the plain floor measured right after it; each tab measured alone in
+// front (a tab not shown holds still).
+// Usage (after scripts/browser.sh --build): node tests/browser/measure-plain.mjs [SECONDS]
+import fs from 'node:fs';
+import path from 'node:path';
+import { copySite, launchChromium, openPage, root, serve, sleep } from './support.mjs';
+
+const kSeconds = Number(process.argv[2] || 10);
+const site = copySite();
+fs.copyFileSync(path.join(root, 'tests/browser/plain-floor.html'), path.join(site, 'plain-floor.html'));
+const served = await serve(site);
+const { browser, userDataDir } = await launchChromium();
+const problems = [];
+const browserSession = await browser.target().createCDPSession();
+
+async function processSeconds() {
+  const { processInfo } = await browserSession.send('SystemInfo.getProcessInfo');
+  return processInfo.filter((p) => p.type === 'renderer').reduce((n, p) => n + p.cpuTime, 0);
+}
+async function cost(tab) {
+  await tab.bringToFront();
+  await sleep(1000);
+  const m0 = await tab.metrics(), p0 = await processSeconds(), t0 = Date.now();
+  await sleep(kSeconds * 1000);
+  const m1 = await tab.metrics(), p1 = await processSeconds(), wall = (Date.now() - t0) / 1000;
+  return { main: (m1.TaskDuration - m0.TaskDuration) / (m1.Timestamp - m0.Timestamp), renderer: (p1 - p0) / wall };
+}
+
+const page = await openPage(browser, problems);
+await page.setViewport({ width: 1280, height: 800 });
+await page.goto(served.url);
+await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+// Another site (localhost, not 127.0.0.1), so that the floor has a renderer process of its own.
+const floor = await openPage(browser, problems);
+await floor.setViewport({ width: 1280, height: 800 });
+await floor.goto(served.url.replace('127.0.0.1', 'localhost') + 'plain-floor.html');
+
+const pct = (x) => (x * 100).toFixed(1) + '%';
+async function beside(what) {
+  const game = await cost(page);
+  const base = await cost(floor);
+  console.log(`${what}: main thread ${pct(game.main)} / plain floor ${pct(base.main)} = ${(game.main / base.main).toFixed(2)}x | ` +
+    `renderer ${pct(game.renderer)} / plain floor ${pct(base.renderer)} = ${(game.renderer / base.renderer).toFixed(2)}x`);
+}
+await page.bringToFront();
+await page.click('#screen');
+await beside('title');
+await page.bringToFront();
+await page.click('#screen');
+await page.keyboard.press('x');
+await beside('menu, idle');
+await page.bringToFront();
+await page.click('#screen');
+await page.keyboard.press('a');
+await sleep(1500);
+await page.keyboard.down('c');
+await beside('battle, view turning');
+await floor.close();
+await page.close();
+await browser.close();
+served.server.close();
+fs.rmSync(site, { recursive: true, force: true });
+fs.rmSync(userDataDir, { recursive: true, force: true });
+console.log(`problems: ${problems.length ? problems.join('; ') : 'none'}`);
