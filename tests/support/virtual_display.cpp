@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <thread>
 
@@ -17,29 +19,43 @@ namespace testsupport {
 
 namespace {
 
-// Whether a client can reach the server of display ":N" through its socket.
-bool reachable(const std::string& display) {
+// Whether a client is taken by the server of display ":N", as Xlib would be: an X connection set
+// up (no authorisation, as our servers ask none) and answered with success, through the abstract
+// socket that clients try first, else the file.
+bool answers(const std::string& display) {
     const std::string path = "/tmp/.X11-unix/X" + display.substr(1);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return connected;
+    for (const bool abstract : {true, false}) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() + 1 >= sizeof address.sun_path) return false;
+        std::memcpy(address.sun_path + (abstract ? 1 : 0), path.c_str(), path.size());
+        const socklen_t length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0) return false;
+        timeval timeout{2, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        // Little-endian byte order, protocol 11.0, no authorisation.
+        const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        unsigned char reply = 0;
+        const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                        ::write(fd, setup, sizeof setup) == static_cast<ssize_t>(sizeof setup) &&
+                        ::read(fd, &reply, 1) == 1 && reply == 1;
+        ::close(fd);
+        if (ok) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 // Many tests start servers at once, and other programs on the machine may too: a server that
-// said it was ready but cannot be reached (its display taken over) is replaced by another.
+// said it was ready but does not take a client is replaced by another.
 VirtualDisplay::VirtualDisplay() {
     for (int attempt = 0; attempt < 3; ++attempt) {
         start();
         for (int wait = 0; wait < 50 && !display_.empty(); ++wait) {
-            if (reachable(display_)) return;
+            if (answers(display_)) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         stop();
