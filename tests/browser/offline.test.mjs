@@ -1,13 +1,14 @@
 // Installable and offline, from a folder below the server's root: Chromium finds nothing in the
 // way of installing the page; after one visit it loads and plays a battle with the server gone.
-// New builds: the page says one is ready and loads it at the player's word, or at the next start
-// when the player let it be; no page ever runs files of two builds.
+// New builds, in Chromium and in Firefox ESR: the page says one is ready and loads it at the
+// player's word, or at the next start when the player let it be; no page ever runs files of two
+// builds.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  copySite, launchChromium, nativePicture, openPage, picture, serve, sleep, tempDir, waitForPicture,
+  copySite, launchChromium, launchFirefox, nativePicture, openPage, picture, serve, sleep, tempDir, waitForPicture,
 } from './support.mjs';
 
 let root, served, chromium, url;
@@ -116,51 +117,59 @@ describe('installable and offline', () => {
     assert.fail(`the page never ran build ${build} whole: ${seen}; ${state}`);
   }
 
-  test('a new build: the page offers it and loads it at once, or at the next start; never two builds mixed',
-    { timeout: 180000 }, async () => {
-      const dir = path.join(root, 'builds/');
-      fs.mkdirSync(dir, { recursive: true });
-      const serveBuild = (build) => {
-        for (const name of fs.readdirSync(path.join(root, subPath))) fs.copyFileSync(path.join(root, subPath, name), path.join(dir, name));
-        markBuild(dir, build);
-      };
-      const problems = [];
-      const page = await openPage(chromium.browser, problems);
-      // Every load of the page notes the builds of what it ran, once all of it has run.
-      await page.evaluateOnNewDocument(`(${buildsOf.source})`);
-      const loads = () => page.evaluate(() => JSON.parse(localStorage.getItem('loads') || '[]'));
-      const offered = () => page.$eval('#update', (e) => !e.hidden);
+  for (const browserName of ['Chromium', 'Firefox ESR']) {
+    test(`${browserName}: a new build: the page offers it and loads it at once, or at the next start; never two builds mixed`,
+      { timeout: 180000 }, async () => {
+        const launched = browserName === 'Chromium' ? chromium : await launchFirefox();
+        after(async () => {
+          if (launched === chromium) return;
+          await launched.browser.close();
+          fs.rmSync(launched.userDataDir, { recursive: true, force: true });
+        });
+        const dir = path.join(root, `builds-${launched === chromium ? 'c' : 'f'}/`);
+        fs.mkdirSync(dir, { recursive: true });
+        const serveBuild = (build) => {
+          for (const name of fs.readdirSync(path.join(root, subPath))) fs.copyFileSync(path.join(root, subPath, name), path.join(dir, name));
+          markBuild(dir, build);
+        };
+        const problems = [];
+        const page = await openPage(launched.browser, problems);
+        // Every load of the page notes the builds of what it ran, once all of it has run.
+        await page.evaluateOnNewDocument(`(${buildsOf.source})`);
+        const loads = () => page.evaluate(() => JSON.parse(localStorage.getItem('loads') || '[]'));
+        const offered = () => page.$eval('#update', (e) => !e.hidden);
 
-      serveBuild('A');
-      await page.goto(served.url + 'builds/');
-      await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 30000 });
-      await runningBuild(page, 'A');
+        serveBuild('A');
+        await page.goto(served.url + path.basename(dir) + '/');
+        await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 30000 });
+        await runningBuild(page, 'A');
 
-      // B is put up: the next load is still A, whole, and says B is ready; taken, B runs.
-      serveBuild('B');
-      await page.reload();
-      await runningBuild(page, 'A');
-      await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 30000 });
-      await page.click('#update-now');
-      await runningBuild(page, 'B');
-      assert.equal(await offered(), false);
+        // B is put up: the next load is still A, whole, and says B is ready; taken, B runs.
+        serveBuild('B');
+        await page.reload();
+        await runningBuild(page, 'A');
+        await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 30000 });
+        await page.click('#update-now');
+        await runningBuild(page, 'B');
+        assert.equal(await offered(), false);
 
-      // C is put up and the player lets it be: B plays on; the next start runs C.
-      serveBuild('C');
-      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-      await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 30000 });
-      await page.click('#update-later');
-      assert.equal(await offered(), false);
-      await runningBuild(page, 'B');
-      await page.reload();
-      await runningBuild(page, 'C');
-      assert.equal(await offered(), false);
-      const names = await page.evaluate(async () => (await caches.keys()).filter((n) => n.includes('/builds/')));
-      assert.equal(names.length, 1, names.join());
-      const seen = await loads();
-      assert.ok(seen.length >= 4, seen.join(' | '));
-      for (const one of seen) assert.match(one, /^(\w) \1 (\1 )+3$/, `a page ran files of two builds: ${seen.join(' | ')}`);
-      assert.deepEqual(problems, []);
-      await page.close();
-    });
+        // C is put up and the player lets it be: B plays on; the next start runs C.
+        serveBuild('C');
+        await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+        await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 30000 });
+        await page.click('#update-later');
+        assert.equal(await offered(), false);
+        await runningBuild(page, 'B');
+        await page.reload();
+        await runningBuild(page, 'C');
+        assert.equal(await offered(), false);
+        const names = await page.evaluate(async () => (await caches.keys()).filter((n) => n.includes('/builds-')));
+        assert.equal(names.length, 1, names.join());
+        const seen = await loads();
+        assert.ok(seen.length >= 4, seen.join(' | '));
+        for (const one of seen) assert.match(one, /^(\w) \1 (\1 )+3$/, `a page ran files of two builds: ${seen.join(' | ')}`);
+        assert.deepEqual(problems, []);
+        await page.close();
+      });
+  }
 });
