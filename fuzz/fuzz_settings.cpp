@@ -62,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     warnings.clear();
     if (!applied(hosts::parseSettings(after, "fuzz.ini", warnings), change)) std::abort();
     if (hosts::withSetting(after, "window", change.key, change.value) != after) std::abort();
-    if (blank(before)) return 0;  // a new file: the template
+    // A new file gets the template; so does one that holds only a byte order mark and blanks.
+    std::string_view body = before;
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+    if (blank(body)) return 0;
 
     // At most one line of the old text differs in the new one (the line edited, or the last
     // line, which gains a line end when a line is added after it); the rest is the same bytes.
