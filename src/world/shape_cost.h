@@ -13,7 +13,7 @@ namespace world {
 
 // A fill of the open sky steps over about 0.9 million pixels; 8,000 of them in one line (some
 // 7,000 million) made a frame take 0.6 s, so ten million is about a millisecond, a fortieth of a
-// frame at 24 a second. Our heaviest line, a scenery part with its fills, takes 124,000.
+// frame at the default speed. Our heaviest line, a scenery part with its fills, takes 124,000.
 constexpr std::uint64_t kMaxLineWork = 10'000'000;
 
 // Draws `shape` unseen (platform::drawUnseen), piece by piece on a clean page 1 as the battle

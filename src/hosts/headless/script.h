@@ -37,7 +37,7 @@ struct ScriptCommand {
 
 // A script line may hold this many bytes, its line end aside.
 constexpr std::size_t kMaxScriptLineBytes = 4096;
-// The longest `wait`: about five years of battle frames at 24 a second.
+// The longest `wait`: about five years of battle frames at the default speed.
 constexpr std::uint64_t kMaxWait = 4'000'000'000;
 
 // Seconds since midnight as `clock` and --clock take them: a decimal number, 0 or more, finite.
