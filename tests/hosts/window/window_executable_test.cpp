@@ -304,11 +304,12 @@ TEST(WindowExecutable, ContinueAfterTheWindowWasKilledShowsTheSamePicture) {
         }
         return pid;
     };
-    // (xdotool tried again while the server or the window is not there yet, as a loaded machine may
-    // find it.)
+    // (xdotool tried again while the server or the window is not there or not mapped yet, for up
+    // to a minute, only as a guard against a hang: a loaded machine, or the sanitizers' build, can
+    // take seconds to open the window.)
     const auto key = [&](const std::string& keys) {
         int status = 1;
-        for (int attempt = 0; attempt < 50 && status != 0; ++attempt) {
+        for (int attempt = 0; attempt < 600 && status != 0; ++attempt) {
             if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
             status = testsupport::shellStatus(
                 display + " xdotool search --sync --name Marvolantica windowfocus --sync key " + keys +
