@@ -1,21 +1,21 @@
-// The Windows side of atomic_file.h: the same rules and the same messages as on Linux, with the
-// system's own calls. The temporary file is made with CreateFileW beside its final name, flushed
-// to the disk, then put in place by ReplaceFileW (which keeps the old file's attributes and
-// permissions) or MoveFileExW with MOVEFILE_WRITE_THROUGH. Only a file on a disk is replaced: a
-// folder, a device (NUL, CON, COM1 ...) or a pipe is refused.
+// The Windows side of atomic_file_os.h and of what atomic_file.h asks the system: the same rules
+// and the same messages as on Linux, with the system's own calls. The temporary file is made with CreateFileW
+// beside its final name, flushed to the disk, then put in place by ReplaceFileW (which keeps the old file's
+// attributes and permissions) or MoveFileExW with MOVEFILE_WRITE_THROUGH. Only a file on a disk is replaced:
+// a folder, a device (NUL, CON, COM1 ...) or a pipe is refused.
 #include <windows.h>
 // (after windows.h)
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
 
 #include "hosts/common/atomic_file.h"
+#include "hosts/common/atomic_file_os.h"
 #include "platform/paths.h"
 
 namespace hosts {
@@ -58,28 +58,9 @@ int errnoOf(DWORD code) {
 
 std::string utf8(const std::filesystem::path& path) { return platform::utf8FromPath(path); }
 
-std::string describe(const std::filesystem::path& path, int code) {
-    return utf8(path) + ": " + std::strerror(code);
-}
-
-enum class Kind { Missing, File, Folder, Device, Pipe, Other, Unknown };
-
-const char* kindText(Kind kind) {
-    switch (kind) {
-        case Kind::Folder:
-            return "is a folder";
-        case Kind::Pipe:
-            return "is a named pipe";
-        case Kind::Device:
-            return "is a device";
-        default:
-            return "is something other than a file";
-    }
-}
-
-std::string refusal(const std::filesystem::path& path, Kind kind) {
-    return utf8(path) + ": " + kindText(kind) + ", not a regular file; nothing was written";
-}
+using os::describe;
+using os::Kind;
+using os::refusal;
 
 // The names Windows keeps for its devices in every folder (CON, NUL, COM1, "nul.txt" ...), some
 // of which cannot even be opened to ask what they are.
@@ -155,9 +136,50 @@ int moveFile(const std::filesystem::path& from, const std::filesystem::path& to,
     return MoveFileExW(from.c_str(), to.c_str(), flags) ? 0 : errnoOf(GetLastError());
 }
 
-// Puts `from` in the place of `to`: ReplaceFileW over a file that is there, so that it keeps its
-// attributes and permissions; a plain move where there is none (or where the file system cannot
-// replace, such as some network shares).
+}  // namespace
+
+namespace os {
+
+std::size_t longestName() { return 255; }
+
+unsigned long processId() { return static_cast<unsigned long>(_getpid()); }
+
+int createTemporary(const std::filesystem::path& path, const std::filesystem::path&, std::FILE*& file) {
+    const HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return EEXIST;
+        return errnoOf(code);
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    file = fd < 0 ? nullptr : _fdopen(fd, "wb");
+    if (file == nullptr) {
+        const int code = errno != 0 ? errno : EMFILE;
+        if (fd >= 0)
+            _close(fd);
+        else
+            CloseHandle(handle);
+        DeleteFileW(path.c_str());
+        return code;
+    }
+    return 0;
+}
+
+int syncToDisk(std::FILE* file) {
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))))
+               ? 0
+               : errnoOf(GetLastError());
+}
+
+Kind kindBeforeReplace(const std::filesystem::path& path) {
+    DWORD lastError = 0;
+    return kindAt(path, lastError);
+}
+
+// ReplaceFileW over a file that is there, so that it keeps its attributes and permissions; a
+// plain move where there is none (or where the file system cannot replace, such as some network
+// shares).
 int replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES &&
         ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
@@ -165,14 +187,24 @@ int replaceFile(const std::filesystem::path& from, const std::filesystem::path& 
     return moveFile(from, to, true);
 }
 
-// ".NAME.tmp-PID-N", cut short where the whole would be longer than a file name may be.
-std::string temporaryName(const std::string& name, unsigned number) {
-    const std::string suffix = ".tmp-" + std::to_string(_getpid()) + "-" + std::to_string(number);
-    const std::size_t room = 255 - 1 - suffix.size();
-    return "." + name.substr(0, std::min(name.size(), room)) + suffix;
+int moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return moveFile(from, to, false);
 }
 
-}  // namespace
+// A move across volumes is not turned into a copy here: it fails as the move did.
+int copyWithoutReplacing(const std::filesystem::path&, const std::filesystem::path&) { return EXDEV; }
+
+bool holdsBytes(const std::filesystem::path& path) {
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    return GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info) &&
+           (info.nFileSizeLow != 0 || info.nFileSizeHigh != 0);
+}
+
+void removeFile(const std::filesystem::path& path) { DeleteFileW(path.c_str()); }
+
+bool salvageKeepsUnnamed() { return false; }
+
+}  // namespace os
 
 std::optional<std::filesystem::path> writeTarget(const std::filesystem::path& path, std::string& error) {
     if (path.empty() || !path.has_filename()) {
@@ -209,165 +241,7 @@ bool isStandardOutput(const std::filesystem::path& path) {
     return same;
 }
 
-bool writeStandardOutput(std::string_view bytes, std::string& error) {
-    errno = 0;
-    if ((!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) ||
-        std::fflush(stdout) != 0) {
-        error = describe("standard output", errno != 0 ? errno : EIO);
-        std::clearerr(stdout);
-        return false;
-    }
-    return true;
-}
-
 // Windows has no file size signal: a write over a quota fails as any other.
 void ignoreFileSizeSignal() {}
-
-PendingFile::~PendingFile() { discard(); }
-
-bool PendingFile::open(const std::filesystem::path& requested, std::string& error) {
-    discard();
-    const auto target = writeTarget(requested, error);
-    if (!target) return false;
-    static std::atomic<unsigned> counter{0};
-    const std::filesystem::path folder = target->parent_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path name =
-            platform::pathFromUtf8(temporaryName(utf8(target->filename()), counter.fetch_add(1)));
-        const std::filesystem::path path = folder.empty() ? name : folder / name;
-        const HANDLE handle =
-            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            const DWORD code = GetLastError();
-            if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
-            error = describe(requested, errnoOf(code));
-            return false;
-        }
-        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-        file_ = fd < 0 ? nullptr : _fdopen(fd, "wb");
-        if (file_ == nullptr) {
-            error = describe(requested, errno != 0 ? errno : EMFILE);
-            if (fd >= 0)
-                _close(fd);
-            else
-                CloseHandle(handle);
-            DeleteFileW(path.c_str());
-            return false;
-        }
-        target_ = *target;
-        requested_ = requested;
-        temporary_ = path;
-        closed_ = false;
-        return true;
-    }
-    error = utf8(requested) + ": no free temporary name";
-    return false;
-}
-
-bool PendingFile::commit(Replace replace, std::string& error, const std::filesystem::path& target,
-                         bool* exists) {
-    if (exists) *exists = false;
-    const std::filesystem::path& destination = target.empty() ? target_ : target;
-    const std::filesystem::path& named = target.empty() ? requested_ : target;
-    if (file_ != nullptr && !closed_) {
-        // On the disk before it takes the old file's name, so a crash leaves one or the other whole.
-        errno = 0;
-        bool failed = std::fflush(file_) != 0 || std::ferror(file_) != 0;
-        int writeError = errno;
-        if (!failed && !FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_))))) {
-            failed = true;
-            writeError = errnoOf(GetLastError());
-        }
-        const bool closeFailed = std::fclose(file_) != 0;
-        const int closeError = errno;
-        file_ = nullptr;
-        if (failed || closeFailed) {
-            error = describe(named, failed ? (writeError != 0 ? writeError : EIO) : closeError);
-            discard();
-            return false;
-        }
-        closed_ = true;
-    }
-    if (!closed_) {
-        error = utf8(named) + ": nothing to write";
-        return false;
-    }
-    // A folder or a device that took the name meanwhile is not replaced either.
-    DWORD lastError = 0;
-    if (replace == Replace::Yes) {
-        const Kind kind = kindAt(destination, lastError);
-        if (kind != Kind::Missing && kind != Kind::File && kind != Kind::Unknown) {
-            error = refusal(named, kind);
-            discard();
-            return false;
-        }
-    }
-    const int code = replace == Replace::Yes ? replaceFile(temporary_, destination)
-                                             : moveFile(temporary_, destination, false);
-    if (code == 0) {
-        closed_ = false;
-        temporary_.clear();
-        return true;
-    }
-    error = describe(named, code);
-    if (code == EEXIST && exists) {
-        *exists = true;
-        return false;
-    }
-    discard();
-    return false;
-}
-
-std::optional<std::filesystem::path> PendingFile::salvage(const std::filesystem::path& name,
-                                                          std::string& error) {
-    if (file_ != nullptr) {
-        std::fflush(file_);  // what still fits
-        std::fclose(file_);
-        file_ = nullptr;
-        closed_ = true;
-    }
-    WIN32_FILE_ATTRIBUTE_DATA info{};
-    if (temporary_.empty() || !GetFileAttributesExW(temporary_.c_str(), GetFileExInfoStandard, &info) ||
-        (info.nFileSizeLow == 0 && info.nFileSizeHigh == 0)) {
-        error = utf8(name) + ": nothing was written";
-        discard();
-        return std::nullopt;
-    }
-    for (int n = 0; n <= 999; ++n) {
-        const std::filesystem::path candidate =
-            n == 0 ? name : platform::pathFromUtf8(utf8(name) + "-" + std::to_string(n));
-        const int code = moveFile(temporary_, candidate, false);
-        if (code == 0) {
-            temporary_.clear();
-            closed_ = false;
-            return candidate;
-        }
-        if (code != EEXIST) {
-            error = describe(candidate, code);
-            break;
-        }
-    }
-    if (error.empty()) error = utf8(name) + ": no free name";
-    discard();
-    return std::nullopt;
-}
-
-void PendingFile::discard() {
-    if (file_ != nullptr) std::fclose(file_);
-    file_ = nullptr;
-    if (!temporary_.empty()) DeleteFileW(temporary_.c_str());
-    temporary_.clear();
-    closed_ = false;
-}
-
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-    PendingFile file;
-    if (!file.open(path, error)) return false;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) != bytes.size()) {
-        error = describe(path, errno != 0 ? errno : EIO);
-        return false;
-    }
-    return file.commit(PendingFile::Replace::Yes, error);
-}
 
 }  // namespace hosts
