@@ -52,9 +52,10 @@ bool answers(const std::string& display) {
 // Many tests start servers at once, and other programs on the machine may too: a server that
 // said it was ready but does not take a client is replaced by another.
 VirtualDisplay::VirtualDisplay() {
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // (Up to half a minute each, only as a guard: a starved server can be slow to answer.)
+    for (int attempt = 0; attempt < 2; ++attempt) {
         start();
-        for (int wait = 0; wait < 50 && !display_.empty(); ++wait) {
+        for (int wait = 0; wait < 300 && !display_.empty(); ++wait) {
             if (answers(display_)) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
