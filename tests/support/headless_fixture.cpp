@@ -75,11 +75,11 @@ ScopedWorkingDirectory::~ScopedWorkingDirectory() {
     std::filesystem::current_path(previous_, ec);
 }
 
-TempDirectory::TempDirectory() {
+TempDirectory::TempDirectory(const std::filesystem::path& parent) {
     std::random_device seed;
     std::mt19937_64 random(seed() ^ static_cast<std::uint64_t>(::getpid()));
     for (;;) {
-        path_ = std::filesystem::temp_directory_path() / ("marvolantica-test-" + std::to_string(random()));
+        path_ = parent / ("marvolantica-test-" + std::to_string(random()));
         if (std::filesystem::create_directory(path_)) break;
     }
 }

@@ -77,10 +77,10 @@ private:
     std::filesystem::path previous_;
 };
 
-// A fresh empty directory under the system temp folder, removed with the object.
+// A fresh empty directory under the system temp folder (or `parent`), removed with the object.
 class TempDirectory {
 public:
-    TempDirectory();
+    explicit TempDirectory(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
     ~TempDirectory();
     const std::filesystem::path& path() const { return path_; }
     void write(const std::string& name, const std::string& contents) const;

@@ -191,8 +191,31 @@ int moveWithoutReplacing(const std::filesystem::path& from, const std::filesyste
     return moveFile(from, to, false);
 }
 
-// A move across volumes is not turned into a copy here: it fails as the move did.
-int copyWithoutReplacing(const std::filesystem::path&, const std::filesystem::path&) { return EXDEV; }
+// CopyFileW refuses a name that is taken, so nothing is replaced; the copy is then put on the disk
+// as the POSIX side's fsync does, and removed when any of it fails. Only a copy this call made is
+// removed: a name that was taken before it is someone's file, whatever CopyFileW then says.
+int copyWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES) return EEXIST;
+    const DWORD before = GetLastError();
+    const bool nothingThere = before == ERROR_FILE_NOT_FOUND || before == ERROR_PATH_NOT_FOUND;
+    if (!CopyFileW(from.c_str(), to.c_str(), TRUE)) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return EEXIST;
+        if (nothingThere) DeleteFileW(to.c_str());  // what a copy cut short (a full disk) left, if anything
+        return errnoOf(code);
+    }
+    const HANDLE copy = CreateFileW(to.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    int code = 0;
+    if (copy == INVALID_HANDLE_VALUE) {
+        code = errnoOf(GetLastError());
+    } else {
+        if (!FlushFileBuffers(copy)) code = errnoOf(GetLastError());
+        if (!CloseHandle(copy) && code == 0) code = errnoOf(GetLastError());
+    }
+    if (code != 0) DeleteFileW(to.c_str());
+    return code;
+}
 
 bool holdsBytes(const std::filesystem::path& path) {
     WIN32_FILE_ATTRIBUTE_DATA info{};
@@ -202,7 +225,7 @@ bool holdsBytes(const std::filesystem::path& path) {
 
 void removeFile(const std::filesystem::path& path) { DeleteFileW(path.c_str()); }
 
-bool salvageKeepsUnnamed() { return false; }
+bool salvageKeepsUnnamed() { return true; }
 
 }  // namespace os
 

@@ -2,6 +2,9 @@
 #include "hosts/common/atomic_file.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -10,17 +13,22 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "hosts/common/atomic_file_os.h"
 #include "hosts/common/png_writer.h"
+#include "platform/paths.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -28,10 +36,15 @@ namespace {
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename());
+        names.push_back(platform::utf8FromPath(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// Most of these tests set up what they need with POSIX calls (size limits, forks, a small file
+// system, named pipes, sockets, device nodes); the Windows suite runs the rest, and checks its
+// refusals on the program.
+#ifndef _WIN32
 
 // Runs `write` in a child process whose files may grow to `limit` bytes, as a nearly full disk
 // would allow; true when it reported failure.
@@ -89,6 +102,8 @@ TEST(AtomicFile, APictureCutShortLeavesTheOldOne) {
     EXPECT_EQ(testsupport::readFile(dir.path() / "shot.png").substr(1, 3), "PNG");
 }
 
+#endif  // _WIN32
+
 TEST(AtomicFile, CommitWithoutReplacingKeepsAnExistingFile) {
     testsupport::TempDirectory dir;
     dir.write("taken", "someone's file");
@@ -113,6 +128,176 @@ TEST(AtomicFile, CommitWithoutReplacingKeepsAnExistingFile) {
     }
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"free", "taken"}));
 }
+
+// A folder on another file system than `from`, which a rename from there refuses (EXDEV), for the
+// life of a test: under /dev/shm, a tmpfs on nearly every Linux, which Wine shows the Windows
+// suite as Z:\dev\shm. Not there where there is none.
+class FolderElsewhere {
+public:
+    explicit FolderElsewhere(const std::filesystem::path& from) {
+        std::error_code ec;
+        const std::filesystem::path shm = sharedMemory();
+        if (shm.empty() || !std::filesystem::is_directory(shm, ec)) return;
+        try {
+            folder_.emplace(shm);
+        } catch (const std::exception&) {
+            return;  // not ours to write in
+        }
+        const std::filesystem::path probe = from / "probe";
+        std::ofstream(probe) << "probe";
+        const int code = hosts::os::moveWithoutReplacing(probe, folder_->path() / "probe");
+        std::filesystem::remove(probe, ec);
+        std::filesystem::remove(folder_->path() / "probe", ec);
+        if (code != EXDEV) folder_.reset();
+    }
+    explicit operator bool() const { return folder_.has_value(); }
+    const std::filesystem::path& path() const { return folder_->path(); }
+
+private:
+    static std::filesystem::path sharedMemory() {
+#ifdef _WIN32
+        // Only Wine has it, as its drive Z: (the Linux root).
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr ? "Z:\\dev\\shm" : "";
+#else
+        return "/dev/shm";
+#endif
+    }
+    std::optional<testsupport::TempDirectory> folder_;
+};
+
+// What was written is kept under the name asked for, else the first after it that replaces
+// nothing (a copy where that is on another file system); where no name will do, beside the file
+// it was meant for, else under its temporary name. What holds something is never deleted.
+TEST(AtomicFile, ASalvageKeepsWhatWasWritten) {
+    enum class Folder { Same, Missing, Elsewhere };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int taken;          // names there already: NAME, NAME-1 ...
+        Folder asked;       // where NAME is
+        Folder keptIn;      // where it is kept
+        const char* kept;   // its name then; "" for its temporary name, nullptr for none
+        std::string error;  // after NAME in the error; empty when there is none
+    };
+    const std::string recorded = [] {
+        std::string lines;
+        for (int i = 0; i < 2000; ++i) lines += "frame " + std::to_string(i) + "\n";
+        return lines;
+    }();
+    const Case cases[] = {
+        {"a free name", recorded, 0, Folder::Same, Folder::Same, "rec.txt.part", ""},
+        {"the name taken", recorded, 1, Folder::Same, Folder::Same, "rec.txt.part-1", ""},
+        {"on another file system: copied", recorded, 0, Folder::Elsewhere, Folder::Elsewhere, "rec.txt.part",
+         ""},
+        {"taken there too", recorded, 2, Folder::Elsewhere, Folder::Elsewhere, "rec.txt.part-2", ""},
+        {"its folder not there: beside the file", recorded, 0, Folder::Missing, Folder::Same, "rec.txt.part",
+         std::string(": ") + std::strerror(ENOENT)},
+        {"every name taken: as it is", recorded, 1000, Folder::Same, Folder::Same, "", ": no free name"},
+        {"nothing written: nothing kept", "", 0, Folder::Same, Folder::Same, nullptr,
+         ": nothing was written"},
+    };
+    std::vector<std::string> skipped;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDirectory dir;
+        const FolderElsewhere elsewhere(dir.path());
+        if ((c.asked == Folder::Elsewhere || c.keptIn == Folder::Elsewhere) && !elsewhere) {
+            skipped.push_back(c.what);
+            continue;
+        }
+        const auto folder = [&](Folder f) {
+            return f == Folder::Elsewhere ? elsewhere.path()
+                   : f == Folder::Missing ? dir.path() / "gone"
+                                          : dir.path();
+        };
+        const std::filesystem::path name = folder(c.asked) / "rec.txt.part";
+        std::vector<std::string> taken;
+        for (int n = 0; n < c.taken; ++n) {
+            taken.push_back(n == 0 ? "rec.txt.part" : "rec.txt.part-" + std::to_string(n));
+            std::ofstream(folder(c.asked) / taken.back()) << "taken " << n;
+        }
+        hosts::PendingFile file;
+        std::string error;
+        if (!file.open(dir.path() / "rec.txt", error)) {
+            ADD_FAILURE() << error;
+            continue;
+        }
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), file.stream());
+        const auto kept = file.salvage(name, error);
+        EXPECT_EQ(error, c.error.empty() ? "" : platform::utf8FromPath(name) + c.error);
+
+        std::vector<std::string> expected[2];  // in the folder of the file, and elsewhere
+        const int asked = c.asked == Folder::Elsewhere ? 1 : 0;
+        expected[asked] = taken;
+        if (c.kept == nullptr) {
+            EXPECT_FALSE(kept);
+        } else if (!kept) {
+            ADD_FAILURE() << "nothing was kept";
+        } else {
+            EXPECT_EQ(kept->parent_path(), folder(c.keptIn));
+            const std::string keptName = platform::utf8FromPath(kept->filename());
+            if (*c.kept != '\0')
+                EXPECT_EQ(keptName, c.kept);
+            else
+                EXPECT_EQ(keptName.rfind(".rec.txt.tmp-", 0), 0u) << keptName;
+            EXPECT_EQ(testsupport::readFile(*kept), c.bytes);
+            expected[c.keptIn == Folder::Elsewhere ? 1 : 0].push_back(keptName);
+        }
+        for (int n = 0; n < c.taken; ++n)
+            EXPECT_EQ(testsupport::readFile(folder(c.asked) / taken[static_cast<std::size_t>(n)]),
+                      "taken " + std::to_string(n));
+        for (auto& names : expected) std::sort(names.begin(), names.end());
+        EXPECT_EQ(namesIn(dir.path()), expected[0]);
+        if (elsewhere) {
+            EXPECT_EQ(namesIn(elsewhere.path()), expected[1]);
+        }
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << "no other file system under /dev/shm for: " << skipped.front() << " ...";
+}
+
+// A copy never replaces what is at its name, and leaves nothing there when it fails; EEXIST tells
+// the salvage to try the next name.
+TEST(AtomicFile, ACopyReplacesNothing) {
+    testsupport::TempDirectory dir;
+    dir.write("part", "recorded");
+    dir.write("taken", "someone's file");
+    std::filesystem::create_directory(dir.path() / "folder");
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        int code;  // -1: any failure
+    };
+    const Case cases[] = {
+        {"to a free name", "part", "copy", 0},
+        {"to a taken name", "part", "taken", EEXIST},
+        {"to a folder", "part", "folder", EEXIST},
+        {"from nothing", "none", "copy", ENOENT},
+        {"from nothing to a taken name", "none", "taken", -1},
+        {"into a folder not there", "part", "gone/copy", ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int code = hosts::os::copyWithoutReplacing(dir.path() / c.from, dir.path() / c.to);
+        if (c.code == -1)
+            EXPECT_NE(code, 0);
+        else
+            EXPECT_EQ(code, c.code) << std::strerror(code);
+        EXPECT_EQ(testsupport::readFile(dir.path() / "part"), "recorded");
+        EXPECT_EQ(testsupport::readFile(dir.path() / "taken"), "someone's file");
+        EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder"));
+        const std::vector<std::string> before = {"folder", "part", "taken"};
+        if (code == 0) {
+            EXPECT_EQ(testsupport::readFile(dir.path() / c.to), "recorded");
+            std::filesystem::remove(dir.path() / c.to);
+        }
+        EXPECT_EQ(namesIn(dir.path()), before);
+    }
+}
+
+#ifndef _WIN32
 
 // A file whose writing failed part way keeps what was written under a name that replaces nothing.
 TEST(AtomicFile, WhatWasWrittenBeforeAFailureCanBeKept) {
@@ -368,5 +553,7 @@ TEST(AtomicFile, StandardOutputIsKnownByItsFile) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
+
+#endif  // _WIN32
 
 }  // namespace
