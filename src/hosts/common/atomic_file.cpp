@@ -127,7 +127,7 @@ bool PendingFile::commit(Replace replace, std::string& error, const std::filesys
         file_ = nullptr;
         if (failed || closeFailed) {
             error = describe(named, failed ? (writeError != 0 ? writeError : EIO) : closeError);
-            discard();
+            if (exists == nullptr) discard();  // else left for salvage(), not taken for whole
             return false;
         }
         closed_ = true;
@@ -141,7 +141,7 @@ bool PendingFile::commit(Replace replace, std::string& error, const std::filesys
         const os::Kind kind = os::kindBeforeReplace(destination);
         if (kind != os::Kind::Missing && kind != os::Kind::File && kind != os::Kind::Unknown) {
             error = os::refusal(named, kind);
-            discard();
+            if (exists == nullptr) discard();
             return false;
         }
     }
@@ -153,11 +153,11 @@ bool PendingFile::commit(Replace replace, std::string& error, const std::filesys
         return true;
     }
     error = describe(named, code);
-    if (code == EEXIST && exists) {
-        *exists = true;
+    if (exists == nullptr) {
+        discard();
         return false;
     }
-    discard();
+    *exists = code == EEXIST;
     return false;
 }
 

@@ -52,8 +52,8 @@ public:
     enum class Replace { Yes, No };
     // Syncs and closes the file and renames it to `target` (the one given to open() when
     // empty). With Replace::No an existing target is left alone and the commit fails with
-    // `exists` set; the temporary file is kept, so another name can be tried. Any other failure
-    // removes it.
+    // `exists` set, so another name can be tried. A failure removes the temporary file, unless
+    // `exists` is given: then it stays, for another name, salvage() or discard().
     bool commit(Replace replace, std::string& error, const std::filesystem::path& target = {},
                 bool* exists = nullptr);
     // After a write that failed part way (a full disk), what was written is still worth having:

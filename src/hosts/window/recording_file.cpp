@@ -124,8 +124,13 @@ bool RecordingFile::finish() {
             return true;
         }
     }
-    std::cerr << "marvolantica: the recording could not be written: " << printable(error) << "\n";
-    file_.discard();
+    // What was recorded is kept all the same, as a write that fails part way keeps it.
+    std::string why;
+    const auto kept = file_.salvage(platform::pathFromUtf8(path_ + ".part"), why);
+    std::cerr << "marvolantica: the recording could not be written: " << printable(error) << "; "
+              << (kept ? "what it recorded is in " + printable(platform::utf8FromPath(*kept))
+                       : std::string("nothing of it could be kept"))
+              << "\n";
     lost_ = true;
     return false;
 }

@@ -101,6 +101,21 @@ TEST(RecordingFile, TheSessionTakesItsNameAtTheEndAndNeverAnotherFilesPlace) {
         EXPECT_TRUE(recordSession(file));
     }
     EXPECT_NE(testsupport::readFile(path), first);
+
+    // Asked to overwrite, but a folder took the name meanwhile: it is not replaced, and the
+    // recording is kept beside it all the same.
+    std::filesystem::remove(path);
+    {
+        RecordingFile file(path, true, platform::Language::Spanish);
+        std::filesystem::create_directory(path);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(recordSession(file));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("is a folder, not a regular file"), std::string::npos) << said;
+        EXPECT_NE(said.find("; what it recorded is in " + path + ".part\n"), std::string::npos) << said;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_NE(testsupport::readFile(path + ".part").find("down a\n"), std::string::npos);
 }
 
 TEST(RecordingFile, NoPathNoRecordingAndAFolderItCannotWriteStopsTheStart) {
