@@ -7,7 +7,7 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 import {
   copySite, dataFiles, decodePng, differences, launchChromium, nativePicture, openPage, picture, root, runNative,
-  scriptOutputs, serve, settledPicture, sleep, tempDir, waitForPicture,
+  scriptOutputs, serve, settledPicture, settledPlace, sleep, tempDir, waitForPicture,
   servedSite,
 } from './support.mjs';
 
@@ -231,6 +231,7 @@ describe('real input through the page', () => {
       const downloads = tempDir('marvolantica-downloads-');
       const cdp = await page.createCDPSession();
       await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      await settledPlace(page, '#shot');
       await page.click('#shot');
       let shot = null;
       for (const deadline = Date.now() + 20000; !shot && Date.now() < deadline; await sleep(100)) {

@@ -208,6 +208,21 @@ export async function settledPicture(page, ms) {
   assert.fail('the picture never stood still');
 }
 
+// Waits until `selector` has kept its place for three display refreshes: a page that has just
+// left fullscreen lays out again over a few frames, and a click aimed before that lands elsewhere.
+export async function settledPlace(page, selector) {
+  await page.evaluate((selector) => new Promise((resolve) => {
+    let last = '', same = 0;
+    const look = () => {
+      const place = JSON.stringify(document.querySelector(selector).getBoundingClientRect());
+      same = place === last ? same + 1 : 0;
+      last = place;
+      if (same >= 3) resolve(); else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }), selector);
+}
+
 export async function waitForPicture(page, expected, what) {
   const deadline = Date.now() + 20000;
   while (Date.now() < deadline) {
