@@ -39,6 +39,9 @@ EM_JS(void, marv_present, (const unsigned char* rgba, int first, int last, int w
     Module.page.present(last > first ? HEAPU8.subarray(rgba, rgba + 640 * 350 * 4) : null, first, last, w, h);
 });
 EM_JS(int, marv_hidden, (), { return document.hidden ? 1 : 0; });
+// Resolves at the next event the page queues for the program, a change of visibility, or after
+// `ms`: the main thread sleeps through an idle menu instead of waking at every step.
+EM_ASYNC_JS(void, marv_wait_for_event, (double ms), { await Module.page.waitForEvent(ms); });
 EM_JS(int, marv_session_wanted, (), { return Module.page.sessionWanted() ? 1 : 0; });
 EM_JS(void, marv_keep_session, (const char* text), { Module.page.keepSession(UTF8ToString(text)); });
 EM_JS(double, marv_seconds_since_midnight, (), {
@@ -101,8 +104,9 @@ bool BrowserHost::takeEvent(PageEvent& e) {
     return true;
 }
 
-BrowserHost::BrowserHost(int fps, platform::Language language) : cycle_(*this, keys_) {
+BrowserHost::BrowserHost(int fps, platform::Language language) : cycle_(steps_, keys_) {
     cycle_.pacing.framePeriod = 1.0 / fps;
+    cycle_.idleWaits = true;
     hosts::recordHeader(recording_, language);
     keepRecordedText();
     recordedText_ += "# (In the browser edition: \"Save session\" ends it where it was saved.)\n";
@@ -111,26 +115,49 @@ BrowserHost::BrowserHost(int fps, platform::Language language) : cycle_(*this, k
 
 // ---- time -------------------------------------------------------------------------------------
 
-double BrowserHost::now() { return emscripten_get_now() / 1000.0; }
+double BrowserHost::Steps::now() { return emscripten_get_now() / 1000.0; }
+
+// The game's looks at the clock (now, a wait of its own, the time of day, a tone) tell the cycle
+// that its loop is not only waiting for a key.
+double BrowserHost::now() {
+    cycle_.clockRead();
+    return steps_.now();
+}
 
 // A wait the game makes on its own (a tone that holds an explosion on screen): what it drew
 // before is shown for the length of the wait.
-void BrowserHost::sleepUntil(double time) { cycle_.sleepUntil(time); }
+void BrowserHost::sleepUntil(double time) {
+    cycle_.clockRead();
+    cycle_.sleepUntil(time);
+}
 
 // Sleeps in short steps; each one hands the tab back to the browser. A hidden tab holds the game
 // still and costs next to nothing; the schedule starts afresh after.
 void BrowserHost::sleepWatching(double until) {
     for (;;) {
-        const double left = until - now();
+        const double left = until - steps_.now();
         if (left <= 0) break;
         emscripten_sleep(static_cast<unsigned>(std::min(16.0, std::ceil(left * 1000.0))));
     }
+    holdWhileHidden();
+}
+
+// A loop that only waits for a key sleeps until the page has an event for it (or `until`); the
+// event stays queued for the pump.
+void BrowserHost::waitForEvent(double until) {
+    const double left = until - steps_.now();
+    if (left > 0 && !marv_hidden()) marv_wait_for_event(std::ceil(left * 1000.0));
+    holdWhileHidden();
+}
+
+void BrowserHost::holdWhileHidden() {
     if (!marv_hidden()) return;
     while (marv_hidden()) emscripten_sleep(250);
     cycle_.restartSchedule();
 }
 
 double BrowserHost::secondsSinceMidnight() {
+    cycle_.clockRead();
     const double value = marv_seconds_since_midnight();
     hosts::recordClock(recording_, value);
     keepRecordedText();
@@ -140,6 +167,7 @@ double BrowserHost::secondsSinceMidnight() {
 // ---- sound ------------------------------------------------------------------------------------
 
 void BrowserHost::startTone(float frequency, double seconds) {
+    cycle_.clockRead();
     // No audio until the player's first key or click (browsers allow none before): silent, as
     // the window is without a device; playTone paces by the clock either way.
     const int rate = marv_audio_rate();

@@ -30,7 +30,7 @@ struct RestartRequest {
     std::string sessionLeft;
 };
 
-class BrowserHost : public ProgramHost, private CycleSteps {
+class BrowserHost : public ProgramHost {
 public:
     BrowserHost(int fps, platform::Language language);
 
@@ -60,10 +60,25 @@ public:
 private:
     struct PageEvent;
 
-    // The poll cycle's steps (hosts/common/poll_cycle.h).
-    void sleepWatching(double until) override;
-    void pumpEvents() override;
-    void present(bool pictureChanged) override;
+    // The poll cycle's steps (hosts/common/poll_cycle.h), apart from the game's calls: the cycle's
+    // looks at the clock are no clock reads of the game's.
+    struct Steps final : CycleSteps {
+        explicit Steps(BrowserHost& host) : host_(host) {}
+        double now() override;
+        void sleepWatching(double until) override { host_.sleepWatching(until); }
+        void waitForEvent(double until) override { host_.waitForEvent(until); }
+        void pumpEvents() override { host_.pumpEvents(); }
+        void present(bool pictureChanged) override { host_.present(pictureChanged); }
+
+    private:
+        BrowserHost& host_;
+    };
+
+    void sleepWatching(double until);
+    void waitForEvent(double until);
+    void holdWhileHidden();
+    void pumpEvents();
+    void present(bool pictureChanged);
 
     static bool takeEvent(PageEvent& e);
     bool hostKey(const PageEvent& e);
@@ -80,6 +95,7 @@ private:
     std::string sessionText(bool inPoll) const;
 
     hosts::KeyInput keys_;
+    Steps steps_{*this};
     hosts::PollCycle cycle_;
     std::vector<std::uint8_t> rgba_;
 

@@ -109,6 +109,7 @@
     page: {
       get protocol() { return page.protocol; },
       takeEvent: page.takeEvent,
+      waitForEvent: page.waitForEvent,
       outputSize: page.picture.outputSize,
       present: page.picture.present,
       showState,

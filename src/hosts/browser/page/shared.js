@@ -9,8 +9,24 @@ window.marvPage = (function () {
 
   // Events by their names; the program's own numbers are put in as it takes them.
   const events = [];
-  page.send = (event, fields = {}) => events.push({ event, ...fields });
+  let wake = null;  // ends the program's wait for an event (waitForEvent)
+  const wakeUp = () => { if (wake) wake(); };
+  page.send = (event, fields = {}) => { events.push({ event, ...fields }); wakeUp(); };
   page.takeEvent = () => events.shift();
+  // A loop of the program that only waits for a key sleeps here: until the next event queued for
+  // it, a change of visibility (a hidden page holds the game still), or `ms`.
+  page.waitForEvent = (ms) => new Promise((resolve) => {
+    if (events.length) { resolve(); return; }
+    const timer = setTimeout(done, ms);
+    function done() {
+      clearTimeout(timer);
+      document.removeEventListener('visibilitychange', done);
+      wake = null;
+      resolve();
+    }
+    wake = done;
+    document.addEventListener('visibilitychange', done);
+  });
   // Whether the program has a key of this KeyboardEvent.code (a PC keyboard's).
   page.isGameKey = (code) => !!page.protocol && page.protocol.keys[code] !== undefined;
 
