@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -68,6 +69,17 @@ namespace {
 
 constexpr const char* kSessionFile = "marvolantica-session.script";
 
+// The palette as the page's RGBA bytes in one word each (WebAssembly is little-endian): a pixel
+// is one store, which makes the conversion of a changed picture about four times cheaper.
+constexpr std::array<std::uint32_t, 16> kRgbaWords = [] {
+    std::array<std::uint32_t, 16> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::uint32_t c = platform::kPalette[i];
+        words[i] = ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16) | 0xFF000000U;
+    }
+    return words;
+}();
+
 }  // namespace
 
 struct BrowserHost::PageEvent {
@@ -131,13 +143,14 @@ void BrowserHost::sleepUntil(double time) {
     cycle_.sleepUntil(time);
 }
 
-// Sleeps in short steps; each one hands the tab back to the browser. A hidden tab holds the game
-// still and costs next to nothing; the schedule starts afresh after.
+// Hands the tab back to the browser until `until`. A hidden tab holds the game still and costs
+// next to nothing; the schedule starts afresh after.
 void BrowserHost::sleepWatching(double until) {
     for (;;) {
         const double left = until - steps_.now();
         if (left <= 0) break;
-        emscripten_sleep(static_cast<unsigned>(std::min(16.0, std::ceil(left * 1000.0))));
+        // One timer for the whole wait: every wake unwinds and rewinds the game's stack.
+        emscripten_sleep(static_cast<unsigned>(std::ceil(left * 1000.0)));
     }
     holdWhileHidden();
 }
@@ -412,13 +425,8 @@ void BrowserHost::present(bool pictureChanged) {
         last = rows.none() ? 0 : rows.bottom + 1;
         rgba_.resize(shown.size() * 4);
         for (std::size_t i = static_cast<std::size_t>(first) * kRow;
-             i < static_cast<std::size_t>(last) * kRow; ++i) {
-            const std::uint32_t colour = platform::kPalette[shown[i] & 15];
-            rgba_[i * 4 + 0] = static_cast<std::uint8_t>(colour >> 16);
-            rgba_[i * 4 + 1] = static_cast<std::uint8_t>(colour >> 8);
-            rgba_[i * 4 + 2] = static_cast<std::uint8_t>(colour);
-            rgba_[i * 4 + 3] = 255;
-        }
+             i < static_cast<std::size_t>(last) * kRow; ++i)
+            std::memcpy(&rgba_[i * 4], &kRgbaWords[shown[i] & 15], 4);
     }
     int size[2] = {};
     marv_output_size(size);
