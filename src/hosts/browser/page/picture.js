@@ -70,12 +70,18 @@
     requestDraw();
   }
 
+  // The picture's box in device pixels, read again only after something that may change it (the
+  // events that ask for a repaint): a read at every present would make the browser lay out.
+  let areaSize = null;
   function outputSize() {
-    const ratio = window.devicePixelRatio || 1;
-    return [Math.round(pictureArea.clientWidth * ratio), Math.round(pictureArea.clientHeight * ratio)];
+    if (!areaSize) {
+      const ratio = window.devicePixelRatio || 1;
+      areaSize = [Math.round(pictureArea.clientWidth * ratio), Math.round(pictureArea.clientHeight * ratio)];
+    }
+    return areaSize;
   }
 
-  const repaint = () => page.send('repaint');
+  const repaint = () => { areaSize = null; page.send('repaint'); };
   window.addEventListener('resize', repaint);
   document.addEventListener('fullscreenchange', repaint);
   document.addEventListener('visibilitychange', repaint);
