@@ -4,8 +4,8 @@
 # their autopkgtests where the machine allows it (scripts/autopkgtest.sh); then the
 # same suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer
 # (float-cast-overflow included, which GCC's sanitizer cannot see); then the long headless soak;
-# then the browser edition in Chromium; then the Windows edition under Wine; then each fuzz target briefly on its seeds. No step
-# judges by the time it takes.
+# then the browser edition in Chromium and Firefox ESR; then the Windows edition under Wine; then
+# each fuzz target briefly on its seeds. No step judges by the time it takes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
@@ -40,7 +40,7 @@ sanitized=$(grep -Eo 'tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$')
 echo "== soak: 200,000 battle frames, every ending, no growth of the live allocations"
 (cd data && ../build-tests/marvolantica-soak --frames 200000)
 
-echo "== the browser edition in Chromium (scripts/test-browser.sh)"
+echo "== the browser edition in Chromium and Firefox ESR (scripts/test-browser.sh)"
 scripts/test-browser.sh | tee "$log"
 browser=$(grep -Eo '^# pass [0-9]+$' "$log" | tail -1 | grep -Eo '[0-9]+$' || echo 0)
 
