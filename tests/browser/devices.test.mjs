@@ -1,12 +1,12 @@
 // The page on phones and tablets, held either way: every control on screen, at least 44 CSS px,
 // off the picture and reachable without scrolling; the picture as large as the controls leave;
-// the panel behind ⋯ never over Fire, ESC or the sight, and closed by one tap, by ESC or by ⋯,
-// in the browser and as the installed app; nothing jumps at the start.
+// the panel behind ⋯ never over Fire, ESC or the sight; the panel and the page's offers each
+// closed by one tap and by ESC, in the browser and as the installed app; nothing jumps at the start.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, describe, test } from 'node:test';
 import { KnownDevices } from 'puppeteer-core';
-import { launchChromium, openPage, servedSite, sleep, watchPage } from './support.mjs';
+import { checkPageBoxes, launchChromium, openPage, servedSite, sleep, watchPage } from './support.mjs';
 
 const shared = servedSite();
 
@@ -22,8 +22,6 @@ const kSizes = [
   ['1280x800', touchLaptop(800, 1280), touchLaptop(1280, 800)],
   ['320x480', touchLaptop(320, 480), touchLaptop(480, 320)],
 ];
-// Where the whole panel must also fit without scrolling it.
-const kPanelWhole = new Set(['360x640', '390x844', '393x851', '768x1024', '1024x1366', '1280x800']);
 
 // `app`: a browser that shows the page as the installed app (launchChromium's appUrl).
 async function openOn(device, app = null) {
@@ -55,7 +53,7 @@ const panelOpen = (page) => page.$eval('#panel', (e) => e.matches(':popover-open
 const centreOf = async (page, selector) => { const r = await box(page, selector); return [r.x + r.w / 2, r.y + r.h / 2]; };
 
 describe('every control on screen, large enough and off the picture', () => {
-  for (const [size, portrait, landscape] of kSizes) {
+  for (const [, portrait, landscape] of kSizes) {
     for (const device of [portrait, landscape]) {
       const { width, height } = device.viewport;
       test(`${width}x${height}`, { timeout: 60000 }, async () => {
@@ -79,8 +77,8 @@ describe('every control on screen, large enough and off the picture', () => {
         }
         await page.screenshot({ path: `${process.env.MARVOLANTICA_BROWSER_OUT || shared.site}/devices-${width}x${height}.png` });
 
-        // The panel: its controls on screen and large enough, never over Fire, ESC, the sight
-        // or ⋯; at the sizes of the list, whole without scrolling.
+        // The panel: its controls on screen, large enough and in reach without scrolling it,
+        // never over Fire, ESC, the sight or ⋯.
         await page.tap('#more');
         assert.equal(await panelOpen(page), true, 'the panel did not open');
         const panel = await box(page, '#panel');
@@ -92,7 +90,7 @@ describe('every control on screen, large enough and off the picture', () => {
         assert.ok(inPanel.length >= 8, inPanel.map((b) => b.name).join());
         for (const b of inPanel) {
           assert.ok(b.w >= 44 && b.h >= 44, `${b.name} is ${b.w}x${b.h}`);
-          if (kPanelWhole.has(size)) assert.ok(inside(b, viewport) && b.y + b.h <= panel.y + panel.h + 0.5, `${b.name} needs scrolling`);
+          assert.ok(inside(b, viewport) && b.y + b.h <= panel.y + panel.h + 0.5, `${b.name} needs scrolling`);
         }
         await page.screenshot({ path: `${process.env.MARVOLANTICA_BROWSER_OUT || shared.site}/devices-${width}x${height}-panel.png` });
         assert.deepEqual(problems, []);
@@ -102,12 +100,14 @@ describe('every control on screen, large enough and off the picture', () => {
   }
 });
 
-describe('the panel behind ⋯ never traps', () => {
-  for (const device of [KnownDevices['Galaxy S5'], KnownDevices['Galaxy S5 landscape'], KnownDevices['iPad landscape']]) {
+describe('no box of the page traps', () => {
+  const devices = [KnownDevices['Galaxy S5'], KnownDevices['Galaxy S5 landscape'], KnownDevices['iPad landscape'],
+    touchLaptop(320, 480), touchLaptop(480, 320)];
+  for (const device of devices) {
     for (const standalone of [false, true]) {
       const { width, height } = device.viewport;
-      test(`${width}x${height}${standalone ? ', installed' : ''}: closed by ⋯, by Close, by a tap outside, by ESC; Fire and ESC reachable`,
-        { timeout: 60000 }, async () => {
+      test(`${width}x${height}${standalone ? ', installed' : ''}: the panel and the offers close by one tap and by ESC; Fire and ESC reachable`,
+        { timeout: 120000 }, async () => {
           const app = standalone ? await launchChromium(shared.served.url) : null;
           after(async () => {
             if (!app) return;
@@ -116,31 +116,8 @@ describe('the panel behind ⋯ never traps', () => {
           });
           const { page, problems } = await openOn(device, app);
           if (standalone) assert.equal(await page.evaluate(() => matchMedia('(display-mode: standalone)').matches), true);
-          const closers = [
-            ['⋯ again', () => page.tap('#more')],
-            ['Close', () => page.tap('#close-panel')],
-            ['the picture', async () => {
-              const r = await box(page, '#screen');
-              const p = await box(page, '#panel');
-              assert.ok(r.y + r.h - 4 > p.y + p.h, 'the panel hides the whole picture');
-              await page.touchscreen.tap(r.x + r.w / 2, r.y + r.h - 4);
-            }],
-            ['ESC', () => page.keyboard.press('Escape')],
-            ['Fire', () => page.tap('#fire')],
-          ];
-          for (const [what, close] of closers) {
-            await page.tap('#more');
-            assert.equal(await panelOpen(page), true, `the panel did not open before ${what}`);
-            // What must stay reachable is still what a finger finds there.
-            for (const kept of ['#fire', '#give-up', '#sight-pad [data-code="ArrowUp"]', '#more']) {
-              const [x, y] = await centreOf(page, kept);
-              assert.equal(await page.evaluate((s, x, y) => document.querySelector(s).contains(document.elementFromPoint(x, y)), kept, x, y),
-                true, `${kept} is covered by the open panel`);
-            }
-            await close();
-            await sleep(100);
-            assert.equal(await panelOpen(page), false, `${what} left the panel open`);
-          }
+          await checkPageBoxes(page, ([x, y]) => page.touchscreen.tap(x, y), `${width}x${height}`);
+
           // Touch switched off and on from the panel: the switch stays in reach, and the panel is
           // closed, or closed by one tap on ⋯.
           await page.tap('#more');

@@ -254,3 +254,116 @@ export function servedSite() {
   });
   return shared;
 }
+
+// A finger in Firefox: one touch by WebDriver BiDi's input.performActions, held for `ms`.
+// (Puppeteer's own touchscreen adds an altitudeAngle that Firefox ESR refuses with
+// NS_ERROR_ILLEGAL_VALUE; without it Firefox gives the page real touch and pointer events.)
+export async function bidiTouch(page, x, y, ms = 0) {
+  await page.mainFrame().browsingContext.performActions([{
+    type: 'pointer', id: 'finger', parameters: { pointerType: 'touch' },
+    actions: [{ type: 'pointerMove', x: Math.round(x), y: Math.round(y) }, { type: 'pointerDown', button: 0 },
+      ...(ms ? [{ type: 'pause', duration: ms }] : []), { type: 'pointerUp', button: 0 }],
+  }]);
+}
+
+const centreOf = (page, selector) => page.$eval(selector, (e) => {
+  const r = e.getBoundingClientRect();
+  return [r.x + r.width / 2, r.y + r.height / 2];
+});
+// What a finger finds at the centre of each control named, as `{ selector: true or false }`.
+const reachable = (page, selectors) => page.evaluate((list) => Object.fromEntries(list.map((s) => {
+  const e = document.querySelector(s), r = e.getBoundingClientRect();
+  return [s, e.contains(document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2))];
+})), selectors);
+// The presses of ESC the game has taken in this page's session so far.
+const escapesTaken = (page) => page.evaluate(() => Module.UTF8ToString(Module._marv_session_now()).split('\n')
+  .filter((l) => l === 'key ESC' || l === 'down ESC').length);
+export const pageStarted = (page) => page.waitForFunction(() => window.Module && Module.page && Module.page.firstPresent() > 0,
+  { timeout: 30000 });
+
+// The page's own boxes over the game, each opened as the player meets it, and every way each
+// closes. The update offer is shown as the page shows it (the flow that leads to it is the offline
+// test's); the Continue offer comes of a session kept before a reload.
+const kPageBoxes = [
+  { name: 'the panel', open: (page, tap) => tap('#more'), isOpen: (page) => page.$eval('#panel', (e) => e.matches(':popover-open')),
+    inside: '#panel', closers: ['⋯', 'Close', 'the picture', 'ESC', 'the touch ESC', 'Fire'] },
+  { name: 'the new version offer', open: (page) => page.$eval('#update', (e) => { e.hidden = false; }),
+    isOpen: (page) => page.$eval('#update', (e) => !e.hidden), inside: '#update', closers: ['Later', 'ESC', 'the touch ESC'] },
+  { name: 'the Continue offer',
+    open: async (page) => {
+      await page.evaluate(() => localStorage.setItem('marvolantica-session', 'wait 5\nkey x\nwait 5\n'));
+      await page.reload();
+      await pageStarted(page);
+      await page.waitForFunction(() => !document.getElementById('resume').hidden, { timeout: 10000 });
+    },
+    isOpen: (page) => page.$eval('#resume', (e) => !e.hidden), inside: '#resume', closers: ['ESC', 'the touch ESC', 'the picture'] },
+];
+const kClosers = {
+  '⋯': (page, tap) => tap('#more'),
+  'Close': (page, tap) => tap('#close-panel'),
+  'Later': (page, tap) => tap('#update-later'),
+  'Fire': (page, tap) => tap('#fire'),
+  'the touch ESC': (page, tap) => tap('#give-up'),
+  'ESC': (page) => page.keyboard.press('Escape'),
+  // At the picture's foot, which no box covers; only a picture too small for the panel above
+  // its foot (under 200 px high) is covered whole, and the panel closes by its other ways.
+  'the picture': async (page, tap) => {
+    const [x, y, h] = await page.$eval('#screen', (e) => {
+      const r = e.getBoundingClientRect();
+      return [r.x + r.width / 2, r.y + r.height - 4, r.height];
+    });
+    const found = await page.evaluate((x, y) => {
+      const e = document.elementFromPoint(x, y);
+      return e?.closest('#panel') ? 'panel' : e?.id;
+    }, x, y);
+    if (h < 200 && found === 'panel') return false;
+    assert.equal(found, 'screen', 'the picture is covered to its foot');
+    await tap([x, y]);
+    return true;
+  },
+};
+const kKept = ['#fire', '#give-up', '#sight-pad [data-code="ArrowUp"]', '#more'];
+
+// Every box of the page opened and closed in each of its ways, the touch controls on: while one
+// is open, Fire, ESC, the sight and ⋯ are where a finger finds them, and its own buttons are on
+// screen, at least 44 px and in reach; the ESC that closes it never reaches the game, and with
+// none open ESC, from the keyboard or by touch, is the game's again. `tapAt([x, y])`: a tap of
+// one finger in the browser at hand. The page is left started, with no session stored.
+export async function checkPageBoxes(page, tapAt, where) {
+  const tap = async (target) => tapAt(typeof target === 'string' ? await centreOf(page, target) : target);
+  const viewport = await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+  for (const box of kPageBoxes) {
+    for (const closer of box.closers) {
+      const what = `${where}: ${box.name}, closed by ${closer}`;
+      await box.open(page, tap);
+      assert.equal(await box.isOpen(page), true, `${what}: it did not open`);
+      const kept = await reachable(page, kKept);
+      assert.deepEqual(Object.keys(kept).filter((s) => !kept[s]), [], `${what}: covered while it is open`);
+      const buttons = await page.$$eval(`${box.inside} button`, (list) => list.filter((b) => b.getClientRects().length > 0).map((b) => {
+        const r = b.getBoundingClientRect();
+        return { name: b.id, x: r.x, y: r.y, w: r.width, h: r.height,
+          reached: b.contains(document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2)) };
+      }));
+      for (const b of buttons) {
+        assert.ok(b.w >= 44 && b.h >= 44 && b.reached && b.x >= -0.5 && b.y >= -0.5 && b.x + b.w <= viewport.width + 0.5
+          && b.y + b.h <= viewport.height + 0.5, `${what}: ${b.name} at ${b.x},${b.y} ${b.w}x${b.h}, ${b.reached ? '' : 'not '}reached`);
+      }
+      const escapes = await escapesTaken(page);
+      if (await kClosers[closer](page, tap) === false) {
+        console.log(`# ${what}: the picture is covered whole, so not that way`);
+        await kClosers['⋯'](page, tap);
+      }
+      await sleep(300);
+      assert.equal(await box.isOpen(page), false, `${what}: still open`);
+      if (/ESC/.test(closer)) assert.equal(await escapesTaken(page), escapes, `${what}: the game got that ESC`);
+    }
+  }
+  await page.evaluate(() => localStorage.removeItem('marvolantica-session'));
+  for (const [what, press] of [['ESC', () => page.keyboard.press('Escape')], ['the touch ESC', () => tap('#give-up')]]) {
+    const escapes = await escapesTaken(page);
+    await press();
+    await page.waitForFunction((n) => Module.UTF8ToString(Module._marv_session_now()).split('\n')
+      .filter((l) => l === 'key ESC' || l === 'down ESC').length > n, { timeout: 5000 }, escapes)
+      .catch(() => assert.fail(`${where}: with no box open, ${what} did not reach the game`));
+  }
+}

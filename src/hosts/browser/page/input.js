@@ -24,7 +24,6 @@
     // The game needs no Tab: it moves the focus on, as everywhere. In fullscreen ESC leaves it,
     // as in every browser, and the game does not see it (no ship captured by a slip).
     if (e.code === 'Tab' || (e.code === 'Escape' && document.fullscreenElement)) return;
-    if (e.code === 'Escape' && !e.repeat && page.layout.closePanel()) { e.preventDefault(); return; }
     if (!page.isGameKey(e.code)) return;  // a key the PC keyboard has not: the browser's
     if (!kBrowserKeys.has(e.code) && !e.metaKey) e.preventDefault();
     const single = [...e.key].length === 1 ? e.key : '';
@@ -39,6 +38,23 @@
     if (!kBrowserKeys.has(e.code)) e.preventDefault();
     page.send('keyUp', { label: e.code });
   }
+
+  // ESC closes the page's own box over the game first, wherever the focus is, and then the
+  // whole press is the page's: held on, its repeats and its release never reach the game.
+  let escClosing = false;
+  document.addEventListener('keydown', (e) => {
+    if (e.code !== 'Escape' || document.fullscreenElement) return;
+    if (!escClosing && !e.repeat) escClosing = page.layout.closeOverlay();
+    if (escClosing) { e.preventDefault(); e.stopPropagation(); }
+  }, true);
+  document.addEventListener('keyup', (e) => {
+    if (e.code !== 'Escape' || !escClosing) return;
+    escClosing = false;
+    e.preventDefault();
+    e.stopPropagation();
+  }, true);
+
+  window.addEventListener('blur', () => { escClosing = false; });
 
   const focusLost = () => page.send('focusLost');
   canvas.addEventListener('keydown', onKeyDown);

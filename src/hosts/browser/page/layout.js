@@ -29,12 +29,17 @@
   $('help-toggle').addEventListener('click', () => setHelp(!document.body.classList.contains('help-open')));
   $('fullscreen').addEventListener('click', toggleFullscreen);
   $('shot').addEventListener('click', () => { page.send('screenshot'); canvas.focus(); });
-  // The panel behind ⋯ (a popover: ⋯, its Close button, ESC and a tap outside it close it).
-  // ESC closes it even while the picture has the focus, and the game does not get that ESC.
+  // The page's own boxes over the game: the panel behind ⋯ (a popover: ⋯, its Close button and
+  // a tap outside it close it), then the offers of a new version and of the last session. ESC,
+  // from the keyboard or the touch ESC, closes the topmost one, as "not now" (the offers stay
+  // for the next start), and the game does not get that ESC. The notice that the game stopped is
+  // left up: nothing runs under it, and its one choice, starting again, is not ESC's to make.
   const panel = $('panel');
-  function closePanel() {
-    if (!panel.matches(':popover-open')) return false;
-    panel.hidePopover();
+  function closeOverlay() {
+    if (panel.matches(':popover-open')) panel.hidePopover();
+    else if (!$('update').hidden) $('update-later').click();
+    else if (!$('resume').hidden) page.session.notNow();
+    else return false;
     return true;
   }
 
@@ -59,7 +64,7 @@
   stage.addEventListener('touchmove', (e) => { if (!$('bar').contains(e.target)) e.preventDefault(); }, { passive: false });
 
   page.layout = {
-    updateCue, toggleFullscreen, closePanel, language,
+    updateCue, toggleFullscreen, closeOverlay, language,
     languageAsked: askedLanguage !== null && !kLanguages.includes(askedLanguage),
   };
 }(window.marvPage));

@@ -50,13 +50,14 @@
   document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') keepNow(); });
   window.addEventListener('pagehide', keepNow);
 
-  // The player's first key: playing on instead of continuing, this session is the one kept from
-  // now on.
+  // The player's first key: playing on instead of continuing (the offer taken, left or put
+  // away), this session is the one kept from now on.
   function playerActed() {
     if (started) return;
     started = true;
     $('start').hidden = true;
-    if (!$('resume').hidden) { $('resume').hidden = true; saving = true; }
+    $('resume').hidden = true;
+    saving = true;
   }
 
   function continueSession(from) {
@@ -121,6 +122,9 @@
 
   page.session = {
     sessionWanted, keepSession, playerActed, failed,
+    // Not now (ESC): the offer goes, the stored session stays until the player plays on, and a
+    // reload offers it again.
+    notNow() { $('resume').hidden = true; },
     handedOver() {
       // The loaded session is the player's now: kept at once.
       if (replaying === 'loaded') sessionDue = true;

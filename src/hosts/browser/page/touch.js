@@ -36,6 +36,8 @@
     const code = button.dataset.code;
     const state = { code, button, timer: 0, pressed: false };
     pointerKeys.set(pointerId, state);
+    // The touch ESC, as the keyboard's, closes the page's box over the game first; only that.
+    if (code === 'Escape' && page.layout.closeOverlay()) return;
     if (holdFor(button)) {
       // A deliberate gesture: the key goes only once the button has been held.
       button.style.setProperty('--hold', holdFor(button) + 'ms');
@@ -74,7 +76,10 @@
       button.addEventListener(type, (e) => pointerRelease(e.pointerId));
     }
     // Activated from the keyboard or a screen reader: one press of the key.
-    button.addEventListener('click', (e) => { if (e.detail === 0) tap(button.dataset.code); });
+    button.addEventListener('click', (e) => {
+      if (e.detail !== 0 || (button.dataset.code === 'Escape' && page.layout.closeOverlay())) return;
+      tap(button.dataset.code);
+    });
     button.addEventListener('contextmenu', (e) => e.preventDefault());
   }
   // A thumb sliding over the sight pad moves from one arrow to the next.
