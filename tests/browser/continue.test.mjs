@@ -99,6 +99,33 @@ describe('continue where you left off', () => {
     await page.close();
   });
 
+  test('ESC on the offer is "not now": the session stays and is offered at the next start; playing on keeps the new one',
+    { timeout: 120000 }, async () => {
+      const problems = [];
+      const page = await openPage(shared.chromium.browser, problems);
+      await page.goto(shared.served.url);
+      await started(page);
+      const before = 'wait 5\nkey x\nwait 5\nkey m\nwait 5\n';
+      const stored = () => page.evaluate(() => localStorage.getItem('marvolantica-session'));
+      await page.evaluate((text) => localStorage.setItem('marvolantica-session', text), before);
+      for (let start = 0; start < 2; ++start) {
+        await page.reload();
+        await started(page);
+        await page.waitForFunction(() => !document.getElementById('resume').hidden, { timeout: 10000 });
+        await page.keyboard.press('Escape');
+        await sleep(1500);  // past the keeping of a second
+        assert.equal(await page.$eval('#resume', (e) => e.hidden), true, 'ESC left the offer up');
+        assert.equal(await stored(), before, 'ESC changed the stored session');
+      }
+      // Played on after it: this session is the one kept.
+      await page.click('#screen');
+      for (const key of ['x', 'e']) { await page.keyboard.press(key); await sleep(300); }
+      await page.waitForFunction((old) => localStorage.getItem('marvolantica-session') !== old, { timeout: 10000 }, before);
+      assert.match(await stored(), /^(key|down) e$/m);
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+
   test('a reload a moment after the last key: Continue still has it', { timeout: 180000 }, async () => {
     const problems = [];
     const page = await openPage(shared.chromium.browser, problems);

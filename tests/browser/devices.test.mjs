@@ -139,6 +139,32 @@ describe('no box of the page traps', () => {
   }
 });
 
+describe('the notice of a stopped game', () => {
+  for (const device of [touchLaptop(480, 320), touchLaptop(320, 480), KnownDevices['Galaxy S5 landscape']]) {
+    const { width, height } = device.viewport;
+    test(`${width}x${height}: "Start again" on screen and in reach under a long message`, { timeout: 60000 }, async () => {
+      const { page, problems } = await openOn(device);
+      await page.focus('#screen');
+      for (const key of ['x', 's', 'x']) { await page.keyboard.press(key); await sleep(300); }
+      await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 60000 });
+      // As long as an error's message may be.
+      await page.$eval('#notice-text', (e) => { e.textContent = 'Input past end of file (vehic.zel, line 12) '.repeat(12) + e.textContent; });
+      const again = await page.$eval('#again', (b) => {
+        const r = b.getBoundingClientRect();
+        return { x: r.x, y: r.y, w: r.width, h: r.height, reached: b.contains(document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2)) };
+      });
+      assert.ok(inside(again, { width, height }) && again.w >= 44 && again.h >= 44 && again.reached,
+        `Start again at ${again.x},${again.y} ${again.w}x${again.h}${again.reached ? '' : ', covered'}`);
+      assert.ok(overlaps(await box(page, '#notice'), await box(page, '#picture')) &&
+        !overlaps(await box(page, '#notice'), await box(page, '#fire')), 'the notice is off its picture');
+      await page.tap('#again');
+      await page.waitForFunction(() => document.getElementById('notice').hidden, { timeout: 30000 });
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+});
+
 describe('nothing jumps at the start', () => {
   for (const device of [KnownDevices['Pixel 5'], KnownDevices['Pixel 5 landscape'], { viewport: { width: 1280, height: 800 }, userAgent: '' }]) {
     const { width, height } = device.viewport;

@@ -1,13 +1,14 @@
 // The page in Debian's Firefox ESR, driven over WebDriver BiDi: from the title to a battle and
-// back by keys, the same pictures as the headless host; the touch layout at every size of the
-// list, its panel opened and closed; offline after one visit, and Continue after a reload.
-// Firefox here emulates no touch screen (it has no touch input over BiDi on this system), so the
-// touch controls are switched on as a player would and pressed with the mouse.
+// back by keys, the same pictures as the headless host; by real touch (BiDi's touch input: Firefox
+// here emulates no touch screen, so the page's controls come with the first touch, or as the
+// player switches them on) the walk's key steps, the touch layout at every size of the list, and
+// every box of the page opened and closed; offline after one visit, and Continue after a reload.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import {
-  copySite, launchFirefox, nativePicture, picture, serve, settledPicture, sleep, waitForPicture, watchPage,
+  bidiTouch, checkPageBoxes, copySite, launchFirefox, nativePicture, picture, serve, settledPicture, sleep, waitForPicture,
+  watchPage,
 } from './support.mjs';
 
 let site, served, firefox;
@@ -22,12 +23,16 @@ after(async () => {
   for (const dir of [site, firefox?.userDataDir]) if (dir) fs.rmSync(dir, { recursive: true, force: true });
 });
 
+// `touch`: the touch controls on, off, or (null) as the page finds the device.
 async function openGame(viewport, touch = false) {
   const problems = [];
   const page = watchPage(await firefox.browser.newPage(), problems);
   await page.setViewport(viewport);
   await page.goto(served.url);
-  await page.evaluate((on) => localStorage.setItem('marvolantica-touch', on ? '1' : '0'), touch);
+  await page.evaluate((on) => {
+    if (on === null) localStorage.removeItem('marvolantica-touch');
+    else localStorage.setItem('marvolantica-touch', on ? '1' : '0');
+  }, touch);
   await page.reload();
   await started(page);
   return { page, problems };
@@ -52,6 +57,11 @@ const inside = (r, v) => r.x >= -0.5 && r.y >= -0.5 && r.x + r.w <= v.width + 0.
 // What the page offers over the picture itself: continue, a new version, start again.
 const kOffers = new Set(['continue', 'update-now', 'update-later', 'again']);
 const panelOpen = (page) => page.$eval('#panel', (e) => e.matches(':popover-open'));
+// A finger on a control's centre for `ms`.
+async function touch(page, selector, ms = 0) {
+  const r = await box(page, selector);
+  await bidiTouch(page, r.x + r.w / 2, r.y + r.h / 2, ms);
+}
 
 describe('Firefox ESR', () => {
   test('title, menu, a battle turned and fired, ESC to the captured box and back to the menu, by keys', { timeout: 120000 }, async () => {
@@ -88,7 +98,7 @@ describe('Firefox ESR', () => {
   });
 
   test('touch layout at every size: controls on screen, 44 px, off the picture; the panel opens and closes', { timeout: 180000 }, async () => {
-    const sizes = [[360, 640], [390, 844], [393, 851], [768, 1024], [1024, 1366], [800, 1280]];
+    const sizes = [[360, 640], [390, 844], [393, 851], [768, 1024], [1024, 1366], [800, 1280], [320, 480]];
     const { page, problems } = await openGame({ width: 360, height: 640 }, true);
     for (const [width, height] of sizes.flatMap(([w, h]) => [[w, h], [h, w]])) {
       await page.setViewport({ width, height });
@@ -109,23 +119,20 @@ describe('Firefox ESR', () => {
         assert.ok(kOffers.has(b.name) || !overlaps(b, shot), `${where}: ${b.name} covers the picture`);
         assert.ok(b.reached, `${where}: ${b.name} is covered`);
       }
-      for (const close of ['#more', '#close-panel', 'Escape', '#screen']) {
-        await page.click('#more');
-        assert.equal(await panelOpen(page), true, `${where}: the panel did not open`);
-        const panel = await box(page, '#panel');
-        for (const kept of ['#fire', '#give-up', '#sight-pad', '#more']) {
-          assert.ok(!overlaps(panel, await box(page, kept)), `${where}: the panel covers ${kept}`);
-        }
-        for (const b of await page.$$eval('#panel button', (list) => list.filter((e) => e.getClientRects().length > 0)
-          .map((e) => { const r = e.getBoundingClientRect(); return { name: e.id, x: r.x, y: r.y, w: r.width, h: r.height }; }))) {
-          assert.ok(b.w >= 44 && b.h >= 44 && inside(b, viewport), `${where}: ${b.name} at ${b.x},${b.y} ${b.w}x${b.h}`);
-        }
-        if (close === 'Escape') await page.keyboard.press('Escape');
-        else if (close === '#screen') await page.mouse.click(shot.x + shot.w / 2, shot.y + shot.h - 4);
-        else await page.click(close);
-        await sleep(100);
-        assert.equal(await panelOpen(page), false, `${where}: ${close} left the panel open`);
+      // The panel by touch: never over Fire, ESC, the sight or ⋯, its buttons on screen.
+      await touch(page, '#more');
+      assert.equal(await panelOpen(page), true, `${where}: the panel did not open`);
+      const panel = await box(page, '#panel');
+      for (const kept of ['#fire', '#give-up', '#sight-pad', '#more']) {
+        assert.ok(!overlaps(panel, await box(page, kept)), `${where}: the panel covers ${kept}`);
       }
+      for (const b of await page.$$eval('#panel button', (list) => list.filter((e) => e.getClientRects().length > 0)
+        .map((e) => { const r = e.getBoundingClientRect(); return { name: e.id, x: r.x, y: r.y, w: r.width, h: r.height }; }))) {
+        assert.ok(b.w >= 44 && b.h >= 44 && inside(b, viewport), `${where}: ${b.name} at ${b.x},${b.y} ${b.w}x${b.h}`);
+      }
+      await touch(page, '#more');
+      await sleep(100);
+      assert.equal(await panelOpen(page), false, `${where}: ⋯ left the panel open`);
     }
     // A touch control pressed with the mouse is its key.
     await page.setViewport({ width: 851, height: 393 });
@@ -137,6 +144,55 @@ describe('Firefox ESR', () => {
     assert.deepEqual(problems, []);
     await page.close();
   });
+
+  test('by touch: the panel and the offers close by one tap and by ESC, at three sizes', { timeout: 180000 }, async () => {
+    const { page, problems } = await openGame({ width: 851, height: 393 }, true);
+    for (const [width, height] of [[851, 393], [320, 480], [480, 320]]) {
+      await page.setViewport({ width, height });
+      await sleep(300);
+      await checkPageBoxes(page, ([x, y]) => bidiTouch(page, x, y), `${width}x${height}`);
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+
+  test('by touch: the first touch shows the controls; a battle fired, given up by a held ESC, its box passed by taps',
+    { timeout: 120000 }, async () => {
+      const { page, problems } = await openGame({ width: 851, height: 393 }, null);
+      assert.equal(await page.evaluate(() => document.body.classList.contains('touch')), false, 'touch controls with no touch');
+      await touch(page, '#screen');
+      const menu = nativePicture('wait 5\nkey ENTER\nwait 5');
+      await waitForPicture(page, menu, 'the menu');
+      assert.equal(await page.evaluate(() => document.body.classList.contains('touch')), true, 'no touch controls after a touch');
+      await touch(page, '#touch-menu [data-code="KeyA"]');
+      await afterPictures(page, 20);
+      await touch(page, '#fire');
+      await afterPictures(page, 10);
+      await touch(page, '#give-up', 100);  // a slip: nothing, and the hint says how
+      await afterPictures(page, 5);
+      assert.equal(await page.$eval('#hint', (e) => !e.hidden), true, 'no hint');
+      await touch(page, '#more');
+      assert.equal(await panelOpen(page), true, 'the panel did not open');
+      await touch(page, '#more');
+      assert.equal(await panelOpen(page), false, 'the panel did not close');
+      await touch(page, '#give-up', 1100);
+      const captured = await settledPicture(page, 500);
+      const recording = await savedSession(page);
+      const lines = recording.split('\n');
+      // The tap on the title and the held ESC are the two presses of ESC.
+      const presses = (key) => lines.filter((l) => l === 'down ' + key || l === 'key ' + key).length;
+      assert.deepEqual(['a', 'SPACE', 'ESC'].map(presses), [1, 1, 2], recording);
+      assert.ok(captured.equals(nativePicture(recording)), 'the page and the native replay end on different pictures');
+      await touch(page, '#give-up');
+      await sleep(700);
+      for (let i = 0; i < 4 && !(await picture(page)).equals(menu); ++i) {
+        await touch(page, '#screen');
+        await sleep(700);
+      }
+      await waitForPicture(page, menu, 'the menu after the battle');
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
 
   test('after one visit it plays with the server gone, and Continue gives the picture before the reload', { timeout: 120000 }, async () => {
     const { page, problems } = await openGame({ width: 1024, height: 768 });

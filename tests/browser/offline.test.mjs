@@ -153,16 +153,19 @@ describe('installable and offline', () => {
         await runningBuild(page, 'B');
         assert.equal(await offered(), false);
 
-        // C is put up and the player lets it be: B plays on; the next start runs C.
-        serveBuild('C');
-        await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-        await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 30000 });
-        await page.click('#update-later');
-        assert.equal(await offered(), false);
-        await runningBuild(page, 'B');
-        await page.reload();
-        await runningBuild(page, 'C');
-        assert.equal(await offered(), false);
+        // C is put up and the player lets it be, by Later, then D, by ESC: the old build plays on;
+        // the next start runs the new one.
+        for (const [build, old, letBe] of [['C', 'B', () => page.click('#update-later')], ['D', 'C', () => page.keyboard.press('Escape')]]) {
+          serveBuild(build);
+          await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+          await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 30000 });
+          await letBe();
+          assert.equal(await offered(), false, `${build} is still offered`);
+          await runningBuild(page, old);
+          await page.reload();
+          await runningBuild(page, build);
+          assert.equal(await offered(), false);
+        }
         const names = await page.evaluate(async () => (await caches.keys()).filter((n) => n.includes('/builds-')));
         assert.equal(names.length, 1, names.join());
         const seen = await loads();

@@ -33,7 +33,7 @@
   // a tap outside it close it), then the offers of a new version and of the last session. ESC,
   // from the keyboard or the touch ESC, closes the topmost one, as "not now" (the offers stay
   // for the next start), and the game does not get that ESC. The notice that the game stopped is
-  // left up: nothing runs under it, and its one choice, starting again, is not ESC's to make.
+  // not the page's to close: there ESC is the game's, which starts again at any key, as it says.
   const panel = $('panel');
   function closeOverlay() {
     if (panel.matches(':popover-open')) panel.hidePopover();
