@@ -326,8 +326,9 @@ const kKept = ['#fire', '#give-up', '#sight-pad [data-code="ArrowUp"]', '#more']
 
 // Every box of the page opened and closed in each of its ways, the touch controls on: while one
 // is open, Fire, ESC, the sight and ⋯ are where a finger finds them, and its own buttons are on
-// screen, at least 44 px and in reach; the ESC that closes it never reaches the game, and with
-// none open ESC, from the keyboard or by touch, is the game's again. `tapAt([x, y])`: a tap of
+// screen, at least 44 px and in reach; the ESC that closes it never reaches the game, the keys go
+// to the game once it is closed, and with none open ESC, from the keyboard or by touch, is the
+// game's again. `tapAt([x, y])`: a tap of
 // one finger in the browser at hand. The page is left started, with no session stored.
 export async function checkPageBoxes(page, tapAt, where) {
   const tap = async (target) => tapAt(typeof target === 'string' ? await centreOf(page, target) : target);
@@ -355,8 +356,18 @@ export async function checkPageBoxes(page, tapAt, where) {
       }
       await sleep(300);
       assert.equal(await box.isOpen(page), false, `${what}: still open`);
+      assert.equal(await page.evaluate(() => document.activeElement?.id), 'screen', `${what}: the keys do not go to the game`);
       if (/ESC/.test(closer)) assert.equal(await escapesTaken(page), escapes, `${what}: the game got that ESC`);
     }
+  }
+  // Two open at once: each press of ESC closes one, the topmost first.
+  await kPageBoxes[1].open(page, tap);
+  await kPageBoxes[0].open(page, tap);
+  const open = async () => [await kPageBoxes[0].isOpen(page), await kPageBoxes[1].isOpen(page)];
+  for (const left of [[false, true], [false, false]]) {
+    await page.keyboard.press('Escape');
+    await sleep(100);
+    assert.deepEqual(await open(), left, `${where}: the panel over the update offer, after ESC`);
   }
   await page.evaluate(() => localStorage.removeItem('marvolantica-session'));
   for (const [what, press] of [['ESC', () => page.keyboard.press('Escape')], ['the touch ESC', () => tap('#give-up')]]) {

@@ -35,6 +35,11 @@
   // for the next start), and the game does not get that ESC. The notice that the game stopped is
   // not the page's to close: there ESC is the game's, which starts again at any key, as it says.
   const panel = $('panel');
+  // Closed, however it was, the panel hands the keys back to the game.
+  panel.addEventListener('toggle', (e) => {
+    const focus = document.activeElement;
+    if (e.newState === 'closed' && (!focus || focus === document.body || focus === $('more') || panel.contains(focus))) canvas.focus();
+  });
   function closeOverlay() {
     if (panel.matches(':popover-open')) panel.hidePopover();
     else if (!$('update').hidden) $('update-later').click();

@@ -25,7 +25,12 @@
     reloadNow = () => take(worker, 'player');
   }
   $('update-now').addEventListener('click', () => reloadNow());
-  $('update-later').addEventListener('click', () => { box.hidden = true; });
+  // Put away, the offer hands the keys back to the game.
+  $('update-later').addEventListener('click', () => {
+    const focused = box.contains(document.activeElement);
+    box.hidden = true;
+    if (focused) $('screen').focus();
+  });
 
   // The first visit's page, loaded from the network, is taken over by the first worker: the same build.
   let controlled = Boolean(navigator.serviceWorker.controller);
