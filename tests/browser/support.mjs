@@ -360,14 +360,20 @@ export async function checkPageBoxes(page, tapAt, where) {
       if (/ESC/.test(closer)) assert.equal(await escapesTaken(page), escapes, `${what}: the game got that ESC`);
     }
   }
-  // Two open at once: each press of ESC closes one, the topmost first.
-  await kPageBoxes[1].open(page, tap);
-  await kPageBoxes[0].open(page, tap);
-  const open = async () => [await kPageBoxes[0].isOpen(page), await kPageBoxes[1].isOpen(page)];
-  for (const left of [[false, true], [false, false]]) {
+  // All at once: both offers' buttons in reach, and each press of ESC closes one, the topmost
+  // first.
+  for (const box of [...kPageBoxes].reverse()) {
+    if (box === kPageBoxes[0]) {
+      const kept = await reachable(page, [...kKept, '#continue', '#update-now', '#update-later']);
+      assert.deepEqual(Object.keys(kept).filter((s) => !kept[s]), [], `${where}: both offers up, covered`);
+    }
+    await box.open(page, tap);
+  }
+  const open = () => Promise.all(kPageBoxes.map((box) => box.isOpen(page)));
+  for (const left of [[false, true, true], [false, false, true], [false, false, false]]) {
     await page.keyboard.press('Escape');
     await sleep(100);
-    assert.deepEqual(await open(), left, `${where}: the panel over the update offer, after ESC`);
+    assert.deepEqual(await open(), left, `${where}: the panel over both offers, after ESC`);
   }
   await page.evaluate(() => localStorage.removeItem('marvolantica-session'));
   for (const [what, press] of [['ESC', () => page.keyboard.press('Escape')], ['the touch ESC', () => tap('#give-up')]]) {
