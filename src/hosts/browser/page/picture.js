@@ -86,6 +86,12 @@
   document.addEventListener('fullscreenchange', repaint);
   document.addEventListener('visibilitychange', repaint);
   new ResizeObserver(repaint).observe(pictureArea);
+  // The page moved to a screen of another pixel ratio: the same box in CSS pixels, more or fewer
+  // device pixels, and not always a resize.
+  (function watchRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`)
+      .addEventListener('change', () => { repaint(); watchRatio(); }, { once: true });
+  }());
 
   function nextShotName() {
     const n = (parseInt(page.store.get('shot') || '0', 10) || 0) + 1;
