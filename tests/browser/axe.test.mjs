@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { describe, test } from 'node:test';
 import { KnownDevices } from 'puppeteer-core';
-import { openPage, servedSite, sleep } from './support.mjs';
+import { openPage, pageStarted, servedSite, sleep } from './support.mjs';
 
 const shared = servedSite();
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -33,7 +33,7 @@ describe('accessibility', () => {
       const page = await openPage(shared.chromium.browser, problems);
       await page.emulate(device);
       await page.goto(shared.served.url);
-      await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+      await pageStarted(page);
       const found = {};
       found.title = await violations(page);
       assert.deepEqual(await namesStartWithLabels(page), []);

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import {
-  copySite, dataFiles, decodePng, differences, launchChromium, nativePicture, openPage, picture, root, runNative,
+  copySite, dataFiles, decodePng, differences, launchChromium, nativePicture, openPage, pageStarted, picture, root, runNative,
   scriptOutputs, serve, settledPicture, settledPlace, sleep, tempDir, waitForPicture,
   servedSite,
 } from './support.mjs';
@@ -88,7 +88,7 @@ describe('real input through the page', () => {
       const page = await openPage(shared.chromium.browser, problems);
       await page.setViewport({ width: 1200, height: 800 });
       await page.goto(shared.served.url);
-      await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+      await pageStarted(page);
       await page.click('#screen');
       await sleep(500);
 
@@ -154,7 +154,7 @@ describe('real input through the page', () => {
       const problems = [];
       const page = await openPage(shared.chromium.browser, problems);
       await page.goto(shared.served.url + '?fps=240');  // the battle until enemy fire sinks a wooden hull, fast
-      await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+      await pageStarted(page);
       await page.evaluate(() => {
         const queue = Module.page.queueSamples;
         window.samplesQueued = 0;
@@ -209,7 +209,7 @@ describe('real input through the page', () => {
       const problems = [];
       const page = await openPage(shared.chromium.browser, problems);
       await page.goto(shared.served.url);
-      await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+      await pageStarted(page);
       await page.evaluate(() => {
         window.notPrevented = [];
         window.addEventListener('keydown', (e) => { if (!e.defaultPrevented) window.notPrevented.push(e.code); });
@@ -270,7 +270,7 @@ describe('real input through the page', () => {
       const english = nativePicture('lang en\nwait 5\nkey x\nwait 5');
       const spanish = nativePicture('wait 5\nkey x\nwait 5');
       const menuAfterLoad = async (expected, what) => {
-        await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+        await pageStarted(page);
         await page.click('#screen');
         await page.keyboard.press('x');
         await waitForPicture(page, expected, what);
@@ -302,7 +302,7 @@ describe('real input through the page', () => {
     const problems = [];
     const page = await openPage(shared.chromium.browser, problems);
     await page.goto('file://' + path.join(shared.site, 'index.html'));
-    await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+    await pageStarted(page);
     await page.click('#screen');
     await page.keyboard.press('x');
     await waitForPicture(page, nativePicture('wait 5\nkey x\nwait 5'), 'the menu');
@@ -314,7 +314,7 @@ describe('real input through the page', () => {
     const problems = [];
     const page = await openPage(shared.chromium.browser, problems);
     await page.goto(shared.served.url);
-    await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+    await pageStarted(page);
     const dir = tempDir('marvolantica-own-data-');
     for (const name of dataFiles) fs.copyFileSync(path.join(root, 'data', name), path.join(dir, name));
     fs.writeFileSync(path.join(dir, 'opciones.zel'), '40\r\n');  // ends before its second number
@@ -349,7 +349,7 @@ describe('no key press lost', () => {
     const problems = [];
     const page = await openPage(shared.chromium.browser, problems);
     await page.goto(shared.served.url);
-    await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+    await pageStarted(page);
     await page.click('#screen');
     await sleep(500);
     const presented = () => page.evaluate(() => Module.page.presents());

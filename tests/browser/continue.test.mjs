@@ -8,19 +8,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import {
-  copySite, differences, launchChromium, nativePicture, openPage, picture, serve, settledPicture, sleep, tempDir,
-  waitForPicture,
+  afterPictures, copySite, differences, launchChromium, nativePicture, openPage, pageStarted, picture, serve, settledPicture,
+  sleep, tempDir, waitForPicture,
   servedSite,
 } from './support.mjs';
 
 const shared = servedSite();
 
-const started = (page) => page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
-const presents = (page) => page.evaluate(() => Module.page.presents());
-async function afterPictures(page, n) {
-  const start = await presents(page);
-  await page.waitForFunction((until) => Module.page.presents() >= until, { timeout: 60000 }, start + n);
-}
 async function savedSession(page) {
   await page.evaluate(() => { window.recorded = null; Module.page.downloadText = (name, text) => { window.recorded = text; }; });
   await page.click('#record');
@@ -47,12 +41,12 @@ describe('continue where you left off', () => {
     const page = await openPage(shared.chromium.browser, problems);
     await page.setViewport({ width: 1024, height: 768 });
     await page.goto(shared.served.url);
-    await started(page);
+    await pageStarted(page);
     const left = await playToPause(page);
     await sleep(2500);  // kept once a second
 
     await page.reload();
-    await started(page);
+    await pageStarted(page);
     await page.waitForFunction(() => !document.getElementById('resume').hidden, { timeout: 10000 });
     await page.click('#continue');
     await waitForPicture(page, left, 'the picture before the reload');
@@ -74,7 +68,7 @@ describe('continue where you left off', () => {
     const file = path.join(dir, 'marvolantica-session.script');
     fs.writeFileSync(file, recording);
     await page.reload();
-    await started(page);
+    await pageStarted(page);
     const input = await page.$('#session-file');
     await input.uploadFile(file);
     await waitForPicture(page, expected, 'the loaded session\'s picture');
@@ -87,12 +81,12 @@ describe('continue where you left off', () => {
     const problems = [];
     const page = await openPage(shared.chromium.browser, problems);
     await page.goto(shared.served.url);
-    await started(page);
+    await pageStarted(page);
     await page.click('#screen');
     for (const key of ['x', 's', 'x']) { await page.keyboard.press(key); await sleep(300); }
     await page.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 60000 });
     await page.reload();
-    await started(page);
+    await pageStarted(page);
     await sleep(500);
     assert.equal(await page.$eval('#resume', (e) => e.hidden), true);
     assert.deepEqual(problems, []);
@@ -104,13 +98,13 @@ describe('continue where you left off', () => {
       const problems = [];
       const page = await openPage(shared.chromium.browser, problems);
       await page.goto(shared.served.url);
-      await started(page);
+      await pageStarted(page);
       const before = 'wait 5\nkey x\nwait 5\nkey m\nwait 5\n';
       const stored = () => page.evaluate(() => localStorage.getItem('marvolantica-session'));
       await page.evaluate((text) => localStorage.setItem('marvolantica-session', text), before);
       for (let start = 0; start < 2; ++start) {
         await page.reload();
-        await started(page);
+        await pageStarted(page);
         await page.waitForFunction(() => !document.getElementById('resume').hidden, { timeout: 10000 });
         await page.keyboard.press('Escape');
         await sleep(1500);  // past the keeping of a second
@@ -131,12 +125,12 @@ describe('continue where you left off', () => {
     const page = await openPage(shared.chromium.browser, problems);
     await page.setViewport({ width: 1024, height: 768 });
     await page.goto(shared.served.url);
-    await started(page);
+    await pageStarted(page);
     // Only the page being closed keeps the session: not the once-a-second keeping.
     await page.evaluate(() => { Module.page.sessionWanted = () => false; });
     const left = await playToPause(page);
     await page.reload();
-    await started(page);
+    await pageStarted(page);
     await page.waitForFunction(() => !document.getElementById('resume').hidden, { timeout: 10000 });
     await page.click('#continue');
     await waitForPicture(page, left, 'the paused battle before the reload');
@@ -148,7 +142,7 @@ describe('continue where you left off', () => {
     const problems = [];
     const page = await openPage(shared.chromium.browser, problems);
     await page.goto(shared.served.url);
-    await started(page);
+    await pageStarted(page);
     // The origin's storage filled to the last character by the test.
     await page.evaluate(() => {
       localStorage.clear();
@@ -191,10 +185,10 @@ describe('continue where you left off', () => {
       const problems = [];
       const page = await openPage(shared.chromium.browser, problems);
       await page.goto(shared.served.url);
-      await started(page);
+      await pageStarted(page);
       await page.evaluate((text) => { localStorage.clear(); localStorage.setItem('marvolantica-session', text); }, session);
       await page.reload();
-      await started(page);
+      await pageStarted(page);
       await page.waitForFunction(() => !document.getElementById('resume').hidden, { timeout: 10000 });
       await page.click('#continue');
       await page.waitForFunction(() => !document.getElementById('session-problem').hidden, { timeout: 20000 });
@@ -208,7 +202,7 @@ describe('continue where you left off', () => {
       // After a reload it is not offered (what Continue offers is the game played since), and it
       // can be saved to a file.
       await page.reload();
-      await started(page);
+      await pageStarted(page);
       await sleep(500);
       assert.notEqual(await page.evaluate(() => localStorage.getItem('marvolantica-session')), session);
       assert.equal(await page.$eval('#save-failed', (e) => e.hidden), false);
@@ -235,7 +229,7 @@ describe('continue where you left off', () => {
     const page = await openPage(shared.chromium.browser, problems);
     await page.setViewport({ width: 1024, height: 768 });
     await page.goto(shared.served.url);
-    await started(page);
+    await pageStarted(page);
     const left = await playToPause(page);
     await sleep(2500);  // kept once a second
     const dir = tempDir('marvolantica-session-');

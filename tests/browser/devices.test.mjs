@@ -6,7 +6,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, describe, test } from 'node:test';
 import { KnownDevices } from 'puppeteer-core';
-import { checkPageBoxes, launchChromium, openPage, servedSite, sleep, watchPage } from './support.mjs';
+import {
+  box, centreOf, checkPageBoxes, inside, kOffers, launchChromium, openPage, overlaps, pageStarted, panelOpen, servedSite,
+  shownButtons, sleep, watchPage,
+} from './support.mjs';
 
 const shared = servedSite();
 
@@ -29,28 +32,11 @@ async function openOn(device, app = null) {
   const page = app ? watchPage((await app.browser.pages())[0], problems) : await openPage(shared.chromium.browser, problems);
   await page.emulate(device);
   await page.goto(shared.served.url);
-  await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+  await pageStarted(page);
   await sleep(200);
   return { page, problems };
 }
 
-// Every button shown, with its box and what is at its centre.
-const shownButtons = (page) => page.$$eval('button', (list) => list.filter((b) => b.getClientRects().length > 0).map((b) => {
-  const r = b.getBoundingClientRect();
-  const top = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
-  return { name: b.id || b.dataset.key || b.textContent.trim(), x: r.x, y: r.y, w: r.width, h: r.height,
-    reached: top === b || b.contains(top) };
-}));
-const box = (page, selector) => page.$eval(selector, (e) => {
-  const r = e.getBoundingClientRect();
-  return { x: r.x, y: r.y, w: r.width, h: r.height };
-});
-const overlaps = (a, b) => a.x < b.x + b.w - 0.5 && b.x < a.x + a.w - 0.5 && a.y < b.y + b.h - 0.5 && b.y < a.y + a.h - 0.5;
-const inside = (r, v) => r.x >= -0.5 && r.y >= -0.5 && r.x + r.w <= v.width + 0.5 && r.y + r.h <= v.height + 0.5;
-// What the page offers over the picture itself: continue, a new version, start again.
-const kOffers = new Set(['continue', 'update-now', 'update-later', 'again']);
-const panelOpen = (page) => page.$eval('#panel', (e) => e.matches(':popover-open'));
-const centreOf = async (page, selector) => { const r = await box(page, selector); return [r.x + r.w / 2, r.y + r.h / 2]; };
 
 describe('every control on screen, large enough and off the picture', () => {
   for (const [, portrait, landscape] of kSizes) {
@@ -184,7 +170,7 @@ describe('nothing jumps at the start', () => {
         });
       });
       await page.goto(shared.served.url);
-      await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+      await pageStarted(page);
       await sleep(1500);
       const { shifts, firstBox, lastBox } = await page.evaluate(() => {
         const r = document.getElementById('screen').getBoundingClientRect();

@@ -7,8 +7,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import {
-  bidiTouch, checkPageBoxes, copySite, launchFirefox, nativePicture, picture, serve, settledPicture, sleep, waitForPicture,
-  watchPage,
+  afterPictures, bidiTouch, box, checkPageBoxes, copySite, inside, kOffers, launchFirefox, nativePicture, overlaps, pageStarted,
+  panelOpen, picture, serve, settledPicture, shownButtons, sleep, waitForPicture, watchPage,
 } from './support.mjs';
 
 let site, served, firefox;
@@ -34,13 +34,8 @@ async function openGame(viewport, touch = false) {
     else localStorage.setItem('marvolantica-touch', on ? '1' : '0');
   }, touch);
   await page.reload();
-  await started(page);
+  await pageStarted(page);
   return { page, problems };
-}
-const started = (page) => page.waitForFunction(() => window.Module && Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
-async function afterPictures(page, n) {
-  const start = await page.evaluate(() => Module.page.presents());
-  await page.waitForFunction((until) => Module.page.presents() >= until, { timeout: 60000 }, start + n);
 }
 async function savedSession(page) {
   await page.evaluate(() => { window.recorded = null; Module.page.downloadText = (name, text) => { window.recorded = text; }; });
@@ -48,15 +43,6 @@ async function savedSession(page) {
   await page.waitForFunction(() => window.recorded, { timeout: 10000 });
   return (await page.evaluate(() => window.recorded)).replace(/\nquit\n?$/, '\n');
 }
-const box = (page, selector) => page.$eval(selector, (e) => {
-  const r = e.getBoundingClientRect();
-  return { x: r.x, y: r.y, w: r.width, h: r.height };
-});
-const overlaps = (a, b) => a.x < b.x + b.w - 0.5 && b.x < a.x + a.w - 0.5 && a.y < b.y + b.h - 0.5 && b.y < a.y + a.h - 0.5;
-const inside = (r, v) => r.x >= -0.5 && r.y >= -0.5 && r.x + r.w <= v.width + 0.5 && r.y + r.h <= v.height + 0.5;
-// What the page offers over the picture itself: continue, a new version, start again.
-const kOffers = new Set(['continue', 'update-now', 'update-later', 'again']);
-const panelOpen = (page) => page.$eval('#panel', (e) => e.matches(':popover-open'));
 // A finger on a control's centre for `ms`.
 async function touch(page, selector, ms = 0) {
   const r = await box(page, selector);
@@ -107,11 +93,7 @@ describe('Firefox ESR', () => {
       const where = `${width}x${height}`;
       const shot = await box(page, '#screen');
       assert.ok(Math.abs(shot.w / shot.h - 4 / 3) < 0.01, `${where}: picture ${shot.w}x${shot.h}`);
-      const buttons = await page.$$eval('button', (list) => list.filter((b) => b.getClientRects().length > 0).map((b) => {
-        const r = b.getBoundingClientRect();
-        const top = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
-        return { name: b.id || b.dataset.code, x: r.x, y: r.y, w: r.width, h: r.height, reached: b.contains(top) };
-      }));
+      const buttons = await shownButtons(page);
       assert.ok(buttons.length >= 20, `${where}: ${buttons.length} controls`);
       for (const b of buttons) {
         assert.ok(b.w >= 44 && b.h >= 44, `${where}: ${b.name} is ${b.w}x${b.h}`);
@@ -126,8 +108,7 @@ describe('Firefox ESR', () => {
       for (const kept of ['#fire', '#give-up', '#sight-pad', '#more']) {
         assert.ok(!overlaps(panel, await box(page, kept)), `${where}: the panel covers ${kept}`);
       }
-      for (const b of await page.$$eval('#panel button', (list) => list.filter((e) => e.getClientRects().length > 0)
-        .map((e) => { const r = e.getBoundingClientRect(); return { name: e.id, x: r.x, y: r.y, w: r.width, h: r.height }; }))) {
+      for (const b of await shownButtons(page, '#panel button')) {
         assert.ok(b.w >= 44 && b.h >= 44 && inside(b, viewport), `${where}: ${b.name} at ${b.x},${b.y} ${b.w}x${b.h}`);
       }
       await touch(page, '#more');
@@ -211,7 +192,7 @@ describe('Firefox ESR', () => {
     served.server.closeAllConnections();
     await new Promise((resolve) => served.server.close(resolve));
     await page.reload();
-    await started(page);
+    await pageStarted(page);
     await page.waitForFunction(() => !document.getElementById('resume').hidden, { timeout: 10000 });
     await page.click('#continue');
     await waitForPicture(page, left, 'the picture before the reload, offline');

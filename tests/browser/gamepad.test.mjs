@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
-import { nativePicture, openPage, root, settledPicture, sleep, servedSite } from './support.mjs';
+import { nativePicture, openPage, pageStarted, root, settledPicture, sleep, servedSite } from './support.mjs';
 
 const shared = servedSite();
 
@@ -46,7 +46,7 @@ describe('gamepad', () => {
       navigator.getGamepads = () => window.pads;
     });
     await page.goto(shared.served.url);
-    await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+    await pageStarted(page);
     await page.click('#screen');
     await page.keyboard.press('x');  // the title's any key: the menu, where the pad's keys change no screen
     await sleep(500);

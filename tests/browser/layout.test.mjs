@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import {
-  copySite, dataFiles, decodePng, launchChromium, nativePicture, openPage, picture, root, runNative, serve, sleep, waitForPicture,
+  copySite, dataFiles, decodePng, launchChromium, nativePicture, openPage, pageStarted, picture, root, runNative, serve, sleep, waitForPicture,
   servedSite,
 } from './support.mjs';
 
@@ -16,7 +16,7 @@ async function openGame(viewport) {
   const page = await openPage(shared.chromium.browser, problems);
   await page.setViewport(viewport);
   await page.goto(shared.served.url);
-  await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+  await pageStarted(page);
   return { page, problems };
 }
 

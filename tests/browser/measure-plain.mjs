@@ -9,7 +9,7 @@
 // Usage (after scripts/browser.sh --build): node tests/browser/measure-plain.mjs [SECONDS] [--trace]
 import fs from 'node:fs';
 import path from 'node:path';
-import { copySite, launchChromium, openPage, root, serve, sleep } from './support.mjs';
+import { copySite, launchChromium, openPage, pageStarted, root, serve, sleep } from './support.mjs';
 
 const kSeconds = Number(process.argv.slice(2).find((a) => /^[0-9.]+$/.test(a)) || 10);
 const kTrace = process.argv.includes('--trace');
@@ -36,7 +36,7 @@ async function cost(tab) {
 const page = await openPage(browser, problems);
 await page.setViewport({ width: 1280, height: 800 });
 await page.goto(served.url);
-await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+await pageStarted(page);
 // Another site (localhost, not 127.0.0.1), so that the floor has a renderer process of its own.
 const floor = await openPage(browser, problems);
 await floor.setViewport({ width: 1280, height: 800 });

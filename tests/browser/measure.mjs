@@ -6,7 +6,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { copySite, dataFiles, headless, launchChromium, openPage, root, serve, siteDir, sleep, tempDir } from './support.mjs';
+import { copySite, dataFiles, headless, launchChromium, openPage, pageStarted, root, serve, siteDir, sleep, tempDir } from './support.mjs';
 
 const kFrames = 15000;
 const battle = (frames) => `wait 5\nkey x\nwait 5\nkey a\nwait ${frames}\nkey ESC\nwait 5\nquit\n`;
@@ -63,7 +63,7 @@ const page = await openPage(browser, problems);
 await page.setViewport({ width: 1280, height: 800 });
 const loadStart = Date.now();
 await page.goto(served.url);
-await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+await pageStarted(page);
 const title = await page.evaluate(() => Module.page.firstPresent());
 console.log(`page load to the title picture: ${title.toFixed(0)} ms (navigation start to the first picture; ${Date.now() - loadStart} ms seen by the driver)`);
 // Another site (localhost, not 127.0.0.1), so that the floor has a renderer process of its own.
@@ -138,7 +138,7 @@ for (let round = 1; round <= 2; ++round) {
   await sleep(500);
   await page.keyboard.press('Escape');
   await page.reload();
-  await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+  await pageStarted(page);
   await page.click('#screen');
 }
 await floor.close();

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  copySite, launchChromium, launchFirefox, nativePicture, openPage, picture, serve, sleep, tempDir, waitForPicture,
+  copySite, launchChromium, launchFirefox, nativePicture, openPage, pageStarted, picture, serve, sleep, tempDir, waitForPicture,
 } from './support.mjs';
 
 let root, served, chromium, url;
@@ -43,7 +43,7 @@ describe('installable and offline', () => {
       const problems = [];
       const page = await openPage(chromium.browser, problems);
       await page.goto(url);
-      await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+      await pageStarted(page);
       await page.waitForFunction(() => navigator.serviceWorker.controller, { timeout: 30000 });
       const cdp = await page.createCDPSession();
       const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
@@ -59,7 +59,7 @@ describe('installable and offline', () => {
       const port = served.server.address().port;
       await stopServer();
       await page.reload();
-      await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+      await pageStarted(page);
       await page.click('#screen');
       await page.keyboard.press('x');
       await waitForPicture(page, nativePicture('wait 5\nkey x\nwait 5'), 'the menu, offline');

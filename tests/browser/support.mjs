@@ -266,10 +266,30 @@ export async function bidiTouch(page, x, y, ms = 0) {
   }]);
 }
 
-const centreOf = (page, selector) => page.$eval(selector, (e) => {
+// A control's box in CSS pixels, and how two boxes and the screen stand to each other.
+export const box = (page, selector) => page.$eval(selector, (e) => {
   const r = e.getBoundingClientRect();
-  return [r.x + r.width / 2, r.y + r.height / 2];
+  return { x: r.x, y: r.y, w: r.width, h: r.height };
 });
+export const overlaps = (a, b) => a.x < b.x + b.w - 0.5 && b.x < a.x + a.w - 0.5 && a.y < b.y + b.h - 0.5 && b.y < a.y + a.h - 0.5;
+export const inside = (r, v) => r.x >= -0.5 && r.y >= -0.5 && r.x + r.w <= v.width + 0.5 && r.y + r.h <= v.height + 0.5;
+export const centreOf = async (page, selector) => { const r = await box(page, selector); return [r.x + r.w / 2, r.y + r.h / 2]; };
+// Every button shown among `selector`, with its box and whether a finger at its centre finds it.
+export const shownButtons = (page, selector = 'button') => page.$$eval(selector, (list) => list
+  .filter((b) => b.getClientRects().length > 0).map((b) => {
+    const r = b.getBoundingClientRect();
+    const top = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
+    return { name: b.id || b.dataset.key || b.dataset.code || b.textContent.trim(), x: r.x, y: r.y, w: r.width, h: r.height,
+      reached: b.contains(top) };
+  }));
+// What the page offers over the picture itself: continue, a new version, start again.
+export const kOffers = new Set(['continue', 'update-now', 'update-later', 'again']);
+export const panelOpen = (page) => page.$eval('#panel', (e) => e.matches(':popover-open'));
+// Waits until `n` more pictures have been presented.
+export async function afterPictures(page, n) {
+  const start = await page.evaluate(() => Module.page.presents());
+  await page.waitForFunction((until) => Module.page.presents() >= until, { timeout: 60000 }, start + n);
+}
 // What a finger finds at the centre of each control named, as `{ selector: true or false }`.
 const reachable = (page, selectors) => page.evaluate((list) => Object.fromEntries(list.map((s) => {
   const e = document.querySelector(s), r = e.getBoundingClientRect();
@@ -278,6 +298,7 @@ const reachable = (page, selectors) => page.evaluate((list) => Object.fromEntrie
 // The presses of ESC the game has taken in this page's session so far.
 const escapesTaken = (page) => page.evaluate(() => Module.UTF8ToString(Module._marv_session_now()).split('\n')
   .filter((l) => l === 'key ESC' || l === 'down ESC').length);
+// Waits for the page's first picture.
 export const pageStarted = (page) => page.waitForFunction(() => window.Module && Module.page && Module.page.firstPresent() > 0,
   { timeout: 30000 });
 
@@ -285,7 +306,7 @@ export const pageStarted = (page) => page.waitForFunction(() => window.Module &&
 // closes. The update offer is shown as the page shows it (the flow that leads to it is the offline
 // test's); the Continue offer comes of a session kept before a reload.
 const kPageBoxes = [
-  { name: 'the panel', open: (page, tap) => tap('#more'), isOpen: (page) => page.$eval('#panel', (e) => e.matches(':popover-open')),
+  { name: 'the panel', open: (page, tap) => tap('#more'), isOpen: panelOpen,
     inside: '#panel', closers: ['⋯', 'Close', 'the picture', 'ESC', 'the touch ESC', 'Fire'] },
   { name: 'the new version offer', open: (page) => page.$eval('#update', (e) => { e.hidden = false; }),
     isOpen: (page) => page.$eval('#update', (e) => !e.hidden), inside: '#update', closers: ['Later', 'ESC', 'the touch ESC'] },
@@ -340,14 +361,9 @@ export async function checkPageBoxes(page, tapAt, where) {
       assert.equal(await box.isOpen(page), true, `${what}: it did not open`);
       const kept = await reachable(page, kKept);
       assert.deepEqual(Object.keys(kept).filter((s) => !kept[s]), [], `${what}: covered while it is open`);
-      const buttons = await page.$$eval(`${box.inside} button`, (list) => list.filter((b) => b.getClientRects().length > 0).map((b) => {
-        const r = b.getBoundingClientRect();
-        return { name: b.id, x: r.x, y: r.y, w: r.width, h: r.height,
-          reached: b.contains(document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2)) };
-      }));
-      for (const b of buttons) {
-        assert.ok(b.w >= 44 && b.h >= 44 && b.reached && b.x >= -0.5 && b.y >= -0.5 && b.x + b.w <= viewport.width + 0.5
-          && b.y + b.h <= viewport.height + 0.5, `${what}: ${b.name} at ${b.x},${b.y} ${b.w}x${b.h}, ${b.reached ? '' : 'not '}reached`);
+      for (const b of await shownButtons(page, `${box.inside} button`)) {
+        assert.ok(b.w >= 44 && b.h >= 44 && b.reached && inside(b, viewport),
+          `${what}: ${b.name} at ${b.x},${b.y} ${b.w}x${b.h}, ${b.reached ? '' : 'not '}reached`);
       }
       const escapes = await escapesTaken(page);
       if (await kClosers[closer](page, tap) === false) {

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 import { KnownDevices } from 'puppeteer-core';
 import {
-  copySite, launchChromium, nativePicture, openPage, picture, runNative, serve, settledPicture, sleep, waitForPicture,
+  copySite, launchChromium, nativePicture, openPage, pageStarted, picture, runNative, serve, settledPicture, sleep, waitForPicture,
   servedSite,
 } from './support.mjs';
 
@@ -22,7 +22,7 @@ async function openOn(device) {
   await page.emulate(KnownDevices[device]);
   await page.goto('about:blank');  // a page to go back to, for a swipe that would navigate
   await page.goto(shared.served.url);
-  await page.waitForFunction(() => Module.page && Module.page.firstPresent() > 0, { timeout: 30000 });
+  await pageStarted(page);
   await page.waitForFunction(() => document.querySelector('[data-code="KeyZ"]').dataset.key, { timeout: 10000 });
   return { page, problems };
 }
