@@ -239,6 +239,11 @@ void BrowserHost::keepSession() {
 std::string BrowserHost::sessionText(bool inPoll) const {
     // A replay not handed over yet is not the player's session yet; an ended game has none.
     if (continuing_ || recording_.ended) return "";
+    return scriptSoFar(inPoll);
+}
+
+// The script so far, as a replay that quits at this poll (`inPoll`) or at the next.
+std::string BrowserHost::scriptSoFar(bool inPoll) const {
     hosts::SessionRecording copy = recording_;
     hosts::recordEnd(copy, inPoll);
     return recordedText_ + hosts::takeRecordedText(copy);
@@ -250,10 +255,7 @@ std::string BrowserHost::sessionNow() const { return sessionText(cycle_.inPoll()
 
 // The session so far as a script that replays to this poll and quits there.
 void BrowserHost::downloadRecording(bool inPoll) {
-    hosts::SessionRecording copy = recording_;
-    hosts::recordEnd(copy, inPoll);
-    const std::string text = recordedText_ + hosts::takeRecordedText(copy);
-    marv_download_text(kSessionFile, text.c_str());
+    marv_download_text(kSessionFile, scriptSoFar(inPoll).c_str());
 }
 
 // ---- input ------------------------------------------------------------------------------------

@@ -93,6 +93,7 @@ private:
     void keepRecordedText();
     void keepSession();
     std::string sessionText(bool inPoll) const;
+    std::string scriptSoFar(bool inPoll) const;
 
     hosts::KeyInput keys_;
     Steps steps_{*this};

@@ -5,12 +5,8 @@
 namespace hosts {
 
 HandOverHost::HandOverHost(platform::Host& replay, std::uint64_t replayedPolls, ProgramHost& live,
-                           std::function<void()> handOver, std::function<void(std::uint64_t)> whileReplaying)
-    : replay_(replay),
-      replayedPolls_(replayedPolls),
-      live_(live),
-      handOver_(std::move(handOver)),
-      whileReplaying_(std::move(whileReplaying)) {}
+                           std::function<void()> handOver)
+    : replay_(replay), replayedPolls_(replayedPolls), live_(live), handOver_(std::move(handOver)) {}
 
 void HandOverHost::poll() {
     ++polls_;
@@ -18,10 +14,7 @@ void HandOverHost::poll() {
         // The poll after the script's last: the replay hands over the breaks of its last keys,
         // and the live host goes on from here.
         replay_.poll();
-        if (polls_ <= replayedPolls_) {
-            if (whileReplaying_) whileReplaying_(polls_);
-            return;
-        }
+        if (polls_ <= replayedPolls_) return;
         replaying_ = false;
         clockOffset_ = replay_.now() - live_.now();
         if (handOver_) handOver_();

@@ -14,9 +14,8 @@ class HandOverHost : public ProgramHost {
 public:
     // `replay` runs the session, whose waits cover `replayedPolls` polls; at the poll after them
     // `handOver` is called and `live` takes over, its clock joined to the replay's.
-    // `whileReplaying(polls)` is called at each poll of the replay (the page lets the browser in).
     HandOverHost(platform::Host& replay, std::uint64_t replayedPolls, ProgramHost& live,
-                 std::function<void()> handOver, std::function<void(std::uint64_t)> whileReplaying = {});
+                 std::function<void()> handOver);
 
     void poll() override;
     void frameFinished() override;
@@ -38,7 +37,6 @@ private:
     std::uint64_t replayedPolls_;
     ProgramHost& live_;
     std::function<void()> handOver_;
-    std::function<void(std::uint64_t)> whileReplaying_;
     std::uint64_t polls_ = 0;
     bool replaying_ = true;
     double clockOffset_ = 0;  // the replay's time at the hand-over, less the live host's
