@@ -19,7 +19,8 @@
 
   function showProblems() {
     const text = [storeProblem, asideProblem].filter(Boolean).join(' · ');
-    $('session-problem').textContent = text;
+    // Only a change touches the page: this runs at every keeping, once a second.
+    if ($('session-problem').textContent !== text) $('session-problem').textContent = text;
     $('session-problem').hidden = !text;
     $('save-failed').hidden = aside === null;
   }
@@ -32,10 +33,12 @@
     return due;
   }
   const worthContinuing = (text) => /^(key|down) /m.test(text || '');
+  let keptText = null;  // what this page kept last: the same again, still there, is not written again
   function keepSession(text) {
-    if (!worthContinuing(text)) return;
+    if (!worthContinuing(text) || (text === keptText && page.store.get(kSession) === text)) return;
     try {
       page.store.set(kSession, text);
+      keptText = text;
       storeProblem = '';
     } catch (e) {
       storeProblem = 'La sesión no cabe en el navegador · The session cannot be kept in this browser (' +
